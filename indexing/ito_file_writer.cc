@@ -1,0 +1,34 @@
+#include "indexing/ito_file_writer.h"
+
+#include "indexing/output_file.h"
+#include "indexing/peak_conditioning.h"
+#include "indexing/title_record.h"
+
+namespace indexprep {
+
+bool write_ito_file(platform::System& system, std::string_view output_name,
+                    const RunSettings& settings, const PeakTable& table) {
+  std::optional<TextFile> file = open_output_file(system, output_name, settings);
+  if (!file) {
+    return false;
+  }
+  // The first control card is one 80-column card, written as two 40-column halves.
+  static constexpr Layout kControlCard(
+      R"("9018 0 0 0  3.0  3.5   1.54060 011 3 6 6", " 6 0 0 1 0               4.0            ")");
+  static constexpr Layout kSecondControlCard(R"("     0.000        4.0       14")");
+  // The intensity stands flush against the angle, as the card columns want it.
+  static constexpr Layout kPeaks("8(F7.3, I2, 1X)");
+  static constexpr Layout kZero(R"("0")");
+  static constexpr Layout kEnd(R"("END")");
+  PeakValues storage;
+  write_title_record(*file, settings, table.count);
+  write_records(*file, kControlCard);
+  write_records(*file, kSecondControlCard);
+  write_records(*file, kPeaks, peak_values(table, settings.sample_shift, ito_intensity, storage));
+  write_records(*file, kZero);
+  write_records(*file, kEnd);
+  close_text_file(*file);
+  return true;
+}
+
+}  // namespace indexprep

@@ -1,0 +1,12 @@
+#include "indexing/title_record.h"
+
+namespace indexprep {
+
+void write_title_record(RecordDestination& destination, const RunSettings& settings,
+                        int peak_count) {
+  static constexpr Layout kTitle("1X, A60, F8.3, I4");
+  const FieldValue values[] = {settings.input_name.view(), settings.sample_shift, peak_count};
+  write_records(destination, kTitle, values);
+}
+
+}  // namespace indexprep

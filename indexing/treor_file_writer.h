@@ -1,0 +1,18 @@
+// The input file of the indexing program TREOR.
+#pragma once
+
+#include <string_view>
+
+#include "peaks/peak_table.h"
+#include "platform/system.h"
+#include "run/run_settings.h"
+
+namespace indexprep {
+
+/// Writes `output_name`: the title, one record per peak (corrected 2θ in F13.3, intensity
+/// scaled to 9999 in I17), then TREOR's keyword block. False when the file cannot be opened;
+/// then nothing is written.
+bool write_treor_file(platform::System& system, std::string_view output_name,
+                      const RunSettings& settings, const PeakTable& table);
+
+}  // namespace indexprep

@@ -1,0 +1,202 @@
+// The field grammar. Accepted are exactly "0123456789., -+/*^". An expression has no
+// precedence: '1+2*3' is 9. A minus right after a number continues the expression, after a
+// separator it begins a new field; a blank ends an expression, so '1 + 2' is an error. The
+// divisor of a decimal fraction is kept in single precision, digit by digit, and division
+// multiplies by the reciprocal: both shape the last bit of the values stored.
+#include "peaks/field_parser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "records/conversions.h"
+#include "records/padded_text.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr std::size_t kColumns = 80;
+
+enum class CharacterClass { digit, point, comma, blank, minus, plus, slash, star, caret, invalid };
+
+CharacterClass class_of(char c) {
+  if (c >= '0' && c <= '9') {
+    return CharacterClass::digit;
+  }
+  switch (c) {
+    case '.':
+      return CharacterClass::point;
+    case ',':
+      return CharacterClass::comma;
+    case ' ':
+      return CharacterClass::blank;
+    case '-':
+      return CharacterClass::minus;
+    case '+':
+      return CharacterClass::plus;
+    case '/':
+      return CharacterClass::slash;
+    case '*':
+      return CharacterClass::star;
+    case '^':
+      return CharacterClass::caret;
+    default:
+      return CharacterClass::invalid;
+  }
+}
+
+bool is_separator(CharacterClass c) { return c == CharacterClass::comma || c == CharacterClass::blank; }
+
+bool is_operator(CharacterClass c) { return c >= CharacterClass::minus && c <= CharacterClass::caret; }
+
+// One call's working state.
+class Evaluation {
+ public:
+  void start_field() {
+    x_ = 0;
+    y_ = 0;
+    pending_ = CharacterClass::plus;
+    point_seen_ = false;
+  }
+
+  void add_digit(int digit) {
+    if (point_seen_) {
+      divisor_ = round_to_single(static_cast<double>(divisor_) * 10.0);
+      y_ += digit / static_cast<double>(divisor_);
+    } else {
+      y_ = y_ * 10.0 + digit;
+    }
+  }
+
+  /// False for a second point in one number.
+  bool add_point() {
+    if (point_seen_) {
+      return false;
+    }
+    point_seen_ = true;
+    divisor_ = 1.0f;
+    return true;
+  }
+
+  /// Applies the pending operator to X and Y; false for a power of a base that is not positive.
+  bool apply_pending() {
+    switch (pending_) {
+      case CharacterClass::plus:
+        x_ += y_;
+        break;
+      case CharacterClass::minus:
+        x_ -= y_;
+        break;
+      case CharacterClass::star:
+        x_ *= y_;
+        break;
+      case CharacterClass::slash:
+        x_ *= 1.0 / y_;
+        break;
+      default:
+        if (!(x_ > 0)) {
+          return false;
+        }
+        x_ = std::pow(x_, y_);
+        break;
+    }
+    return true;
+  }
+
+  void begin_operand(CharacterClass op) {
+    pending_ = op;
+    y_ = 0;
+    point_seen_ = false;
+  }
+
+  float value() const { return round_to_single(x_); }
+
+ private:
+  double x_ = 0;
+  double y_ = 0;
+  CharacterClass pending_ = CharacterClass::plus;
+  bool point_seen_ = false;
+  float divisor_ = 1.0f;
+};
+
+int report_syntax_error(std::string_view columns, RecordDestination& console) {
+  static constexpr Layout kErrorRecord(R"(" *** Error in line: ", A80)");
+  const FieldValue line[] = {columns};
+  write_records(console, kErrorRecord, line);
+  return kSyntaxError;
+}
+
+}  // namespace
+
+int parse_fields(std::string_view line, int max_values, FieldValues& values,
+                 RecordDestination& console) {
+  std::string columns(line.substr(0, kColumns));
+  columns.resize(kColumns, ' ');
+  if (blank_padded_equal(columns, "E") || blank_padded_equal(columns, "e")) {
+    return kEndLine;
+  }
+  if (max_values <= 0) {
+    return 0;
+  }
+  max_values = std::min(max_values, FieldValues::kSlots);
+
+  Evaluation evaluation;
+  evaluation.start_field();
+  CharacterClass previous = CharacterClass::comma;
+  int k = 1;
+  // Column 81 is an imaginary blank that ends the last field.
+  for (std::size_t column = 0; column <= kColumns; ++column) {
+    const char c = column < kColumns ? columns[column] : ' ';
+    const CharacterClass current = class_of(c);
+    if (current == CharacterClass::invalid) {
+      return report_syntax_error(columns, console);
+    }
+    if (current == CharacterClass::digit) {
+      evaluation.add_digit(c - '0');
+      previous = current;
+    } else if (current == CharacterClass::point) {
+      if (!evaluation.add_point()) {
+        return report_syntax_error(columns, console);
+      }
+      previous = current;
+    } else if (is_separator(current)) {
+      if (is_operator(previous)) {
+        return report_syntax_error(columns, console);
+      }
+      if (previous == CharacterClass::blank) {
+        previous = current;
+      } else if (previous == CharacterClass::comma) {
+        if (current == CharacterClass::comma) {  // an empty field: counted, no slot written
+          if (++k > max_values) {
+            return max_values;
+          }
+          evaluation.start_field();
+        }
+      } else {  // a digit or a point ends the field
+        if (!evaluation.apply_pending()) {
+          return report_syntax_error(columns, console);
+        }
+        values.slot(k) = evaluation.value();
+        if (++k > max_values) {
+          return max_values;
+        }
+        evaluation.start_field();
+        previous = current;
+      }
+    } else {  // an operator
+      const bool needs_left_side = current == CharacterClass::slash ||
+                                   current == CharacterClass::star ||
+                                   current == CharacterClass::caret;
+      if (is_operator(previous) || (needs_left_side && is_separator(previous)) ||
+          !evaluation.apply_pending()) {
+        return report_syntax_error(columns, console);
+      }
+      evaluation.begin_operand(current);
+      previous = current;
+    }
+  }
+  return k - 1;
+}
+
+}  // namespace indexprep

@@ -1,0 +1,20 @@
+// The peaks of one run, as read from the peak file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace indexprep {
+
+struct PeakTable {
+  static constexpr int kCapacity = 256;
+
+  /// 2θ in degrees and intensity of peak 1 to `count`, at index 0 to `count` - 1.
+  std::array<float, kCapacity> two_theta{};
+  std::array<std::int32_t, kCapacity> intensity{};
+  int count = 0;
+  /// The largest intensity read, never below 0.
+  std::int32_t largest = 0;
+};
+
+}  // namespace indexprep

@@ -1,0 +1,159 @@
+// Files on POSIX: open-or-create with the read-only retry, block reads, one write per record,
+// cutting, closing, and the table of open descriptors that the process-ending paths close.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+
+#include "platform/posix_system.h"
+
+namespace indexprep::platform {
+
+namespace {
+
+// The process's own open files, each held as its descriptor plus one so that zero marks a free
+// slot. Lock-free, because a signal handler walks them.
+std::array<std::atomic<int>, 16> open_descriptors{};
+
+int descriptor(FileHandle file) { return static_cast<int>(file.value); }
+
+std::string current_directory() {
+  std::string directory(256, '\0');
+  for (;;) {
+    if (::getcwd(directory.data(), directory.size()) != nullptr) {
+      directory.resize(std::char_traits<char>::length(directory.c_str()));
+      return directory;
+    }
+    if (errno != ERANGE) {
+      return {};
+    }
+    directory.resize(directory.size() * 2);
+  }
+}
+
+}  // namespace
+
+void remember_open_file(int fd) {
+  for (auto& slot : open_descriptors) {
+    int expected = 0;
+    if (slot.compare_exchange_strong(expected, fd + 1)) {
+      return;
+    }
+  }
+}
+
+void forget_open_file(int fd) {
+  for (auto& slot : open_descriptors) {
+    int expected = fd + 1;
+    if (slot.compare_exchange_strong(expected, 0)) {
+      return;
+    }
+  }
+}
+
+void close_every_open_file() {
+  for (auto& slot : open_descriptors) {
+    const int held = slot.exchange(0);
+    if (held > 0) {
+      ::close(held - 1);
+    }
+  }
+}
+
+// Only "." segments and repeated slashes are dropped: resolving ".." by hand could step
+// out of a symbolic link into another directory than the one the system would open.
+std::string PosixSystem::full_path(std::string_view name) {
+  std::string joined;
+  if (name.empty() || name.front() != '/') {
+    joined = current_directory();
+    joined += '/';
+  }
+  joined += name;
+  std::string path;
+  std::size_t start = 0;
+  while (start <= joined.size()) {
+    std::size_t end = joined.find('/', start);
+    if (end == std::string::npos) {
+      end = joined.size();
+    }
+    const std::string_view segment(joined.data() + start, end - start);
+    if (!segment.empty() && segment != ".") {
+      path += '/';
+      path += segment;
+    }
+    start = end + 1;
+  }
+  if (path.empty()) {
+    path.push_back('/');
+  }
+  return path;
+}
+
+OpenedFile PosixSystem::open_file(const std::string& path) {
+  OpenedFile result;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    result.read_only = true;
+  }
+  if (fd < 0) {
+    return {};
+  }
+  struct stat status = {};
+  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    ::close(fd);
+    return {};
+  }
+  remember_open_file(fd);
+  result.opened = true;
+  result.handle.value = fd;
+  result.disk_file = S_ISREG(status.st_mode);
+  return result;
+}
+
+BlockRead PosixSystem::read_file(FileHandle file, char* buffer, std::size_t capacity) {
+  for (;;) {
+    const ssize_t got = ::read(descriptor(file), buffer, capacity);
+    if (got >= 0) {
+      return {static_cast<std::size_t>(got), kSuccess};
+    }
+    if (errno != EINTR) {
+      return {0, errno};
+    }
+  }
+}
+
+SystemCode PosixSystem::write_file(FileHandle file, std::string_view bytes) {
+  return write_all(descriptor(file), bytes);
+}
+
+SystemCode PosixSystem::cut_file_here(FileHandle file) {
+  const off_t position = ::lseek(descriptor(file), 0, SEEK_CUR);
+  if (position < 0 || ::ftruncate(descriptor(file), position) != 0) {
+    return errno;
+  }
+  return kSuccess;
+}
+
+SystemCode PosixSystem::close_file(FileHandle file) {
+  forget_open_file(descriptor(file));
+  // After an interrupted close the descriptor is gone on Linux; retrying could close another.
+  if (::close(descriptor(file)) != 0 && errno != EINTR) {
+    return errno;
+  }
+  return kSuccess;
+}
+
+void PosixSystem::close_all_files() { close_every_open_file(); }
+
+bool PosixSystem::same_existing_file(const std::string& first, const std::string& second) {
+  struct stat first_status = {};
+  struct stat second_status = {};
+  return ::stat(first.c_str(), &first_status) == 0 && ::stat(second.c_str(), &second_status) == 0 &&
+         first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+}
+
+}  // namespace indexprep::platform

@@ -1,0 +1,49 @@
+// The POSIX implementation of `System`, split by subject over console_posix.cc,
+// files_posix.cc and process_posix.cc.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace indexprep::platform {
+
+class PosixSystem final : public System {
+ public:
+  PosixSystem(int argc, char** argv);
+
+  std::vector<std::string> command_arguments() override;
+  ConsoleByte read_console_byte() override;
+  SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
+  std::string_view error_stream_line_end() const override { return "\n"; }
+  std::string full_path(std::string_view name) override;
+  OpenedFile open_file(const std::string& path) override;
+  BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) override;
+  SystemCode write_file(FileHandle file, std::string_view bytes) override;
+  SystemCode cut_file_here(FileHandle file) override;
+  SystemCode close_file(FileHandle file) override;
+  void close_all_files() override;
+  bool same_existing_file(const std::string& first, const std::string& second) override;
+  std::string error_text(SystemCode code) override;
+  void run_command(const std::string& command_line) override;
+  void handle_control_events(const ControlEventReports& reports) override;
+
+ private:
+  [[noreturn]] void end_process(std::uint32_t status) override;
+
+  std::vector<std::string> arguments_;
+};
+
+/// Writes all of `bytes` to descriptor `fd`, resuming after interruptions and partial writes.
+/// Returns the errno of a failed write.
+SystemCode write_all(int fd, std::string_view bytes);
+
+/// Remembers `fd` as an open file, so that `forget_open_file` and `close_every_open_file` find
+/// it. Safe to combine with `close_every_open_file` running in a signal handler.
+void remember_open_file(int fd);
+void forget_open_file(int fd);
+/// Closes every remembered descriptor; async-signal-safe.
+void close_every_open_file();
+
+}  // namespace indexprep::platform

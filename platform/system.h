@@ -1,0 +1,124 @@
+// The one doorway to the operating system. Everything the program takes from the
+// system (console streams, files, the command processor, control events, the exit)
+// goes through `System`; one implementation per platform sits behind it, and the
+// tests use an in-memory fake.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace indexprep::platform {
+
+/// The system's own error code for a failed call; `kSuccess` (0) when the call worked.
+using SystemCode = int;
+inline constexpr SystemCode kSuccess = 0;
+
+enum class ConsoleStream { input, output, error };
+
+/// The result of reading one byte of standard input.
+struct ConsoleByte {
+  enum class Outcome { byte, end_of_input, failed };
+  Outcome outcome = Outcome::end_of_input;
+  char byte = 0;
+  SystemCode code = kSuccess;  ///< set when `outcome` is `failed`
+};
+
+/// An open file as the platform knows it; meaningless outside the `System` that opened it.
+struct FileHandle {
+  std::intptr_t value = -1;
+};
+
+struct OpenedFile {
+  bool opened = false;
+  FileHandle handle;
+  bool read_only = false;  ///< writing was refused, the file is open for reading only
+  bool disk_file = false;  ///< a regular file, which may be cut after the first record
+};
+
+struct BlockRead {
+  std::size_t count = 0;     ///< bytes delivered; 0 at the end of the file
+  SystemCode code = kSuccess;  ///< set when the read failed for another reason than the end
+};
+
+enum class ControlEvent { control_c, control_break, window_close };
+
+/// The report lines (line ends included) that a control event writes to standard error.
+/// They are built before any event can arrive, so the handler itself only copies bytes.
+struct ControlEventReports {
+  std::string_view control_c;
+  std::string_view control_break;
+  std::string_view window_close;
+};
+
+class System {
+ public:
+  virtual ~System() = default;
+
+  /// The command-line arguments after the program's name, split by the platform's rules.
+  virtual std::vector<std::string> command_arguments() = 0;
+
+  /// Reads exactly one byte of standard input with one system read.
+  virtual ConsoleByte read_console_byte() = 0;
+
+  /// Writes `bytes` to standard output or standard error at once, with one system write
+  /// (more only if the system takes part of it). Returns the system code on failure.
+  virtual SystemCode write_console(ConsoleStream stream, std::string_view bytes) = 0;
+
+  /// The text line end of standard error: LF on POSIX, CR LF on Windows.
+  virtual std::string_view error_stream_line_end() const = 0;
+
+  /// `name` made absolute against the current directory, in the system's own form.
+  virtual std::string full_path(std::string_view name) = 0;
+
+  /// Opens `path` for reading and writing, creating it when missing, others allowed to read.
+  /// When the system denies writing (no access, write-protected), retries for reading only.
+  /// A directory is never opened. On failure `opened` is false and nothing was created.
+  virtual OpenedFile open_file(const std::string& path) = 0;
+
+  /// Reads up to `capacity` bytes at the current position into `buffer`.
+  virtual BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) = 0;
+
+  /// Writes `bytes` at the current position with one system write. Returns the code on failure.
+  virtual SystemCode write_file(FileHandle file, std::string_view bytes) = 0;
+
+  /// Cuts the file off at the current position. Returns the code on failure.
+  virtual SystemCode cut_file_here(FileHandle file) = 0;
+
+  /// Releases the file. Returns the code on failure; the handle is released either way.
+  virtual SystemCode close_file(FileHandle file) = 0;
+
+  /// Closes every file this `System` still has open (the stop, severe reports, control events).
+  virtual void close_all_files() = 0;
+
+  /// True when both names exist and are one and the same file (hard links included).
+  virtual bool same_existing_file(const std::string& first, const std::string& second) = 0;
+
+  /// The system's message text for `code`, without a line end.
+  virtual std::string error_text(SystemCode code) = 0;
+
+  /// Runs `command_line` through the system's command processor on the same console and
+  /// waits for it; its status is not looked at.
+  virtual void run_command(const std::string& command_line) = 0;
+
+  /// From now on control-C, control-BREAK and window-CLOSE each write their report line to
+  /// standard error, close every open file and end the process with status 0, 1 or 2.
+  virtual void handle_control_events(const ControlEventReports& reports) = 0;
+
+  /// Ends the process with `status` (the platform keeps what it can of it).
+  [[noreturn]] void exit_process(std::uint32_t status) {
+    end_process(status);
+    std::abort();  // end_process never comes back; this only tells the compiler so
+  }
+
+ private:
+  virtual void end_process(std::uint32_t status) = 0;
+};
+
+/// The platform's implementation, for the process started with `argc` and `argv`.
+System& native_system(int argc, char** argv);
+
+}  // namespace indexprep::platform

@@ -1,0 +1,133 @@
+#include "records/console_dialogue.h"
+
+#include <new>
+
+#include "records/number_reply.h"
+#include "records/padded_text.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr char kControlZ = 26;
+constexpr std::string_view kPauseLine = "Pause - Enter command<CR> or <CR> to continue.\n";
+constexpr std::size_t kLongestCommand = 1023;
+
+RunTimeError console_error(int number, ConsoleUnit stream, platform::SystemCode code = 0) {
+  return {number, stream.unit, std::string(stream.name), code};
+}
+
+}  // namespace
+
+int ConsoleDialogue::argument_count() {
+  return static_cast<int>(system_.command_arguments().size());
+}
+
+void ConsoleDialogue::command_argument(int index, std::span<char> text) {
+  const std::vector<std::string> arguments = system_.command_arguments();
+  const bool present = index >= 1 && static_cast<std::size_t>(index) <= arguments.size();
+  fill_padded(text, present ? arguments[static_cast<std::size_t>(index) - 1] : "");
+}
+
+void ConsoleDialogue::write_prompt(const Layout& prompt) { write_records(*this, prompt); }
+
+void ConsoleDialogue::take_record(std::string_view characters, bool terminated) {
+  std::string bytes(characters);
+  if (terminated) {
+    bytes += "\r\n";
+  }
+  write_or_report(platform::ConsoleStream::output, bytes);
+}
+
+void ConsoleDialogue::write_or_report(platform::ConsoleStream stream, std::string_view bytes) {
+  const platform::SystemCode code = system_.write_console(stream, bytes);
+  if (code != platform::kSuccess) {
+    const ConsoleUnit unit =
+        stream == platform::ConsoleStream::error ? kStandardError : kStandardOutput;
+    report(console_error(kErrorDuringWrite, unit, code));
+  }
+}
+
+ConsoleDialogue::LineRead ConsoleDialogue::read_console_line(std::string& line) {
+  line.clear();
+  bool any_byte = false;
+  for (;;) {
+    const platform::ConsoleByte read = system_.read_console_byte();
+    if (read.outcome == platform::ConsoleByte::Outcome::failed) {
+      report(console_error(kErrorDuringRead, kStandardInput, read.code));
+    }
+    if (read.outcome == platform::ConsoleByte::Outcome::end_of_input) {
+      if (!any_byte) {
+        return LineRead::end_of_input;
+      }
+      break;
+    }
+    any_byte = true;
+    if (read.byte == '\n') {
+      break;
+    }
+    try {
+      line += read.byte;
+    } catch (const std::bad_alloc&) {
+      report(console_error(kInputRecordTooLong, kStandardInput));
+    }
+  }
+  if (!line.empty() && line.back() == '\r') {
+    line.pop_back();
+  }
+  if (line.size() == 1 && line.front() == kControlZ) {
+    return LineRead::end_of_input;
+  }
+  return LineRead::line;
+}
+
+std::string ConsoleDialogue::read_reply() {
+  std::string line;
+  if (read_console_line(line) == LineRead::end_of_input) {
+    report(console_error(kEndOfFileDuringRead, kStandardInput));
+  }
+  return line;
+}
+
+void ConsoleDialogue::read_reply_line(std::span<char> text) { fill_padded(text, read_reply()); }
+
+float ConsoleDialogue::read_number_reply() {
+  const std::optional<float> value = parse_number_reply(read_reply());
+  if (!value) {
+    report(console_error(kInputConversionError, kStandardInput));
+  }
+  return *value;
+}
+
+void ConsoleDialogue::pause_run() {
+  std::string reply;
+  for (;;) {
+    write_or_report(platform::ConsoleStream::output, kPauseLine);
+    if (read_console_line(reply) == LineRead::end_of_input || reply.empty() ||
+        reply.front() == '\r') {
+      return;
+    }
+    system_.run_command(reply.substr(0, kLongestCommand));
+  }
+}
+
+void ConsoleDialogue::stop_run(std::string_view message) {
+  if (!message.empty()) {
+    write_or_report(platform::ConsoleStream::error, std::string(message) + "\r\n");
+  }
+  system_.close_all_files();
+  system_.exit_process(0);
+}
+
+void ConsoleDialogue::report(const RunTimeError& error) { report_run_time_error(system_, error); }
+
+void ConsoleDialogue::handle_control_events() {
+  const std::string_view names[3] = {"control-C", "control-BREAK", "window-CLOSE"};
+  for (int event = 0; event < 3; ++event) {
+    control_reports_[event] = report_line({kProgramAborting, 0, std::string(names[event])}) +
+                              std::string(system_.error_stream_line_end());
+  }
+  system_.handle_control_events({control_reports_[0], control_reports_[1], control_reports_[2]});
+}
+
+}  // namespace indexprep

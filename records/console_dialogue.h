@@ -1,0 +1,71 @@
+// The console side of the run: the argument, prompts, replies, the pause, the stop and the
+// console's own failures. Standard output is the record destination of every console line.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/system.h"
+#include "records/layout.h"
+#include "records/record_formatter.h"
+#include "records/run_time_error.h"
+
+namespace indexprep {
+
+class ConsoleDialogue final : public RecordDestination {
+ public:
+  explicit ConsoleDialogue(platform::System& system) : system_(system) {}
+
+  platform::System& system() { return system_; }
+
+  /// The number of command-line arguments after the program's name.
+  int argument_count();
+
+  /// Argument `index` (1 is the first after the program's name) in `text`: its first
+  /// `text.size()` characters, blanks after a shorter one.
+  void command_argument(int index, std::span<char> text);
+
+  /// Writes `prompt` (a literal and $) to standard output at once, without a line end.
+  void write_prompt(const Layout& prompt);
+
+  /// The next line of standard input in `text`: its first `text.size()` characters, blanks
+  /// after a shorter one. End of input reports number 24, a failed read number 39.
+  void read_reply_line(std::span<char> text);
+
+  /// The next line of standard input read as a 12-column field with 5 implied decimals.
+  /// A field that cannot be converted reports number 64; end of input 24, a failed read 39.
+  float read_number_reply();
+
+  /// Writes the pause line and returns on an empty reply, or at the end of input; any other
+  /// reply runs as a command, after which the pause line comes again.
+  void pause_run();
+
+  /// Writes `message`, when there is one, as a line of standard error, closes every open file
+  /// and ends the process with status 0.
+  [[noreturn]] void stop_run(std::string_view message = {});
+
+  /// Reports `error`, closes every open file and ends the process with its severe status.
+  [[noreturn]] void report(const RunTimeError& error);
+
+  /// From now on control-C, control-BREAK and window-CLOSE end the run with their report.
+  void handle_control_events();
+
+  /// Standard output as a record destination: each record one write, CR LF after a
+  /// terminated one. A failed write reports number 38.
+  void take_record(std::string_view characters, bool terminated) override;
+
+ private:
+  enum class LineRead { line, end_of_input };
+  /// Reads one line of standard input, one byte per read, without its LF (and a CR before it).
+  /// A failed read reports number 39 and does not return.
+  LineRead read_console_line(std::string& line);
+  /// Like `read_console_line`, with end of input reported as number 24.
+  std::string read_reply();
+  void write_or_report(platform::ConsoleStream stream, std::string_view bytes);
+
+  platform::System& system_;
+  std::string control_reports_[3];
+};
+
+}  // namespace indexprep

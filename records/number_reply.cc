@@ -1,0 +1,144 @@
+// The grammar of the 12-column number reply. Only the first 12 columns count, a comma ends
+// the field early, blanks are ignored wherever they stand, and without a decimal point the
+// last five digits are the fraction. An exponent is a letter E, D or Q, or a bare sign after
+// the mantissa ('1.5-3'); "Inf", "Infinity" and "NaN" are numbers only when they fill the
+// field to its last column.
+#include "records/number_reply.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "records/conversions.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr std::size_t kFieldWidth = 12;
+constexpr int kImpliedDecimals = 5;
+constexpr int kMostExponentDigits = 4;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool is_word(std::string_view rest, std::string_view word) {
+  if (rest.size() != word.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (upper(rest[i]) != word[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The field's characters: the first twelve columns, blanks after a short line, cut at a comma.
+std::string field_of(std::string_view line) {
+  std::string field(line.substr(0, kFieldWidth));
+  field.resize(kFieldWidth, ' ');
+  const std::size_t comma = field.find(',');
+  if (comma != std::string::npos) {
+    field.resize(comma);
+  }
+  return field;
+}
+
+}  // namespace
+
+std::optional<float> parse_number_reply(std::string_view line) {
+  const std::string field = field_of(line);
+  std::size_t at = 0;
+  while (at < field.size() && (field[at] == ' ' || (field[at] >= '\t' && field[at] <= '\r'))) {
+    ++at;
+  }
+  bool negative = false;
+  if (at < field.size() && (field[at] == '+' || field[at] == '-')) {
+    negative = field[at] == '-';
+    ++at;
+  }
+  const float sign = negative ? -1.0f : 1.0f;
+  const std::string_view rest = std::string_view(field).substr(at);
+  if (is_word(rest, "INF") || is_word(rest, "INFINITY")) {
+    return sign * std::numeric_limits<float>::infinity();
+  }
+  if (is_word(rest, "NAN")) {
+    return std::numeric_limits<float>::quiet_NaN();
+  }
+
+  std::string digits;  // the mantissa's digits without leading zeros
+  bool mantissa_begun = false;
+  bool has_point = false;
+  int digits_after_point = 0;
+  bool in_exponent = false;
+  bool exponent_signed = false;
+  bool exponent_negative = false;
+  std::string exponent_digits;  // without leading zeros
+  bool exponent_digit_seen = false;
+  for (; at < field.size(); ++at) {
+    const char c = field[at];
+    if (c == ' ') {
+      continue;
+    }
+    if (is_digit(c)) {
+      std::string& target = in_exponent ? exponent_digits : digits;
+      if (!target.empty() || c != '0') {
+        target += c;
+      }
+      if (in_exponent) {
+        exponent_digit_seen = true;
+      } else {
+        mantissa_begun = true;
+        digits_after_point += has_point ? 1 : 0;
+      }
+    } else if (c == '.' && !in_exponent && !has_point) {
+      has_point = true;
+      mantissa_begun = true;
+    } else if ((c == '+' || c == '-') && !exponent_signed && !exponent_digit_seen &&
+               (in_exponent || mantissa_begun)) {
+      in_exponent = true;
+      exponent_signed = true;
+      exponent_negative = c == '-';
+    } else if (!in_exponent && (upper(c) == 'E' || upper(c) == 'D' || upper(c) == 'Q')) {
+      in_exponent = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+
+  if (digits.empty()) {
+    return sign * 0.0f;
+  }
+  if (exponent_digits.size() > static_cast<std::size_t>(kMostExponentDigits)) {
+    if (exponent_negative) {
+      return sign * 0.0f;
+    }
+    return std::nullopt;
+  }
+  int exponent = 0;
+  std::from_chars(exponent_digits.data(), exponent_digits.data() + exponent_digits.size(), exponent);
+  exponent = exponent_negative ? -exponent : exponent;
+  exponent -= has_point ? digits_after_point : kImpliedDecimals;
+
+  // Rounded once to double from the exact decimal value, then to single precision.
+  const std::string decimal = digits + "e" + std::to_string(exponent);
+  double value = 0;
+  const auto converted = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+  if (converted.ec == std::errc::result_out_of_range) {
+    const int magnitude = static_cast<int>(digits.size()) - 1 + exponent;
+    if (magnitude > 0) {
+      return std::nullopt;
+    }
+    return sign * 0.0f;
+  }
+  const float single = round_to_single(value);
+  if (std::isinf(single)) {
+    return std::nullopt;
+  }
+  return sign * single;
+}
+
+}  // namespace indexprep

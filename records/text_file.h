@@ -1,0 +1,66 @@
+// A named disk file used as a sequence of text records ended by CR LF.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/system.h"
+#include "records/record_formatter.h"
+
+namespace indexprep {
+
+/// The longest name a text file may have, before and after it is made a full path.
+inline constexpr std::size_t kLongestFileName = 256;
+
+enum class RecordRead { record, end_of_file, read_error };
+
+class TextFile final : public RecordDestination {
+ public:
+  TextFile(platform::System& system, int unit, std::string name, platform::OpenedFile opened);
+
+  int unit() const { return unit_; }
+  /// The full path, as used for the system calls and named in reports.
+  const std::string& name() const { return name_; }
+
+  /// Every record a text file takes is written terminated.
+  void take_record(std::string_view characters, bool terminated) override;
+
+ private:
+  friend RecordRead read_record(TextFile&, std::size_t, std::span<char>);
+  friend void write_record(TextFile&, std::string_view);
+  friend void close_text_file(TextFile&);
+
+  platform::System* system_;
+  int unit_;
+  std::string name_;
+  platform::FileHandle handle_;
+  bool read_only_;
+  bool truncate_pending_;
+  std::string buffer_;          ///< the unread rest lies in [rest_begin_, rest_end_)
+  std::size_t rest_begin_ = 0;
+  std::size_t rest_end_ = 0;
+  bool at_end_ = false;
+};
+
+/// Opens the file named by `name` (blanks around it removed) as `unit` for reading and
+/// writing, creating it when it does not exist; for reading only when writing is refused.
+/// Nothing when it cannot be opened: a name over 256 characters, a missing directory, a
+/// directory, no permission, anything the system refuses. Reports nothing.
+std::optional<TextFile> open_text_file(platform::System& system, int unit, std::string_view name);
+
+/// The next record through a character field `width` wide into `text`: the record's first
+/// `width` columns (blanks after a shorter record) at the left of a longer text, blanks after
+/// them; a shorter text gets the field's last `text.size()` characters.
+RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text);
+
+/// Writes `characters` and CR LF with one system write; the first record cuts off whatever
+/// the file held after it. Reports 47 for a read-only file, 38 for a failed write or cut.
+void write_record(TextFile& file, std::string_view characters);
+
+/// Releases the file. Reports 28 when the system fails to close it.
+void close_text_file(TextFile& file);
+
+}  // namespace indexprep

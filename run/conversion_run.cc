@@ -1,0 +1,109 @@
+#include "run/conversion_run.h"
+
+#include <string>
+
+#include "indexing/dicvol_file_writer.h"
+#include "indexing/ito_file_writer.h"
+#include "indexing/peak_conditioning.h"
+#include "indexing/title_record.h"
+#include "indexing/treor_file_writer.h"
+#include "peaks/peak_list_reader.h"
+#include "records/conversions.h"
+#include "records/record_formatter.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr Layout kFilePrompt(R"(" Input peaks filename: ", $)");
+constexpr Layout kShiftPrompt(R"(" Enter sample shift in mm: ", $)");
+constexpr Layout kColumnPrompt(R"(" Enter column # for 2theta & intensity [3,1]: ", $)");
+
+struct OutputFile {
+  std::string_view extension;
+  bool (*write)(platform::System&, std::string_view, const RunSettings&, const PeakTable&);
+};
+constexpr OutputFile kOutputFiles[] = {
+    {"tre", write_treor_file},
+    {"ito", write_ito_file},
+    {"dic", write_dicvol_file},
+};
+
+}  // namespace
+
+void ConversionRun::run() {
+  write_message_line(console_, "Conversion *.pks file to ITO, TREOR & DICVOL formats");
+  write_message_line(console_);
+  ask_for_input_name();
+  derive_base_name();
+
+  settings_.sample_shift = 0;
+  console_.write_prompt(kShiftPrompt);
+  settings_.sample_shift = console_.read_number_reply();
+  ask_for_columns();
+
+  if (!read_peak_list(console_, settings_.input_name.view(),
+                      {settings_.two_theta_column, settings_.intensity_column}, values_, line_,
+                      table_)) {
+    take_file_error_path();
+  }
+  console_.pause_run();
+  sort_peaks(table_);
+
+  for (const OutputFile& output : kOutputFiles) {
+    write_title_record(console_, settings_, table_.count);
+    const std::string name = std::string(settings_.base_name.trimmed()) + std::string(output.extension);
+    if (!output.write(console_.system(), name, settings_, table_)) {
+      take_file_error_path();
+    }
+  }
+  console_.pause_run();
+  console_.stop_run();
+}
+
+void ConversionRun::ask_for_input_name() {
+  if (console_.argument_count() >= 1) {
+    console_.command_argument(1, settings_.input_name.characters());
+  }
+  if (settings_.input_name.is_blank()) {
+    console_.write_prompt(kFilePrompt);
+    console_.read_reply_line(settings_.input_name.characters());
+    if (settings_.input_name.is_blank()) {
+      console_.stop_run("Wrong filename.");
+    }
+  }
+}
+
+// Whatever the last three characters are, they go: 'sample.pks' gives 'sample.', 'data' 'd'.
+void ConversionRun::derive_base_name() {
+  const std::string_view name = settings_.input_name.trimmed();
+  settings_.base_name.assign(name.substr(0, name.size() > 3 ? name.size() - 3 : 0));
+}
+
+// A blank reply keeps 3 and 1; otherwise both start from 0, so that a single number leaves
+// the intensity column at 0 (no intensities) and a reply without fields leaves both at 0.
+void ConversionRun::ask_for_columns() {
+  console_.write_prompt(kColumnPrompt);
+  console_.read_reply_line(line_.characters());
+  if (line_.is_blank()) {
+    return;
+  }
+  values_.slots.fill(0.0f);
+  settings_.two_theta_column = 0;
+  settings_.intensity_column = 0;
+  const int fields = parse_fields(line_.view(), 2, values_, console_);
+  if (fields >= 1) {
+    settings_.two_theta_column = truncate_to_int32(values_.slot(1));
+  }
+  if (fields >= 2) {
+    settings_.intensity_column = truncate_to_int32(values_.slot(2));
+  }
+}
+
+void ConversionRun::take_file_error_path() {
+  write_message_line(console_, "*** File error");
+  console_.pause_run();
+  console_.stop_run();
+}
+
+}  // namespace indexprep

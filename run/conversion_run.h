@@ -1,0 +1,34 @@
+// The whole program as the user meets it: one peak file converted in one pass.
+#pragma once
+
+#include "peaks/field_parser.h"
+#include "peaks/peak_table.h"
+#include "records/console_dialogue.h"
+#include "records/padded_text.h"
+#include "run/run_settings.h"
+
+namespace indexprep {
+
+class ConversionRun {
+ public:
+  explicit ConversionRun(ConsoleDialogue& console) : console_(console) {}
+
+  /// Greets, asks for the peak file, the shift and the columns, reads and echoes the peaks,
+  /// pauses, writes the TREOR, ITO and DICVOL files and pauses again. Ends the process: with
+  /// status 0 on every path of its own, with a report's status when the console fails.
+  [[noreturn]] void run();
+
+ private:
+  void ask_for_input_name();
+  void derive_base_name();
+  void ask_for_columns();
+  [[noreturn]] void take_file_error_path();
+
+  ConsoleDialogue& console_;
+  RunSettings settings_;
+  PeakTable table_;
+  FieldValues values_;
+  LongText line_;
+};
+
+}  // namespace indexprep

@@ -1,0 +1,61 @@
+#include "run/usage.h"
+
+#include <string>
+#include <vector>
+
+#ifndef INDEXPREP_VERSION
+#define INDEXPREP_VERSION "unknown"
+#endif
+
+namespace indexprep {
+
+namespace {
+
+constexpr std::string_view kUsage[] = {
+    "Usage: indexprep [PEAKFILE]",
+    "",
+    "Converts a powder diffraction peak list (one peak per line, numeric columns) into",
+    "input files for the indexing programs TREOR, ITO and DICVOL: the peaks sorted by 2theta,",
+    "corrected for sample displacement, with intensities scaled for each program.",
+    "",
+    "The dialogue:",
+    "  Input peaks filename:            asked only when PEAKFILE is not given",
+    "  Enter sample shift in mm:        a number; without a decimal point the last five",
+    "                                   digits are decimals ('5' is 0.00005, '0.05' is 0.05);",
+    "                                   a positive shift lowers every angle",
+    "  Enter column # for 2theta & intensity [3,1]:",
+    "                                   the fields holding 2theta and the intensity;",
+    "                                   Enter keeps 3 and 1, a single number means no",
+    "                                   intensities",
+    "Each accepted peak is echoed; at each pause, Enter goes on and any other line runs as",
+    "a command.",
+    "",
+    "Output, beside the peak file, named by its name without the last three characters:",
+    "  <base>tre   TREOR input      <base>ito   ITO input      <base>dic   DICVOL input",
+    "sample.pks gives sample.tre, sample.ito and sample.dic.",
+    "",
+    "  -h, --help     show this text",
+    "  --version      show the version",
+};
+
+}  // namespace
+
+bool answer_information_request(ConsoleDialogue& console) {
+  const std::vector<std::string> arguments = console.system().command_arguments();
+  if (arguments.empty()) {
+    return false;
+  }
+  if (arguments.front() == "--version") {
+    console.take_record("indexprep " INDEXPREP_VERSION, true);
+    return true;
+  }
+  if (arguments.front() == "--help" || arguments.front() == "-h") {
+    for (const std::string_view line : kUsage) {
+      console.take_record(line, true);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace indexprep
