@@ -1,0 +1,93 @@
+#include "platform/fake_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace indexprep::platform {
+
+ConsoleByte FakeSystem::read_console_byte() {
+  if (input_at_ < input.size()) {
+    return {ConsoleByte::Outcome::byte, input[input_at_++], kSuccess};
+  }
+  if (input_failure != kSuccess) {
+    return {ConsoleByte::Outcome::failed, 0, input_failure};
+  }
+  return {ConsoleByte::Outcome::end_of_input, 0, kSuccess};
+}
+
+SystemCode FakeSystem::write_console(ConsoleStream stream, std::string_view bytes) {
+  ++console_writes;
+  if (stream == ConsoleStream::output) {
+    if (output_failure != kSuccess) {
+      return output_failure;
+    }
+    output += bytes;
+  } else {
+    error += bytes;
+  }
+  return kSuccess;
+}
+
+std::string FakeSystem::full_path(std::string_view name) {
+  if (!name.empty() && name.front() == '/') {
+    return std::string(name);
+  }
+  return path_of(std::string(name));
+}
+
+OpenedFile FakeSystem::open_file(const std::string& path) {
+  const auto existing = files.find(path);
+  if (existing != files.end() && existing->second.directory) {
+    return {};
+  }
+  const FakeFile& file = files[path];
+  const std::intptr_t handle = next_handle_++;
+  open_[handle] = {path, 0};
+  return {true, {handle}, file.write_protected, true};
+}
+
+BlockRead FakeSystem::read_file(FileHandle file, char* buffer, std::size_t capacity) {
+  OpenFile& open = open_.at(file.value);
+  const std::string& content = files[open.path].content;
+  const std::size_t count = std::min(capacity, content.size() - std::min(open.position, content.size()));
+  std::memcpy(buffer, content.data() + open.position, count);
+  open.position += count;
+  return {count, kSuccess};
+}
+
+SystemCode FakeSystem::write_file(FileHandle file, std::string_view bytes) {
+  ++file_writes;
+  if (file_write_failure != kSuccess) {
+    return file_write_failure;
+  }
+  OpenFile& open = open_.at(file.value);
+  std::string& content = files[open.path].content;
+  if (content.size() < open.position + bytes.size()) {
+    content.resize(open.position + bytes.size());
+  }
+  content.replace(open.position, bytes.size(), bytes);
+  open.position += bytes.size();
+  return kSuccess;
+}
+
+SystemCode FakeSystem::cut_file_here(FileHandle file) {
+  const OpenFile& open = open_.at(file.value);
+  files[open.path].content.resize(open.position);
+  return kSuccess;
+}
+
+SystemCode FakeSystem::close_file(FileHandle file) {
+  open_.erase(file.value);
+  return close_failure;
+}
+
+void FakeSystem::close_all_files() {
+  open_.clear();
+  closed_all = true;
+}
+
+bool FakeSystem::same_existing_file(const std::string& first, const std::string& second) {
+  return files.count(full_path(first)) != 0 && full_path(first) == full_path(second);
+}
+
+}  // namespace indexprep::platform

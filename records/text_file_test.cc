@@ -1,0 +1,211 @@
+#include "records/text_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/fake_system.h"
+#include "records/padded_text.h"
+
+namespace indexprep {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Text files on the real file system, in a directory of their own.
+class TextFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = fs::temp_directory_path() /
+                 ("indexprep-text-file-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::string path(const std::string& name) const { return (directory_ / name).string(); }
+
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string content(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  // Every record of `name` through an 80-column field into a 720-character text.
+  std::vector<std::string> records(const std::string& name) const {
+    std::optional<TextFile> file = open_text_file(system_, 1, path(name));
+    EXPECT_TRUE(file.has_value());
+    std::vector<std::string> result;
+    LongText text;
+    while (read_record(*file, 80, text.characters()) == RecordRead::record) {
+      EXPECT_EQ(text.view().substr(80), std::string(640, ' '));
+      result.emplace_back(text.trimmed());
+    }
+    close_text_file(*file);
+    return result;
+  }
+
+  platform::System& system_ = platform::native_system(0, nullptr);
+  fs::path directory_;
+};
+
+TEST_F(TextFileOnDisk, ReadsRecordsWhateverTheLineEnds) {
+  put("crlf", "12 0 28.44\r\n\r\n55 0 47.30\r\n");
+  put("lf", "12 0 28.44\n\n55 0 47.30");
+  put("cr", "12 0 28.44\r55 0 47.30\r");
+  const std::vector<std::string> expected = {"12 0 28.44", "", "55 0 47.30"};
+  EXPECT_EQ(records("crlf"), expected);
+  EXPECT_EQ(records("lf"), expected);
+  // CR alone ends no line; the one at the very end stands before the end of the last line.
+  EXPECT_EQ(records("cr"), std::vector<std::string>{"12 0 28.44\r55 0 47.30"});
+}
+
+TEST_F(TextFileOnDisk, ControlZLineEndsTheFileAndIsOrdinaryElsewhere) {
+  put("z", "a\x1a\n\x1a\r\nafter\n");
+  EXPECT_EQ(records("z"), std::vector<std::string>{"a\x1a"});
+}
+
+TEST_F(TextFileOnDisk, LongRecordIsReadWholeAndCutTo80Columns) {
+  const std::string first(2000, '1');
+  put("long", first + "\n" + std::string(5000, '2') + "\nshort\n");
+  EXPECT_EQ(records("long"),
+            (std::vector<std::string>{std::string(80, '1'), std::string(80, '2'), "short"}));
+}
+
+TEST_F(TextFileOnDisk, FieldWiderThanTheTextGivesItsLastCharacters) {
+  put("wide", "abcdefgh\n");
+  std::optional<TextFile> file = open_text_file(system_, 1, path("wide"));
+  ASSERT_TRUE(file);
+  PaddedText<4> text;
+  EXPECT_EQ(read_record(*file, 6, text.characters()), RecordRead::record);
+  EXPECT_EQ(text.view(), "cdef");
+  EXPECT_EQ(read_record(*file, 6, text.characters()), RecordRead::end_of_file);
+  close_text_file(*file);
+}
+
+TEST_F(TextFileOnDisk, MissingFileIsCreatedEmpty) {
+  EXPECT_TRUE(records("new.pks").empty());
+  EXPECT_TRUE(fs::is_regular_file(path("new.pks")));
+  EXPECT_EQ(fs::file_size(path("new.pks")), 0u);
+}
+
+TEST_F(TextFileOnDisk, NamesThatCannotBeOpenedFailWithoutCreatingAnything) {
+  fs::create_directory(path("folder"));
+  const std::string too_long = path(std::string(257 - path("").size(), 'n'));
+  for (const std::string& name : {path("missing/a.pks"), path("folder"), too_long}) {
+    EXPECT_FALSE(open_text_file(system_, 1, name).has_value()) << name;
+  }
+  EXPECT_FALSE(fs::exists(path("missing")));
+  EXPECT_FALSE(fs::exists(too_long));
+}
+
+TEST_F(TextFileOnDisk, BlanksAroundTheNameOpenTheSameFile) {
+  put("a.pks", "1 2 3\n");
+  std::optional<TextFile> file = open_text_file(system_, 1, "  " + path("a.pks") + "   ");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->name(), path("a.pks"));
+  LongText text;
+  EXPECT_EQ(read_record(*file, 80, text.characters()), RecordRead::record);
+  EXPECT_EQ(text.trimmed(), "1 2 3");
+  close_text_file(*file);
+}
+
+TEST_F(TextFileOnDisk, FirstRecordCutsOffTheOldContent) {
+  put("out.tre", std::string(500, 'o') + "\r\n");
+  std::optional<TextFile> file = open_text_file(system_, 2, path("out.tre"));
+  ASSERT_TRUE(file);
+  write_record(*file, "new");
+  EXPECT_EQ(content("out.tre"), "new\r\n");
+  write_record(*file, "");
+  close_text_file(*file);
+  EXPECT_EQ(content("out.tre"), "new\r\n\r\n");
+}
+
+TEST_F(TextFileOnDisk, FileOnlyReadIsLeftAsItWas) {
+  put("keep.pks", "1 2 3\n4 5 6\n");
+  EXPECT_EQ(records("keep.pks").size(), 2u);
+  EXPECT_EQ(content("keep.pks"), "1 2 3\n4 5 6\n");
+}
+
+TEST_F(TextFileOnDisk, ReadOnlyFileOpensForReading) {
+  put("locked.pks", "1 2 3\n");
+  fs::permissions(path("locked.pks"), fs::perms::owner_read);
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "permissions do not stop root from writing";
+  }
+  EXPECT_EQ(records("locked.pks"), std::vector<std::string>{"1 2 3"});
+}
+
+// Failures of writing and closing end the run with their reports.
+struct Ending {
+  std::uint32_t status;
+  std::string error;
+};
+
+template <typename Step>
+Ending ending_of(platform::FakeSystem& system, Step step) {
+  try {
+    step();
+  } catch (const platform::ProcessEnded& ended) {
+    return {ended.status, system.error};
+  }
+  return {0xFFFFFFFFu, "did not end"};
+}
+
+TEST(TextFileFailures, WriteToAReadOnlyFileIsReportedAs47) {
+  platform::FakeSystem system;
+  system.files["/lab/si.tre"] = {"old\r\n", true, false};
+  std::optional<TextFile> file = open_text_file(system, 2, "si.tre");
+  ASSERT_TRUE(file);
+  const Ending ending = ending_of(system, [&] { write_record(*file, "x"); });
+  EXPECT_EQ(ending.status, 0xC000002Fu);
+  EXPECT_EQ(ending.error, "indexprep: severe (47): write to READONLY file, unit 2, file /lab/si.tre\n");
+  EXPECT_EQ(system.files["/lab/si.tre"].content, "old\r\n");
+}
+
+TEST(TextFileFailures, FailedWriteIsReportedAs38AndEarlierRecordsStay) {
+  platform::FakeSystem system;
+  std::optional<TextFile> file = open_text_file(system, 2, "si.ito");
+  ASSERT_TRUE(file);
+  write_record(*file, "first");
+  system.file_write_failure = 28;
+  const Ending ending = ending_of(system, [&] { write_record(*file, "second"); });
+  EXPECT_EQ(ending.status, 0xC0000026u);
+  EXPECT_EQ(ending.error,
+            "indexprep: system error 28\n"
+            "indexprep: severe (38): error during write, unit 2, file /lab/si.ito\n");
+  EXPECT_EQ(system.files["/lab/si.ito"].content, "first\r\n");
+  EXPECT_TRUE(system.closed_all);
+}
+
+TEST(TextFileFailures, FailedCloseIsReportedAs28) {
+  platform::FakeSystem system;
+  std::optional<TextFile> file = open_text_file(system, 2, "si.dic");
+  ASSERT_TRUE(file);
+  system.close_failure = 5;
+  const Ending ending = ending_of(system, [&] { close_text_file(*file); });
+  EXPECT_EQ(ending.status, 0xC000001Cu);
+  EXPECT_EQ(ending.error,
+            "indexprep: system error 5\n"
+            "indexprep: severe (28): CLOSE error, unit 2, file /lab/si.dic\n");
+}
+
+TEST(TextFileFailures, EachRecordIsOneWrite) {
+  platform::FakeSystem system;
+  std::optional<TextFile> file = open_text_file(system, 2, "x.dic");
+  ASSERT_TRUE(file);
+  write_records(*file, Layout("F7.3"), std::vector<FieldValue>{1.0f, 2.0f, 3.0f});
+  EXPECT_EQ(system.file_writes, 3);
+  close_text_file(*file);
+}
+
+}  // namespace
+}  // namespace indexprep
