@@ -1,0 +1,162 @@
+#include "tests/end_to_end/program_runner.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace indexprep::end_to_end {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kTimeLimit = std::chrono::seconds(30);
+constexpr uid_t kNobody = 65534;
+
+[[noreturn]] void start_child(const RunRequest& request, int input_fd, const fs::path& out,
+                              const fs::path& err) {
+  const std::string program = program_path();
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), request.arguments.begin(), request.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+
+  const int output_fd = ::open(request.output_path.empty() ? out.c_str() : request.output_path.c_str(),
+                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int error_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (output_fd < 0 || error_fd < 0 || ::chdir(request.directory.c_str()) != 0) {
+    ::_exit(125);
+  }
+  ::dup2(input_fd, 0);
+  ::dup2(output_fd, 1);
+  ::dup2(error_fd, 2);
+  if (request.file_size_limit >= 0) {
+    const rlimit limit = {static_cast<rlim_t>(request.file_size_limit),
+                          static_cast<rlim_t>(request.file_size_limit)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, SIG_IGN);
+  }
+  if (request.as_unprivileged_user && ::geteuid() == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      ::_exit(125);
+    }
+  }
+  ::execv(program.c_str(), argv.data());
+  ::_exit(127);
+}
+
+bool ends_with(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+std::string program_path() {
+  const char* from_environment = std::getenv("INDEXPREP_PROGRAM");
+  return from_environment != nullptr ? from_environment : INDEXPREP_PROGRAM;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::map<std::string, std::string> files_in(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    if (entry.is_regular_file()) {
+      files[fs::relative(entry.path(), directory).generic_string()] = read_file(entry.path());
+    }
+  }
+  return files;
+}
+
+ScratchDirectory::ScratchDirectory() {
+  static int counter = 0;
+  path_ = fs::temp_directory_path() /
+          ("indexprep-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::remove_all(path_);
+  fs::create_directories(path_ / "work");
+  // Open to every user, so that a test can run the program unprivileged in it.
+  fs::permissions(path_, fs::perms::all);
+  fs::permissions(path_ / "work", fs::perms::all);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+RunResult run_program(const RunRequest& request) {
+  const fs::path out = request.directory.parent_path() / "stdout.bytes";
+  const fs::path err = request.directory.parent_path() / "stderr.bytes";
+  int input_pipe[2] = {-1, -1};
+  if (request.input_path.empty() && ::pipe(input_pipe) != 0) {
+    return {};
+  }
+  const int input_fd =
+      request.input_path.empty() ? input_pipe[0] : ::open(request.input_path.c_str(), O_RDONLY);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (input_pipe[1] >= 0) {
+      ::close(input_pipe[1]);
+    }
+    start_child(request, input_fd, out, err);
+  }
+  ::close(input_fd);
+  if (input_pipe[1] >= 0) {
+    // Small inputs fit the pipe; a program that stops reading early must not block the test.
+    ::signal(SIGPIPE, SIG_IGN);
+    const ssize_t written = ::write(input_pipe[1], request.input.data(), request.input.size());
+    (void)written;
+    if (request.signal_after_output == 0) {
+      ::close(input_pipe[1]);
+    }
+  }
+
+  RunResult result;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  bool signalled = request.signal_after_output == 0;
+  for (;;) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      break;
+    }
+    if (!signalled && ends_with(read_file(out), request.signal_when)) {
+      ::kill(child, request.signal_after_output);
+      signalled = true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (input_pipe[1] >= 0 && request.signal_after_output != 0) {
+    ::close(input_pipe[1]);
+  }
+  result.output = request.output_path.empty() ? read_file(out) : "";
+  result.error = read_file(err);
+  if (WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    result.killed_by = WTERMSIG(status);
+  }
+  return result;
+}
+
+}  // namespace indexprep::end_to_end

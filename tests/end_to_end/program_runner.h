@@ -1,0 +1,58 @@
+// Runs the built program as a user would: in a working directory, with given arguments and
+// standard input, and collects what it wrote, how it ended and what it left on disk.
+#pragma once
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace indexprep::end_to_end {
+
+struct RunRequest {
+  std::filesystem::path directory;
+  std::vector<std::string> arguments;
+  std::string input;              ///< standard input's bytes, through a pipe
+  std::string input_path;         ///< when set, standard input is this file instead
+  std::string output_path;        ///< when set, standard output goes to this file
+  int signal_after_output = 0;    ///< a signal sent once standard output ends with...
+  std::string signal_when;        ///< ...this text; standard input stays open until then
+  long file_size_limit = -1;      ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
+  bool as_unprivileged_user = false;
+};
+
+struct RunResult {
+  std::string output;
+  std::string error;
+  int status = -1;       ///< the exit status, when the program exited
+  int killed_by = 0;     ///< the signal that ended it, otherwise
+};
+
+/// The program under test: the path given at build time, or INDEXPREP_PROGRAM from the
+/// environment.
+std::string program_path();
+
+RunResult run_program(const RunRequest& request);
+
+/// Every regular file under `directory` by its relative name, with its bytes.
+std::map<std::string, std::string> files_in(const std::filesystem::path& directory);
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+/// A new empty directory for one test, removed with the object.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace indexprep::end_to_end
