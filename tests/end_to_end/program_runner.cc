@@ -104,6 +104,9 @@ ScratchDirectory::~ScratchDirectory() {
 RunResult run_program(const RunRequest& request) {
   const fs::path out = request.directory.parent_path() / "stdout.bytes";
   const fs::path err = request.directory.parent_path() / "stderr.bytes";
+  // A capture left by an earlier run must not be mistaken for this run's output.
+  fs::remove(out);
+  fs::remove(err);
   int input_pipe[2] = {-1, -1};
   if (request.input_path.empty() && ::pipe(input_pipe) != 0) {
     return {};

@@ -1,0 +1,145 @@
+// The dialogue's paths end to end: what the user sees, how the run ends, what is left on disk.
+#include <gtest/gtest.h>
+
+#include "tests/end_to_end/console_texts.h"
+
+namespace indexprep::end_to_end {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+class Dialogue : public ::testing::Test {
+ protected:
+  fs::path work() const { return scratch_.path() / "work"; }
+  void put(const std::string& name, const std::string& bytes) const { write_file(work() / name, bytes); }
+  RunResult run(std::vector<std::string> arguments, const std::string& input) const {
+    RunRequest request;
+    request.directory = work();
+    request.arguments = std::move(arguments);
+    request.input = input;
+    return run_program(request);
+  }
+
+ private:
+  ScratchDirectory scratch_;
+};
+
+TEST_F(Dialogue, HelpAndVersionAnswerWithoutCreatingAnything) {
+  for (const char* option : {"--help", "-h"}) {
+    const RunResult result = run({option}, "");
+    EXPECT_EQ(result.output.rfind("Usage: indexprep [PEAKFILE]\r\n", 0), 0u) << option;
+    EXPECT_NE(result.output.find("<base>tre"), std::string::npos);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  const RunResult version = run({"--version"}, "");
+  EXPECT_EQ(version.output, "indexprep 1.0.0\r\n");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(files_in(work()), Files{});
+}
+
+TEST_F(Dialogue, FileReallyNamedLikeAnOptionIsReachedThroughItsDirectory) {
+  put("-h", "10 0 20\r\n");
+  const RunResult result = run({"./-h"}, "0\n\n\n\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause +
+                               title("./-h", "   0.000   1") + title("./-h", "   0.000   1") +
+                               title("./-h", "   0.000   1") + kPause);
+  EXPECT_EQ(files_in(work()).size(), 4u);  // -h, .tre, .ito, .dic
+}
+
+TEST_F(Dialogue, InputThatCannotBeOpenedTakesTheFileErrorPath) {
+  fs::create_directory(work() / "folder");
+  const std::string too_long(257, 'n');
+  for (const std::string& name : {std::string("folder"), std::string("missing/si.pks"), too_long}) {
+    const RunResult result = run({name}, "0\n\n\n");
+    EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kFileError + kPause) << name;
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_EQ(files_in(work()), Files{});
+  EXPECT_FALSE(fs::exists(work() / "missing"));
+}
+
+TEST_F(Dialogue, MissingPeakFileIsCreatedEmptyAndGivesFilesWithoutPeaks) {
+  const RunResult result = run({}, "new.pks\n\n\n\n\n");
+  EXPECT_EQ(result.output, kBanner + kFilePrompt + kShiftPrompt + kColumnPrompt + kPause +
+                               title("new.pks", "   0.000   0") + title("new.pks", "   0.000   0") +
+                               title("new.pks", "   0.000   0") + kPause);
+  const Files files = files_in(work());
+  EXPECT_EQ(files.at("new.pks"), "");
+  EXPECT_EQ(files.at("new.dic").substr(75, 19), "  0 2 1 1 1 1 1 0\r\n");
+  EXPECT_EQ(files.size(), 4u);
+}
+
+TEST_F(Dialogue, LastReplyWithoutLineEndStillCounts) {
+  put("si.pks", silicon_peaks());
+  const RunResult result = run({"si.pks"}, "0.05\n3 1");
+  EXPECT_EQ(result.status, 0);
+  // Both pauses meet the end of input and go on.
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause +
+                               title("si.pks", "   0.050   9") + title("si.pks", "   0.050   9") +
+                               title("si.pks", "   0.050   9") + kPause);
+  EXPECT_EQ(files_in(work()).at("si.tre"), golden_file("argument-default-columns/after/si.tre"));
+}
+
+TEST_F(Dialogue, ColumnReplyWithASyntaxErrorLeavesBothColumnsAtZero) {
+  put("p.pks", "10 0 20\r\n30 0 40\r\n");
+  const RunResult result = run({"p.pks"}, "0\n2 x\n\n\n");
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + " *** Error in line: 2 x" +
+                               std::string(77, ' ') + "\r\n" + "   0.000     0\r\n   0.000     0\r\n" +
+                               kPause + title("p.pks", "   0.000   2") +
+                               title("p.pks", "   0.000   2") + title("p.pks", "   0.000   2") + kPause);
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(Dialogue, EndOfInputAtEachPromptIsReportedAs24) {
+  put("si.pks", silicon_peaks());
+  const std::string report = "indexprep: severe (24): end-of-file during read, unit -4, file CONIN$\n";
+  const RunResult at_name = run({}, "");
+  EXPECT_EQ(at_name.output, kBanner + kFilePrompt);
+  const RunResult at_shift = run({"si.pks"}, "");
+  EXPECT_EQ(at_shift.output, kBanner + kShiftPrompt);
+  const RunResult at_columns = run({"si.pks"}, "0\n");
+  EXPECT_EQ(at_columns.output, kBanner + kShiftPrompt + kColumnPrompt);
+  for (const RunResult& result : {at_name, at_shift, at_columns}) {
+    EXPECT_EQ(result.error, report);
+    EXPECT_EQ(result.status, 24);
+  }
+  EXPECT_EQ(files_in(work()).size(), 1u);
+}
+
+TEST_F(Dialogue, OutputThatIsThePeakFileItselfIsNeverOpened) {
+  put("x.tre", "10 0 20\r\n");
+  const RunResult result = run({"x.tre"}, "0\n\n\n\n");
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause +
+                               title("x.tre", "   0.000   1") + kFileError + kPause);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(files_in(work()), (Files{{"x.tre", "10 0 20\r\n"}}));
+}
+
+TEST_F(Dialogue, LongerOldOutputFilesAreReplaced) {
+  put("si.pks", silicon_peaks());
+  for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
+    put(name, std::string(6000, 'o'));
+  }
+  EXPECT_EQ(run({"si.pks"}, "0.05\n\n\n\n").status, 0);
+  const Files files = files_in(work());
+  for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
+    EXPECT_EQ(files.at(name), golden_file(std::string("argument-default-columns/after/") + name));
+  }
+}
+
+TEST_F(Dialogue, CommandAtThePauseReadsTheNextLineItself) {
+  put("si.pks", "10 0 20\r\n");
+  const RunResult result = run({"si.pks"}, "0\n\nread line; echo \"got $line\"\nhello\n\n\n");
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause +
+                               "got hello\n" + kPause + title("si.pks", "   0.000   1") +
+                               title("si.pks", "   0.000   1") + title("si.pks", "   0.000   1") +
+                               kPause);
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
+}  // namespace indexprep::end_to_end

@@ -1,0 +1,134 @@
+// How the run ends when the console or a file fails, or a control event arrives: the report,
+// the status, and every record written before kept.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "tests/end_to_end/console_texts.h"
+
+namespace indexprep::end_to_end {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Faults : public ::testing::Test {
+ protected:
+  void SetUp() override { write_file(work() / "si.pks", silicon_peaks()); }
+  fs::path work() const { return scratch_.path() / "work"; }
+  RunRequest request(const std::string& input) const {
+    RunRequest request;
+    request.directory = work();
+    request.arguments = {"si.pks"};
+    request.input = input;
+    return request;
+  }
+  std::string peak_file_path(const std::string& name) const { return (work() / name).string(); }
+
+ private:
+  ScratchDirectory scratch_;
+};
+
+const std::string kProgress = title("si.pks", "   0.050   9");
+
+TEST_F(Faults, FailedConsoleWriteIsReportedAs38) {
+  RunRequest full = request("0.05\n\n\n\n");
+  full.output_path = "/dev/full";
+  const RunResult result = run_program(full);
+  EXPECT_EQ(result.error,
+            "indexprep: No space left on device\n"
+            "indexprep: severe (38): error during write, unit -1, file CONOUT$\n");
+  EXPECT_EQ(result.status, 38);
+}
+
+TEST_F(Faults, FailedFileWriteIsReportedAs38AndKeepsTheRecordsBeforeIt) {
+  // Room for the TREOR title and five peak records, and no byte more.
+  const std::string treor = golden_file("argument-default-columns/after/si.tre");
+  RunRequest limited = request("0.05\n\n\n\n");
+  limited.file_size_limit = 75 + 5 * 32;
+  limited.output_path = "/dev/null";
+  const RunResult result = run_program(limited);
+  EXPECT_EQ(result.error, "indexprep: File too large\nindexprep: severe (38): error during write, unit 2, file " +
+                              peak_file_path("si.tre") + "\n");
+  EXPECT_EQ(result.status, 38);
+  EXPECT_EQ(read_file(work() / "si.tre"), treor.substr(0, 75 + 5 * 32));
+  EXPECT_FALSE(fs::exists(work() / "si.ito"));
+}
+
+TEST_F(Faults, ReadOnlyOutputFileIsReportedAs47) {
+  write_file(work() / "si.tre", "old\r\n");
+  fs::permissions(work() / "si.tre", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  RunRequest unprivileged = request("0.05\n\n\n\n");
+  unprivileged.as_unprivileged_user = true;
+  const RunResult result = run_program(unprivileged);
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause + kProgress);
+  EXPECT_EQ(result.error, "indexprep: severe (47): write to READONLY file, unit 2, file " +
+                              peak_file_path("si.tre") + "\n");
+  EXPECT_EQ(result.status, 47);
+  EXPECT_EQ(read_file(work() / "si.tre"), "old\r\n");
+}
+
+TEST_F(Faults, FailedReadOfStandardInputIsReportedAs39) {
+  RunRequest directory_as_input = request("");
+  directory_as_input.input_path = work().string();
+  const RunResult result = run_program(directory_as_input);
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt);
+  EXPECT_EQ(result.error,
+            "indexprep: Is a directory\n"
+            "indexprep: severe (39): error during read, unit -4, file CONIN$\n");
+  EXPECT_EQ(result.status, 39);
+}
+
+struct ControlEvent {
+  int signal_number;
+  const char* name;
+  int status;
+};
+
+const ControlEvent kEvents[] = {
+    {SIGINT, "control-C", 0},
+    {SIGQUIT, "control-BREAK", 1},
+    {SIGHUP, "window-CLOSE", 2},
+};
+
+TEST_F(Faults, ControlEventAtAPromptEndsTheRunWithItsReport) {
+  for (const ControlEvent& event : kEvents) {
+    RunRequest waiting = request("");
+    waiting.signal_after_output = event.signal_number;
+    waiting.signal_when = kShiftPrompt;
+    const RunResult result = run_program(waiting);
+    EXPECT_EQ(result.output, kBanner + kShiftPrompt);
+    EXPECT_EQ(result.error, std::string("indexprep: error (200): program aborting due to ") +
+                                event.name + " event\n");
+    EXPECT_EQ(result.status, event.status) << event.name;
+  }
+}
+
+TEST_F(Faults, ControlEventAtThePausesKeepsTheFilesWritten) {
+  for (const ControlEvent& event : kEvents) {
+    RunRequest first_pause = request("0.05\n\n");
+    first_pause.signal_after_output = event.signal_number;
+    first_pause.signal_when = kPause;
+    const RunResult early = run_program(first_pause);
+    EXPECT_EQ(early.output, kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause);
+    EXPECT_EQ(early.status, event.status) << event.name;
+    EXPECT_FALSE(fs::exists(work() / "si.tre"));
+
+    RunRequest last_pause = request("0.05\n\n\n");
+    last_pause.signal_after_output = event.signal_number;
+    last_pause.signal_when = kProgress + kPause;
+    const RunResult late = run_program(last_pause);
+    EXPECT_EQ(late.error, std::string("indexprep: error (200): program aborting due to ") +
+                              event.name + " event\n");
+    EXPECT_EQ(late.status, event.status) << event.name;
+    for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
+      EXPECT_EQ(read_file(work() / name), golden_file(std::string("argument-default-columns/after/") + name));
+    }
+    for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
+      fs::remove(work() / name);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace indexprep::end_to_end
