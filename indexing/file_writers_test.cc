@@ -77,15 +77,16 @@ TEST(FileWriters, NoPeaks) {
   const Outputs out = write_all({});
   EXPECT_EQ(out.tre, title("   0.000   0") + "\r\n" + kTreorTail);
   EXPECT_EQ(out.ito, title("   0.000   0") + kItoHead + "\r\n" + kItoTail);
-  EXPECT_EQ(out.dic, title("   0.000   0") + "  0 2 1 1 1 1 1 0\r\n" + kDicvolParameters + "\r\n \r\n");
+  EXPECT_EQ(out.dic,
+            title("   0.000   0") + "  0 2 1 1 1 1 1 0\r\n" + kDicvolParameters + "\r\n \r\n");
 }
 
 TEST(FileWriters, OnePeak) {
   const Outputs out = write_all({{10.5f, 40}});
   EXPECT_EQ(out.tre, title("   0.000   1") + "       10.500             9999\r\n" + kTreorTail);
   EXPECT_EQ(out.ito, title("   0.000   1") + kItoHead + " 10.50099\r\n" + kItoTail);
-  EXPECT_EQ(out.dic,
-            title("   0.000   1") + "  1 2 1 1 1 1 1 0\r\n" + kDicvolParameters + " 10.500\r\n \r\n");
+  EXPECT_EQ(out.dic, title("   0.000   1") + "  1 2 1 1 1 1 1 0\r\n" + kDicvolParameters +
+                         " 10.500\r\n \r\n");
 }
 
 TEST(FileWriters, EightPeaksFillOneItoCardAndNinePeaksBeginASecond) {
@@ -120,11 +121,14 @@ TEST(FileWriters, TwoHundredFiftySixPeaks) {
   const Outputs out = write_all(ascending(256));
   const std::string dicvol_count = out.dic.substr(title("   0.000 256").size(), 19);
   EXPECT_EQ(dicvol_count, "256 2 1 1 1 1 1 0\r\n");
-  EXPECT_EQ(out.tre.size(), 75u + 256u * 32u + kTreorTail.size());
+  const std::size_t title_bytes = 75;
+  const std::size_t peaks = 256;
+  EXPECT_EQ(out.tre.size(), title_bytes + peaks * 32 + kTreorTail.size());
   // 32 full cards of 79 characters, nothing empty after the last.
-  EXPECT_EQ(out.ito.size(), 75u + kItoHead.size() + 32u * 81u + kItoTail.size());
-  EXPECT_EQ(out.dic.size(), 75u + 19u + kDicvolParameters.size() + 256u * 9u + 3u);
-  EXPECT_EQ(out.tre.substr(out.tre.size() - kTreorTail.size() - 32), "      133.000             9999\r\n" + kTreorTail);
+  EXPECT_EQ(out.ito.size(), title_bytes + kItoHead.size() + peaks / 8 * 81 + kItoTail.size());
+  EXPECT_EQ(out.dic.size(), title_bytes + 19 + kDicvolParameters.size() + peaks * 9 + 3);
+  EXPECT_EQ(out.tre.substr(out.tre.size() - kTreorTail.size() - 32),
+            "      133.000             9999\r\n" + kTreorTail);
 }
 
 TEST(FileWriters, ExistingLongerFileIsCutToTheNewRecords) {

@@ -22,7 +22,7 @@ std::optional<TextFile> open_output_file(platform::System& system, std::string_v
                                          const RunSettings& settings);
 
 using IntensityScale = std::int32_t (*)(std::int32_t intensity, std::int32_t largest);
-using PeakValues = std::array<FieldValue, 2 * PeakTable::kCapacity>;
+using PeakValues = std::array<FieldValue, std::size_t{2} * PeakTable::kCapacity>;
 
 /// The corrected 2θ of every peak in order, each followed by its intensity scaled by `scale`
 /// when there is one, stored in `storage`.

@@ -11,7 +11,9 @@ namespace {
 
 // A value that is not a number sorts after every other, so that each pass has a fixed goal
 // and the sort ends.
-bool in_order(float left, float right) { return std::isnan(right) || left <= right; }
+bool in_order(float left, float right) {
+  return std::isnan(right) || left <= right;
+}
 
 // The scaled value I × top / L, in double precision; 0 where no scale exists.
 double scaled(std::int32_t intensity, std::int32_t largest, double top) {

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 namespace indexprep {
@@ -63,7 +64,8 @@ TEST(CorrectedTwoTheta, ShiftZeroKeepsEveryAngleBitForBit) {
   const float offset = shift_offset(0.0f);
   for (const float angle : {20.0f, 28.4417f, 0.1f, -3.0f, 179.999f, 1e30f, 0.0f, -0.0f}) {
     const float corrected = corrected_two_theta(angle, offset);
-    EXPECT_EQ(std::memcmp(&corrected, &angle, sizeof angle), 0) << angle;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(corrected), std::bit_cast<std::uint32_t>(angle))
+        << angle;
   }
 }
 
@@ -81,9 +83,9 @@ const ScaleCase kScales[] = {
     {3, 40, 749, 27},
     {1, 2147483647, 0, 0},
     {2147483647, 2147483647, 9999, 99},
-    {5, 0, 0, 0},     // no largest intensity: nothing to scale by
+    {5, 0, 0, 0},  // no largest intensity: nothing to scale by
     {0, 0, 0, 0},
-    {-5, 40, 0, 0},   // a negative intensity
+    {-5, 40, 0, 0},  // a negative intensity
     {-2147483647 - 1, 7, 0, 0},
 };
 

@@ -46,9 +46,13 @@ CharacterClass class_of(char c) {
   }
 }
 
-bool is_separator(CharacterClass c) { return c == CharacterClass::comma || c == CharacterClass::blank; }
+bool is_separator(CharacterClass c) {
+  return c == CharacterClass::comma || c == CharacterClass::blank;
+}
 
-bool is_operator(CharacterClass c) { return c >= CharacterClass::minus && c <= CharacterClass::caret; }
+bool is_operator(CharacterClass c) {
+  return c >= CharacterClass::minus && c <= CharacterClass::caret;
+}
 
 // One call's working state.
 class Evaluation {

@@ -47,7 +47,7 @@ const std::vector<ParseCase> kCases = {
     {"+3", 9, 1, {3}},
     {"1+2*3", 9, 1, {9}},  // strictly left to right
     {"2*3^2", 9, 1, {36}},
-    {"1-2", 9, 1, {-1}},  // a minus after a number continues the expression
+    {"1-2", 9, 1, {-1}},      // a minus after a number continues the expression
     {"1 -2", 9, 2, {1, -2}},  // after a separator it begins a field
     {"4^0.5", 9, 1, {2}},
     {"10/4", 9, 1, {2.5f}},
@@ -62,9 +62,11 @@ TEST(ParseFields, CountsFieldsAndWritesOnlyTheSlotsOfCompletedFields) {
     FieldValues values;
     values.slots.fill(kUntouched);
     Console console;
-    EXPECT_EQ(parse_fields(c.line, c.max_values, values, console), c.result) << "'" << c.line << "'";
+    EXPECT_EQ(parse_fields(c.line, c.max_values, values, console), c.result)
+        << "'" << c.line << "'";
     for (int slot = 1; slot <= FieldValues::kSlots; ++slot) {
-      const float expected = slot <= static_cast<int>(c.slots.size()) ? c.slots[slot - 1] : kUntouched;
+      const float expected =
+          slot <= static_cast<int>(c.slots.size()) ? c.slots[slot - 1] : kUntouched;
       EXPECT_EQ(values.slot(slot), expected) << "'" << c.line << "' slot " << slot;
     }
     EXPECT_EQ(console.lines, "") << "'" << c.line << "'";
@@ -77,7 +79,7 @@ TEST(ParseFields, SyntaxErrorsWriteTheErrorRecordAndKeepEarlierSlots) {
       {"END", 9, kSyntaxError, {}},
       {"1+-2", 9, kSyntaxError, {}},
       {"1 + 2", 9, kSyntaxError, {1}},  // the blank completed field 1 first
-      {"  e", 9, kSyntaxError, {}},      // an end line has its letter in column 1
+      {"  e", 9, kSyntaxError, {}},     // an end line has its letter in column 1
       {"*2", 9, kSyntaxError, {}},
       {"1,/2", 9, kSyntaxError, {1}},
       {"1.2.3", 9, kSyntaxError, {}},
@@ -96,7 +98,8 @@ TEST(ParseFields, SyntaxErrorsWriteTheErrorRecordAndKeepEarlierSlots) {
     columns.resize(80, ' ');
     EXPECT_EQ(console.lines, " *** Error in line: " + columns + "\r\n");
     for (int slot = 1; slot <= FieldValues::kSlots; ++slot) {
-      const float expected = slot <= static_cast<int>(c.slots.size()) ? c.slots[slot - 1] : kUntouched;
+      const float expected =
+          slot <= static_cast<int>(c.slots.size()) ? c.slots[slot - 1] : kUntouched;
       EXPECT_EQ(values.slot(slot), expected) << c.line << " slot " << slot;
     }
   }

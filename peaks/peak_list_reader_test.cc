@@ -30,7 +30,8 @@ Reading read(const std::string& file_content, PeakColumns columns = {3, 1},
 
 TEST(ReadPeakList, EchoesEachPeakAndStopsAtAnEndLine) {
   for (const char* end : {"E", "e", "", "   "}) {
-    const Reading r = read(std::string("100 3.136 28.4417\r\n55,1.92,47.3\r\n") + end + "\r\n9 9 9\r\n");
+    const Reading r =
+        read(std::string("100 3.136 28.4417\r\n55,1.92,47.3\r\n") + end + "\r\n9 9 9\r\n");
     EXPECT_TRUE(r.opened);
     EXPECT_EQ(r.table.count, 2) << "'" << end << "'";
     EXPECT_EQ(r.console, "  28.442   100\r\n  47.300    55\r\n");

@@ -16,7 +16,9 @@ PosixSystem::PosixSystem(int argc, char** argv) {
   }
 }
 
-std::vector<std::string> PosixSystem::command_arguments() { return arguments_; }
+std::vector<std::string> PosixSystem::command_arguments() {
+  return arguments_;
+}
 
 SystemCode write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -59,7 +61,9 @@ SystemCode PosixSystem::write_console(ConsoleStream stream, std::string_view byt
   return write_all(stream == ConsoleStream::error ? STDERR_FILENO : STDOUT_FILENO, bytes);
 }
 
-std::string PosixSystem::error_text(SystemCode code) { return std::strerror(code); }
+std::string PosixSystem::error_text(SystemCode code) {
+  return std::strerror(code);
+}
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "platform/fake_system.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace indexprep::platform {
 
@@ -49,8 +48,9 @@ OpenedFile FakeSystem::open_file(const std::string& path) {
 BlockRead FakeSystem::read_file(FileHandle file, char* buffer, std::size_t capacity) {
   OpenFile& open = open_.at(file.value);
   const std::string& content = files[open.path].content;
-  const std::size_t count = std::min(capacity, content.size() - std::min(open.position, content.size()));
-  std::memcpy(buffer, content.data() + open.position, count);
+  const std::size_t count =
+      std::min(capacity, content.size() - std::min(open.position, content.size()));
+  std::copy_n(content.begin() + static_cast<std::ptrdiff_t>(open.position), count, buffer);
   open.position += count;
   return {count, kSuccess};
 }

@@ -33,7 +33,7 @@ class FakeSystem final : public System {
   std::map<std::string, FakeFile> files;  ///< by full path
   SystemCode file_write_failure = kSuccess;
   SystemCode close_failure = kSuccess;
-  std::vector<std::string> commands;      ///< what `run_command` was given
+  std::vector<std::string> commands;  ///< what `run_command` was given
   int console_writes = 0;
   int file_writes = 0;
   bool closed_all = false;
@@ -54,7 +54,9 @@ class FakeSystem final : public System {
   SystemCode close_file(FileHandle file) override;
   void close_all_files() override;
   bool same_existing_file(const std::string& first, const std::string& second) override;
-  std::string error_text(SystemCode code) override { return "system error " + std::to_string(code); }
+  std::string error_text(SystemCode code) override {
+    return "system error " + std::to_string(code);
+  }
   void run_command(const std::string& command_line) override { commands.push_back(command_line); }
   void handle_control_events(const ControlEventReports& /*reports*/) override {}
 

@@ -18,7 +18,9 @@ namespace {
 // slot. Lock-free, because a signal handler walks them.
 std::array<std::atomic<int>, 16> open_descriptors{};
 
-int descriptor(FileHandle file) { return static_cast<int>(file.value); }
+int descriptor(FileHandle file) {
+  return static_cast<int>(file.value);
+}
 
 std::string current_directory() {
   std::string directory(256, '\0');
@@ -147,7 +149,9 @@ SystemCode PosixSystem::close_file(FileHandle file) {
   return kSuccess;
 }
 
-void PosixSystem::close_all_files() { close_every_open_file(); }
+void PosixSystem::close_all_files() {
+  close_every_open_file();
+}
 
 bool PosixSystem::same_existing_file(const std::string& first, const std::string& second) {
   struct stat first_status = {};

@@ -40,7 +40,7 @@ struct OpenedFile {
 };
 
 struct BlockRead {
-  std::size_t count = 0;     ///< bytes delivered; 0 at the end of the file
+  std::size_t count = 0;       ///< bytes delivered; 0 at the end of the file
   SystemCode code = kSuccess;  ///< set when the read failed for another reason than the end
 };
 

@@ -29,7 +29,9 @@ void ConsoleDialogue::command_argument(int index, std::span<char> text) {
   fill_padded(text, present ? arguments[static_cast<std::size_t>(index) - 1] : "");
 }
 
-void ConsoleDialogue::write_prompt(const Layout& prompt) { write_records(*this, prompt); }
+void ConsoleDialogue::write_prompt(const Layout& prompt) {
+  write_records(*this, prompt);
+}
 
 void ConsoleDialogue::take_record(std::string_view characters, bool terminated) {
   std::string bytes(characters);
@@ -89,7 +91,9 @@ std::string ConsoleDialogue::read_reply() {
   return line;
 }
 
-void ConsoleDialogue::read_reply_line(std::span<char> text) { fill_padded(text, read_reply()); }
+void ConsoleDialogue::read_reply_line(std::span<char> text) {
+  fill_padded(text, read_reply());
+}
 
 float ConsoleDialogue::read_number_reply() {
   const std::optional<float> value = parse_number_reply(read_reply());
@@ -119,7 +123,9 @@ void ConsoleDialogue::stop_run(std::string_view message) {
   system_.exit_process(0);
 }
 
-void ConsoleDialogue::report(const RunTimeError& error) { report_run_time_error(system_, error); }
+void ConsoleDialogue::report(const RunTimeError& error) {
+  report_run_time_error(system_, error);
+}
 
 void ConsoleDialogue::handle_control_events() {
   const std::string_view names[3] = {"control-C", "control-BREAK", "window-CLOSE"};

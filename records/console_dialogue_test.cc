@@ -56,7 +56,8 @@ TEST(ReadReplyLine, EndOfInputIsReportedAs24) {
     ConsoleDialogue console(system);
     LongText text;
     EXPECT_EQ(status_of([&] { console.read_reply_line(text.characters()); }), 0xC0000018u);
-    EXPECT_EQ(system.error, "indexprep: severe (24): end-of-file during read, unit -4, file CONIN$\n");
+    EXPECT_EQ(system.error,
+              "indexprep: severe (24): end-of-file during read, unit -4, file CONIN$\n");
     EXPECT_TRUE(system.closed_all);
   }
 }
@@ -114,7 +115,8 @@ TEST(PauseRun, EmptyLineContinuesAndOtherLinesRunAsCommands) {
   system.input = "dir\r\n" + std::string(1100, 'c') + "\n\nnext reply\n";
   ConsoleDialogue console(system);
   console.pause_run();
-  EXPECT_EQ(system.output, std::string(kPauseLine) + std::string(kPauseLine) + std::string(kPauseLine));
+  EXPECT_EQ(system.output,
+            std::string(kPauseLine) + std::string(kPauseLine) + std::string(kPauseLine));
   ASSERT_EQ(system.commands.size(), 2u);
   EXPECT_EQ(system.commands[0], "dir");
   EXPECT_EQ(system.commands[1], std::string(1023, 'c'));

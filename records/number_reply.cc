@@ -20,9 +20,13 @@ constexpr std::size_t kFieldWidth = 12;
 constexpr int kImpliedDecimals = 5;
 constexpr int kMostExponentDigits = 4;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool is_word(std::string_view rest, std::string_view word) {
   if (rest.size() != word.size()) {
@@ -119,7 +123,8 @@ std::optional<float> parse_number_reply(std::string_view line) {
     return std::nullopt;
   }
   int exponent = 0;
-  std::from_chars(exponent_digits.data(), exponent_digits.data() + exponent_digits.size(), exponent);
+  std::from_chars(exponent_digits.data(), exponent_digits.data() + exponent_digits.size(),
+                  exponent);
   exponent = exponent_negative ? -exponent : exponent;
   exponent -= has_point ? digits_after_point : kImpliedDecimals;
 

@@ -35,14 +35,14 @@ const ReplyCase kReadable[] = {
     {"   ", 0.0f},
     {"-", 0.0f},
     {".", 0.0f},
-    {"1,5", 0.00001f},                  // the comma ends the field
-    {"    1.5     9", 1.5f},            // column 13 lies outside the field
-    {"\t\v1.5", 1.5f},                  // leading control characters are skipped
-    {"123456789012", 1234567.89012f},   // twelve digits, the last five decimals
-    {"1.E-50", 0.0f},                   // too small for single precision
-    {"1.E-99999", 0.0f},                // more than four exponent digits, negative
-    {"3.4028235E38", 3.4028235e38f},    // the largest float
-    {"0E99999", 0.0f},                  // no magnitude at all
+    {"1,5", 0.00001f},                 // the comma ends the field
+    {"    1.5     9", 1.5f},           // column 13 lies outside the field
+    {"\t\v1.5", 1.5f},                 // leading control characters are skipped
+    {"123456789012", 1234567.89012f},  // twelve digits, the last five decimals
+    {"1.E-50", 0.0f},                  // too small for single precision
+    {"1.E-99999", 0.0f},               // more than four exponent digits, negative
+    {"3.4028235E38", 3.4028235e38f},   // the largest float
+    {"0E99999", 0.0f},                 // no magnitude at all
 };
 
 TEST(NumberReply, ReadsTheTwelveColumnFieldWithFiveImpliedDecimals) {

@@ -26,7 +26,7 @@ class FieldValue {
  public:
   enum class Kind : std::uint8_t { real, integer, text };
   FieldValue() : FieldValue(0.0f) {}
-  FieldValue(float real) : kind_(Kind::real), real_(real) {}                    // NOLINT
+  FieldValue(float real) : kind_(Kind::real), real_(real) {}                     // NOLINT
   FieldValue(std::int32_t integer) : kind_(Kind::integer), integer_(integer) {}  // NOLINT
   FieldValue(std::string_view text) : kind_(Kind::text), text_(text) {}          // NOLINT
 

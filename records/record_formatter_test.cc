@@ -45,7 +45,8 @@ TEST(WriteRecords, TitleRecordCountsItsLeadingSkip) {
 
 TEST(WriteRecords, ErrorRecordKeepsTheLinesTrailingBlanks) {
   const std::string line = "END" + std::string(77, ' ');
-  const std::string record = written(Layout(R"(" *** Error in line: ", A80)"), {std::string_view(line)});
+  const std::string record =
+      written(Layout(R"(" *** Error in line: ", A80)"), {std::string_view(line)});
   EXPECT_EQ(record, " *** Error in line: " + line + "\r\n");
   EXPECT_EQ(record.size(), 102u);
 }

@@ -76,9 +76,8 @@ RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text) 
     } catch (const std::bad_alloc&) {
       return RecordRead::read_error;  // number 22: no memory for a longer record
     }
-    const platform::BlockRead block =
-        file.system_->read_file(file.handle_, file.buffer_.data() + file.rest_end_,
-                                file.buffer_.size() - file.rest_end_);
+    const platform::BlockRead block = file.system_->read_file(
+        file.handle_, file.buffer_.data() + file.rest_end_, file.buffer_.size() - file.rest_end_);
     if (block.code != platform::kSuccess) {
       return RecordRead::read_error;  // number 39
     }

@@ -39,7 +39,7 @@ class TextFile final : public RecordDestination {
   platform::FileHandle handle_;
   bool read_only_;
   bool truncate_pending_;
-  std::string buffer_;          ///< the unread rest lies in [rest_begin_, rest_end_)
+  std::string buffer_;  ///< the unread rest lies in [rest_begin_, rest_end_)
   std::size_t rest_begin_ = 0;
   std::size_t rest_end_ = 0;
   bool at_end_ = false;

@@ -167,7 +167,8 @@ TEST(TextFileFailures, WriteToAReadOnlyFileIsReportedAs47) {
   ASSERT_TRUE(file);
   const Ending ending = ending_of(system, [&] { write_record(*file, "x"); });
   EXPECT_EQ(ending.status, 0xC000002Fu);
-  EXPECT_EQ(ending.error, "indexprep: severe (47): write to READONLY file, unit 2, file /lab/si.tre\n");
+  EXPECT_EQ(ending.error,
+            "indexprep: severe (47): write to READONLY file, unit 2, file /lab/si.tre\n");
   EXPECT_EQ(system.files["/lab/si.tre"].content, "old\r\n");
 }
 

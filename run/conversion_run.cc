@@ -52,7 +52,8 @@ void ConversionRun::run() {
 
   for (const OutputFile& output : kOutputFiles) {
     write_title_record(console_, settings_, table_.count);
-    const std::string name = std::string(settings_.base_name.trimmed()) + std::string(output.extension);
+    const std::string name =
+        std::string(settings_.base_name.trimmed()) + std::string(output.extension);
     if (!output.write(console_.system(), name, settings_, table_)) {
       take_file_error_path();
     }

@@ -7,8 +7,7 @@
 
 namespace indexprep::end_to_end {
 
-inline const std::string kBanner =
-    " Conversion *.pks file to ITO, TREOR & DICVOL formats\r\n \r\n";
+inline const std::string kBanner = " Conversion *.pks file to ITO, TREOR & DICVOL formats\r\n \r\n";
 inline const std::string kFilePrompt = " Input peaks filename: ";
 inline const std::string kShiftPrompt = " Enter sample shift in mm: ";
 inline const std::string kColumnPrompt = " Enter column # for 2theta & intensity [3,1]: ";
@@ -19,7 +18,9 @@ inline const std::string kFileError = " *** File error\r\n";
 inline std::string golden_file(const std::string& path) {
   return read_file(std::filesystem::path(GOLDEN_CASES) / path);
 }
-inline std::string silicon_peaks() { return golden_file("argument-default-columns/before/si.pks"); }
+inline std::string silicon_peaks() {
+  return golden_file("argument-default-columns/before/si.pks");
+}
 inline std::string silicon_echo() {
   const std::string output = golden_file("argument-default-columns/stdout");
   const std::size_t from = output.find(kColumnPrompt) + kColumnPrompt.size();

@@ -12,7 +12,9 @@ using Files = std::map<std::string, std::string>;
 class Dialogue : public ::testing::Test {
  protected:
   fs::path work() const { return scratch_.path() / "work"; }
-  void put(const std::string& name, const std::string& bytes) const { write_file(work() / name, bytes); }
+  void put(const std::string& name, const std::string& bytes) const {
+    write_file(work() / name, bytes);
+  }
   RunResult run(std::vector<std::string> arguments, const std::string& input) const {
     RunRequest request;
     request.directory = work();
@@ -52,9 +54,10 @@ TEST_F(Dialogue, FileReallyNamedLikeAnOptionIsReachedThroughItsDirectory) {
 TEST_F(Dialogue, InputThatCannotBeOpenedTakesTheFileErrorPath) {
   fs::create_directory(work() / "folder");
   const std::string too_long(257, 'n');
+  const std::string expected = kBanner + kShiftPrompt + kColumnPrompt + kFileError + kPause;
   for (const std::string& name : {std::string("folder"), std::string("missing/si.pks"), too_long}) {
     const RunResult result = run({name}, "0\n\n\n");
-    EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kFileError + kPause) << name;
+    EXPECT_EQ(result.output, expected) << name;
     EXPECT_EQ(result.error, "");
     EXPECT_EQ(result.status, 0);
   }
@@ -88,15 +91,17 @@ TEST_F(Dialogue, ColumnReplyWithASyntaxErrorLeavesBothColumnsAtZero) {
   put("p.pks", "10 0 20\r\n30 0 40\r\n");
   const RunResult result = run({"p.pks"}, "0\n2 x\n\n\n");
   EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + " *** Error in line: 2 x" +
-                               std::string(77, ' ') + "\r\n" + "   0.000     0\r\n   0.000     0\r\n" +
-                               kPause + title("p.pks", "   0.000   2") +
-                               title("p.pks", "   0.000   2") + title("p.pks", "   0.000   2") + kPause);
+                               std::string(77, ' ') + "\r\n" +
+                               "   0.000     0\r\n   0.000     0\r\n" + kPause +
+                               title("p.pks", "   0.000   2") + title("p.pks", "   0.000   2") +
+                               title("p.pks", "   0.000   2") + kPause);
   EXPECT_EQ(result.status, 0);
 }
 
 TEST_F(Dialogue, EndOfInputAtEachPromptIsReportedAs24) {
   put("si.pks", silicon_peaks());
-  const std::string report = "indexprep: severe (24): end-of-file during read, unit -4, file CONIN$\n";
+  const std::string report =
+      "indexprep: severe (24): end-of-file during read, unit -4, file CONIN$\n";
   const RunResult at_name = run({}, "");
   EXPECT_EQ(at_name.output, kBanner + kFilePrompt);
   const RunResult at_shift = run({"si.pks"}, "");

@@ -48,8 +48,9 @@ TEST_F(Faults, FailedFileWriteIsReportedAs38AndKeepsTheRecordsBeforeIt) {
   limited.file_size_limit = 75 + 5 * 32;
   limited.output_path = "/dev/null";
   const RunResult result = run_program(limited);
-  EXPECT_EQ(result.error, "indexprep: File too large\nindexprep: severe (38): error during write, unit 2, file " +
-                              peak_file_path("si.tre") + "\n");
+  EXPECT_EQ(result.error,
+            "indexprep: File too large\nindexprep: severe (38): error during write, unit 2, file " +
+                peak_file_path("si.tre") + "\n");
   EXPECT_EQ(result.status, 38);
   EXPECT_EQ(read_file(work() / "si.tre"), treor.substr(0, 75 + 5 * 32));
   EXPECT_FALSE(fs::exists(work() / "si.ito"));
@@ -57,11 +58,13 @@ TEST_F(Faults, FailedFileWriteIsReportedAs38AndKeepsTheRecordsBeforeIt) {
 
 TEST_F(Faults, ReadOnlyOutputFileIsReportedAs47) {
   write_file(work() / "si.tre", "old\r\n");
-  fs::permissions(work() / "si.tre", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(work() / "si.tre",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   RunRequest unprivileged = request("0.05\n\n\n\n");
   unprivileged.as_unprivileged_user = true;
   const RunResult result = run_program(unprivileged);
-  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause + kProgress);
+  EXPECT_EQ(result.output,
+            kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause + kProgress);
   EXPECT_EQ(result.error, "indexprep: severe (47): write to READONLY file, unit 2, file " +
                               peak_file_path("si.tre") + "\n");
   EXPECT_EQ(result.status, 47);
@@ -105,12 +108,14 @@ TEST_F(Faults, ControlEventAtAPromptEndsTheRunWithItsReport) {
 }
 
 TEST_F(Faults, ControlEventAtThePausesKeepsTheFilesWritten) {
+  const std::string up_to_the_first_pause =
+      kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause;
   for (const ControlEvent& event : kEvents) {
     RunRequest first_pause = request("0.05\n\n");
     first_pause.signal_after_output = event.signal_number;
     first_pause.signal_when = kPause;
     const RunResult early = run_program(first_pause);
-    EXPECT_EQ(early.output, kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause);
+    EXPECT_EQ(early.output, up_to_the_first_pause);
     EXPECT_EQ(early.status, event.status) << event.name;
     EXPECT_FALSE(fs::exists(work() / "si.tre"));
 
@@ -122,7 +127,8 @@ TEST_F(Faults, ControlEventAtThePausesKeepsTheFilesWritten) {
                               event.name + " event\n");
     EXPECT_EQ(late.status, event.status) << event.name;
     for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
-      EXPECT_EQ(read_file(work() / name), golden_file(std::string("argument-default-columns/after/") + name));
+      EXPECT_EQ(read_file(work() / name),
+                golden_file(std::string("argument-default-columns/after/") + name));
     }
     for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
       fs::remove(work() / name);

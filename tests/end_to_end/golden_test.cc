@@ -53,20 +53,20 @@ TEST_P(GoldenRun, MatchesByteForByte) {
   EXPECT_EQ(result.output, read_file(golden / "stdout"));
   EXPECT_EQ(result.error, read_file(golden / "stderr"));
   EXPECT_EQ(result.status, std::stoi(read_file(golden / "status")));
-  const std::map<std::string, std::string> expected =
-      fs::exists(golden / "after") ? files_in(golden / "after") : std::map<std::string, std::string>{};
+  const std::map<std::string, std::string> expected = fs::exists(golden / "after")
+                                                          ? files_in(golden / "after")
+                                                          : std::map<std::string, std::string>{};
   EXPECT_EQ(files_in(work), expected);
   for (const std::string& directory : directories) {
     EXPECT_TRUE(fs::is_directory(work / directory)) << directory;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GoldenRun, ::testing::ValuesIn(case_names()),
-                         [](const auto& info) {
-                           std::string name = info.param;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, GoldenRun, ::testing::ValuesIn(case_names()), [](const auto& info) {
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+});
 
 }  // namespace
 }  // namespace indexprep::end_to_end

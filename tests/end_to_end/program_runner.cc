@@ -26,13 +26,15 @@ constexpr uid_t kNobody = 65534;
   std::vector<std::string> words = {program};
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) {
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
 
-  const int output_fd = ::open(request.output_path.empty() ? out.c_str() : request.output_path.c_str(),
-                               O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int output_fd =
+      ::open(request.output_path.empty() ? out.c_str() : request.output_path.c_str(),
+             O_WRONLY | O_CREAT | O_TRUNC, 0644);
   const int error_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (output_fd < 0 || error_fd < 0 || ::chdir(request.directory.c_str()) != 0) {
     ::_exit(125);
@@ -56,7 +58,8 @@ constexpr uid_t kNobody = 65534;
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace

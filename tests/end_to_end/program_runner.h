@@ -14,20 +14,20 @@ namespace indexprep::end_to_end {
 struct RunRequest {
   std::filesystem::path directory;
   std::vector<std::string> arguments;
-  std::string input;              ///< standard input's bytes, through a pipe
-  std::string input_path;         ///< when set, standard input is this file instead
-  std::string output_path;        ///< when set, standard output goes to this file
-  int signal_after_output = 0;    ///< a signal sent once standard output ends with...
-  std::string signal_when;        ///< ...this text; standard input stays open until then
-  long file_size_limit = -1;      ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
+  std::string input;            ///< standard input's bytes, through a pipe
+  std::string input_path;       ///< when set, standard input is this file instead
+  std::string output_path;      ///< when set, standard output goes to this file
+  int signal_after_output = 0;  ///< a signal sent once standard output ends with...
+  std::string signal_when;      ///< ...this text; standard input stays open until then
+  long file_size_limit = -1;    ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
   bool as_unprivileged_user = false;
 };
 
 struct RunResult {
   std::string output;
   std::string error;
-  int status = -1;       ///< the exit status, when the program exited
-  int killed_by = 0;     ///< the signal that ended it, otherwise
+  int status = -1;    ///< the exit status, when the program exited
+  int killed_by = 0;  ///< the signal that ended it, otherwise
 };
 
 /// The program under test: the path given at build time, or INDEXPREP_PROGRAM from the
