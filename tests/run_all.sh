@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test: the unit tests and the end-to-end runs, then the
-# same again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds the program and runs every test: the unit tests and the end-to-end runs, the same
+# again with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzz
+# target where clang is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -14,3 +15,10 @@ echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DBUILD_TESTING=ON -DINDEXPREP_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
+
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzz targets, ${FUZZ_SECONDS:-20} s each"
+  bash fuzz/run.sh "${FUZZ_SECONDS:-20}"
+else
+  echo "== fuzz targets skipped: clang++ is not installed"
+fi

@@ -22,8 +22,8 @@ constexpr uid_t kNobody = 65534;
 
 [[noreturn]] void start_child(const RunRequest& request, int input_fd, const fs::path& out,
                               const fs::path& err) {
-  const std::string program = program_path();
-  std::vector<std::string> words = {program};
+  std::vector<std::string> words = request.wrapper;
+  words.push_back(program_path());
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
@@ -53,7 +53,7 @@ constexpr uid_t kNobody = 65534;
       ::_exit(125);
     }
   }
-  ::execv(program.c_str(), argv.data());
+  ::execvp(argv.front(), argv.data());
   ::_exit(127);
 }
 

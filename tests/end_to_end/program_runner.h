@@ -21,6 +21,7 @@ struct RunRequest {
   std::string signal_when;      ///< ...this text; standard input stays open until then
   long file_size_limit = -1;    ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
   bool as_unprivileged_user = false;
+  std::vector<std::string> wrapper;  ///< a command that runs the program, e.g. strace and its options
 };
 
 struct RunResult {

@@ -1,0 +1,32 @@
+// Any bytes as a file: reading records ends, every record fills the text exactly, and the
+// records are the file's lines.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/fake_system.h"
+#include "records/padded_text.h"
+#include "records/text_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  indexprep::platform::FakeSystem system;
+  system.files["/lab/p.pks"].content.assign(reinterpret_cast<const char*>(data), size);
+  std::optional<indexprep::TextFile> file = indexprep::open_text_file(system, 1, "p.pks");
+  if (!file) {
+    std::abort();
+  }
+  indexprep::LongText text;
+  std::size_t records = 0;
+  while (indexprep::read_record(*file, 80, text.characters()) == indexprep::RecordRead::record) {
+    if (text.view().find_first_not_of(' ', 80) != std::string_view::npos) {
+      std::abort();
+    }
+    ++records;
+  }
+  if (records > size) {  // every record but an unterminated last one ends at a line feed
+    std::abort();
+  }
+  indexprep::close_text_file(*file);
+  return 0;
+}
