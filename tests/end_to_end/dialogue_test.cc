@@ -51,6 +51,21 @@ TEST_F(Dialogue, FileReallyNamedLikeAnOptionIsReachedThroughItsDirectory) {
   EXPECT_EQ(files_in(work()).size(), 4u);  // -h, .tre, .ito, .dic
 }
 
+TEST_F(Dialogue, NameWithNonAsciiLettersReachesItsFile) {
+  const std::string name =
+      "Korund-\xc3\xa4\xc3\xb6.pks";  // UTF-8, as the console and the shell give it
+  put(name, "10 0 20\r\n");
+  for (const bool typed : {false, true}) {
+    const RunResult result = typed ? run({}, name + "\n0\n\n\n\n") : run({name}, "0\n\n\n\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.find(kFileError), std::string::npos);
+    const Files files = files_in(work());
+    ASSERT_EQ(files.count("Korund-\xc3\xa4\xc3\xb6.dic"), 1u) << typed;
+    EXPECT_EQ(files.at("Korund-\xc3\xa4\xc3\xb6.dic").substr(0, 16), " " + name);
+    EXPECT_EQ(files.size(), 4u);
+  }
+}
+
 TEST_F(Dialogue, InputThatCannotBeOpenedTakesTheFileErrorPath) {
   fs::create_directory(work() / "folder");
   const std::string too_long(257, 'n');
@@ -101,7 +116,7 @@ TEST_F(Dialogue, ColumnReplyWithASyntaxErrorLeavesBothColumnsAtZero) {
 TEST_F(Dialogue, EndOfInputAtEachPromptIsReportedAs24) {
   put("si.pks", silicon_peaks());
   const std::string report =
-      "indexprep: severe (24): end-of-file during read, unit -4, file CONIN$\n";
+      error_lines("indexprep: severe (24): end-of-file during read, unit -4, file CONIN$\n");
   const RunResult at_name = run({}, "");
   EXPECT_EQ(at_name.output, kBanner + kFilePrompt);
   const RunResult at_shift = run({"si.pks"}, "");
@@ -138,11 +153,23 @@ TEST_F(Dialogue, LongerOldOutputFilesAreReplaced) {
 
 TEST_F(Dialogue, CommandAtThePauseReadsTheNextLineItself) {
   put("si.pks", "10 0 20\r\n");
-  const RunResult result = run({"si.pks"}, "0\n\nread line; echo \"got $line\"\nhello\n\n\n");
-  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause +
-                               "got hello\n" + kPause + title("si.pks", "   0.000   1") +
-                               title("si.pks", "   0.000   1") + title("si.pks", "   0.000   1") +
-                               kPause);
+  // The command processor's own way to read one line of the shared standard input.
+  const std::string command =
+      on_target("read line; echo \"got $line\"", "cmd /v:on /c \"set /p line=& echo got !line!\"");
+  const RunResult result =
+      run({"si.pks"}, "0\n\n" + command + "\n" + on_target("hello\n", "hello\r\n") + "\n\n");
+  const std::string before = kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause;
+  const std::string after = kPause + title("si.pks", "   0.000   1") +
+                            title("si.pks", "   0.000   1") + title("si.pks", "   0.000   1") +
+                            kPause;
+  ASSERT_GT(result.output.size(), before.size() + after.size());
+  EXPECT_EQ(result.output.substr(0, before.size()), before);
+  EXPECT_EQ(result.output.substr(result.output.size() - after.size()), after);
+  // What the command wrote; wine's cmd adds blank lines of its own after "set /p".
+  const std::string between =
+      result.output.substr(before.size(), result.output.size() - before.size() - after.size());
+  EXPECT_EQ(testing_windows() ? between.substr(0, 11) : between,
+            on_target("got hello\n", "got hello\r\n"));
   EXPECT_EQ(result.status, 0);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
 
 #include "tests/end_to_end/console_texts.h"
 
@@ -16,6 +17,7 @@ class Faults : public ::testing::Test {
  protected:
   void SetUp() override { write_file(work() / "si.pks", silicon_peaks()); }
   fs::path work() const { return scratch_.path() / "work"; }
+  const fs::path& scratch() const { return scratch_.path(); }
   RunRequest request(const std::string& input) const {
     RunRequest request;
     request.directory = work();
@@ -23,36 +25,43 @@ class Faults : public ::testing::Test {
     request.input = input;
     return request;
   }
-  std::string peak_file_path(const std::string& name) const { return (work() / name).string(); }
 
  private:
   ScratchDirectory scratch_;
 };
 
 const std::string kProgress = title("si.pks", "   0.050   9");
+const std::string kUpToTheFirstPause = kBanner + kShiftPrompt + kColumnPrompt;  // + echo + pause
+
+std::string golden_output(const char* name) {
+  return golden_file(std::string("argument-default-columns/after/") + name);
+}
 
 TEST_F(Faults, FailedConsoleWriteIsReportedAs38) {
   RunRequest full = request("0.05\n\n\n\n");
   full.output_path = "/dev/full";
   const RunResult result = run_program(full);
   EXPECT_EQ(result.error,
-            "indexprep: No space left on device\n"
-            "indexprep: severe (38): error during write, unit -1, file CONOUT$\n");
+            error_lines("indexprep: " + on_target("No space left on device", "Disk full.") +
+                        "\nindexprep: severe (38): error during write, unit -1, file CONOUT$\n"));
   EXPECT_EQ(result.status, 38);
 }
 
 TEST_F(Faults, FailedFileWriteIsReportedAs38AndKeepsTheRecordsBeforeIt) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "a file size limit is a POSIX process limit";
+  }
   // Room for the TREOR title and five peak records, and no byte more.
-  const std::string treor = golden_file("argument-default-columns/after/si.tre");
   RunRequest limited = request("0.05\n\n\n\n");
   limited.file_size_limit = 75 + 5 * 32;
   limited.output_path = "/dev/null";
   const RunResult result = run_program(limited);
   EXPECT_EQ(result.error,
-            "indexprep: File too large\nindexprep: severe (38): error during write, unit 2, file " +
-                peak_file_path("si.tre") + "\n");
+            "indexprep: File too large\n"
+            "indexprep: severe (38): error during write, unit 2, file " +
+                shown_path(work() / "si.tre") + "\n");
   EXPECT_EQ(result.status, 38);
-  EXPECT_EQ(read_file(work() / "si.tre"), treor.substr(0, 75 + 5 * 32));
+  EXPECT_EQ(read_file(work() / "si.tre"), golden_output("si.tre").substr(0, 75 + 5 * 32));
   EXPECT_FALSE(fs::exists(work() / "si.ito"));
 }
 
@@ -63,10 +72,16 @@ TEST_F(Faults, ReadOnlyOutputFileIsReportedAs47) {
   RunRequest unprivileged = request("0.05\n\n\n\n");
   unprivileged.as_unprivileged_user = true;
   const RunResult result = run_program(unprivileged);
-  EXPECT_EQ(result.output,
-            kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause + kProgress);
-  EXPECT_EQ(result.error, "indexprep: severe (47): write to READONLY file, unit 2, file " +
-                              peak_file_path("si.tre") + "\n");
+  EXPECT_EQ(result.output, kUpToTheFirstPause + silicon_echo() + kPause + kProgress);
+  // wine may tell of the prefix it sets up for the user first; the report is the last line.
+  const std::string report =
+      error_lines("indexprep: severe (47): write to READONLY file, unit 2, file " +
+                  shown_path(work() / "si.tre") + "\n");
+  ASSERT_GE(result.error.size(), report.size());
+  EXPECT_EQ(result.error.substr(result.error.size() - report.size()), report);
+  if (!testing_windows()) {
+    EXPECT_EQ(result.error, report);
+  }
   EXPECT_EQ(result.status, 47);
   EXPECT_EQ(read_file(work() / "si.tre"), "old\r\n");
 }
@@ -77,9 +92,24 @@ TEST_F(Faults, FailedReadOfStandardInputIsReportedAs39) {
   const RunResult result = run_program(directory_as_input);
   EXPECT_EQ(result.output, kBanner + kShiftPrompt);
   EXPECT_EQ(result.error,
-            "indexprep: Is a directory\n"
-            "indexprep: severe (39): error during read, unit -4, file CONIN$\n");
+            error_lines("indexprep: " + on_target("Is a directory", "Invalid function.") +
+                        "\nindexprep: severe (39): error during read, unit -4, file CONIN$\n"));
   EXPECT_EQ(result.status, 39);
+}
+
+TEST_F(Faults, FileHeldOpenForWritingElsewhereTakesTheFileErrorPath) {
+  const char* hold_open = std::getenv("INDEXPREP_HOLD_OPEN");
+  if (!testing_windows() || hold_open == nullptr) {
+    GTEST_SKIP() << "only Windows keeps others from writing a file that is open";
+  }
+  const BackgroundProcess holder({"wine", hold_open, (work() / "si.ito").string()},
+                                 scratch() / "holder.out", "held");
+  const RunResult result = run_program(request("0.05\n\n\n"));
+  EXPECT_EQ(result.output, kUpToTheFirstPause + silicon_echo() + kPause + kProgress + kProgress +
+                               kFileError + kPause);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(read_file(work() / "si.tre"), golden_output("si.tre"));
+  EXPECT_FALSE(fs::exists(work() / "si.dic"));
 }
 
 struct ControlEvent {
@@ -88,29 +118,36 @@ struct ControlEvent {
   int status;
 };
 
-const ControlEvent kEvents[] = {
-    {SIGINT, "control-C", 0},
-    {SIGQUIT, "control-BREAK", 1},
-    {SIGHUP, "window-CLOSE", 2},
-};
+// control-C, control-\ and a closed terminal. wine turns only SIGINT into a console event.
+std::vector<ControlEvent> control_events() {
+  std::vector<ControlEvent> events = {{SIGINT, "control-C", 0}};
+  if (!testing_windows()) {
+    events.push_back({SIGQUIT, "control-BREAK", 1});
+    events.push_back({SIGHUP, "window-CLOSE", 2});
+  }
+  return events;
+}
+
+std::string event_report(const ControlEvent& event) {
+  return error_lines(std::string("indexprep: error (200): program aborting due to ") + event.name +
+                     " event\n");
+}
 
 TEST_F(Faults, ControlEventAtAPromptEndsTheRunWithItsReport) {
-  for (const ControlEvent& event : kEvents) {
+  for (const ControlEvent& event : control_events()) {
     RunRequest waiting = request("");
     waiting.signal_after_output = event.signal_number;
     waiting.signal_when = kShiftPrompt;
     const RunResult result = run_program(waiting);
     EXPECT_EQ(result.output, kBanner + kShiftPrompt);
-    EXPECT_EQ(result.error, std::string("indexprep: error (200): program aborting due to ") +
-                                event.name + " event\n");
+    EXPECT_EQ(result.error, event_report(event));
     EXPECT_EQ(result.status, event.status) << event.name;
   }
 }
 
 TEST_F(Faults, ControlEventAtThePausesKeepsTheFilesWritten) {
-  const std::string up_to_the_first_pause =
-      kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause;
-  for (const ControlEvent& event : kEvents) {
+  const std::string up_to_the_first_pause = kUpToTheFirstPause + silicon_echo() + kPause;
+  for (const ControlEvent& event : control_events()) {
     RunRequest first_pause = request("0.05\n\n");
     first_pause.signal_after_output = event.signal_number;
     first_pause.signal_when = kPause;
@@ -123,14 +160,10 @@ TEST_F(Faults, ControlEventAtThePausesKeepsTheFilesWritten) {
     last_pause.signal_after_output = event.signal_number;
     last_pause.signal_when = kProgress + kPause;
     const RunResult late = run_program(last_pause);
-    EXPECT_EQ(late.error, std::string("indexprep: error (200): program aborting due to ") +
-                              event.name + " event\n");
+    EXPECT_EQ(late.error, event_report(event));
     EXPECT_EQ(late.status, event.status) << event.name;
     for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
-      EXPECT_EQ(read_file(work() / name),
-                golden_file(std::string("argument-default-columns/after/") + name));
-    }
-    for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
+      EXPECT_EQ(read_file(work() / name), golden_output(name));
       fs::remove(work() / name);
     }
   }

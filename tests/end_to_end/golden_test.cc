@@ -50,8 +50,10 @@ TEST_P(GoldenRun, MatchesByteForByte) {
   request.input = read_file(golden / "stdin");
   const RunResult result = run_program(request);
 
-  EXPECT_EQ(result.output, read_file(golden / "stdout"));
-  EXPECT_EQ(result.error, read_file(golden / "stderr"));
+  // The command processor's own output differs on Windows; those cases keep it beside.
+  const bool windows_output = testing_windows() && fs::exists(golden / "stdout.windows");
+  EXPECT_EQ(result.output, read_file(golden / (windows_output ? "stdout.windows" : "stdout")));
+  EXPECT_EQ(result.error, error_lines(read_file(golden / "stderr")));
   EXPECT_EQ(result.status, std::stoi(read_file(golden / "status")));
   const std::map<std::string, std::string> expected = fs::exists(golden / "after")
                                                           ? files_in(golden / "after")

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +24,9 @@ constexpr uid_t kNobody = 65534;
 [[noreturn]] void start_child(const RunRequest& request, int input_fd, const fs::path& out,
                               const fs::path& err) {
   std::vector<std::string> words = request.wrapper;
+  if (const char* runner = std::getenv("INDEXPREP_RUNNER"); runner != nullptr && *runner != 0) {
+    words.emplace_back(runner);
+  }
   words.push_back(program_path());
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
   std::vector<char*> argv;
@@ -49,6 +53,11 @@ constexpr uid_t kNobody = 65534;
     ::signal(SIGXFSZ, SIG_IGN);
   }
   if (request.as_unprivileged_user && ::geteuid() == 0) {
+    // wine keeps a prefix per user; the unprivileged one has its own.
+    if (const char* prefix = std::getenv("INDEXPREP_UNPRIVILEGED_WINEPREFIX"); prefix != nullptr) {
+      ::setenv("WINEPREFIX", prefix, 1);
+      ::setenv("HOME", prefix, 1);
+    }
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
       ::_exit(125);
     }
@@ -67,6 +76,79 @@ bool ends_with(const std::string& text, const std::string& tail) {
 std::string program_path() {
   const char* from_environment = std::getenv("INDEXPREP_PROGRAM");
   return from_environment != nullptr ? from_environment : INDEXPREP_PROGRAM;
+}
+
+bool testing_windows() {
+  const char* target = std::getenv("INDEXPREP_TARGET");
+  return target != nullptr && std::string(target) == "windows";
+}
+
+std::string error_lines(const std::string& posix_text) {
+  if (!testing_windows()) {
+    return posix_text;
+  }
+  std::string text;
+  for (const char c : posix_text) {
+    if (c == '\n' && (text.empty() || text.back() != '\r')) {
+      text += '\r';
+    }
+    text += c;
+  }
+  return text;
+}
+
+std::string on_target(const std::string& posix, const std::string& windows) {
+  return testing_windows() ? windows : posix;
+}
+
+std::string shown_path(const fs::path& path) {
+  if (!testing_windows()) {
+    return path.string();
+  }
+  std::string shown = "Z:" + path.string();
+  std::replace(shown.begin(), shown.end(), '/', '\\');
+  return shown;
+}
+
+BackgroundProcess::BackgroundProcess(std::vector<std::string> words, const fs::path& output,
+                                     const std::string& ready) {
+  int input_pipe[2] = {-1, -1};
+  fs::remove(output);
+  if (::pipe(input_pipe) != 0) {
+    return;
+  }
+  pid_ = ::fork();
+  if (pid_ == 0) {
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (std::string& word : words) {
+      argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const int output_fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(input_pipe[0], 0);
+    ::dup2(output_fd, 1);
+    ::close(input_pipe[1]);
+    ::execvp(argv.front(), argv.data());
+    ::_exit(127);
+  }
+  ::close(input_pipe[0]);
+  input_ = input_pipe[1];
+  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  while (read_file(output).find(ready) == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+BackgroundProcess::~BackgroundProcess() {
+  if (input_ >= 0) {
+    ::close(input_);
+  }
+  if (pid_ > 0) {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
 }
 
 std::string read_file(const fs::path& path) {

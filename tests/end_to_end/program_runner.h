@@ -21,7 +21,8 @@ struct RunRequest {
   std::string signal_when;      ///< ...this text; standard input stays open until then
   long file_size_limit = -1;    ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
   bool as_unprivileged_user = false;
-  std::vector<std::string> wrapper;  ///< a command that runs the program, e.g. strace and its options
+  std::vector<std::string>
+      wrapper;  ///< a command that runs the program, e.g. strace and its options
 };
 
 struct RunResult {
@@ -32,8 +33,36 @@ struct RunResult {
 };
 
 /// The program under test: the path given at build time, or INDEXPREP_PROGRAM from the
-/// environment.
+/// environment. INDEXPREP_RUNNER names a command that runs it (wine for indexprep.exe).
 std::string program_path();
+
+/// True when the program under test is the Windows build (INDEXPREP_TARGET=windows).
+bool testing_windows();
+
+/// `posix_text` with every line ended as the target's standard error ends its text lines.
+std::string error_lines(const std::string& posix_text);
+
+/// `posix` on POSIX, `windows` on Windows: the system's own texts differ.
+std::string on_target(const std::string& posix, const std::string& windows);
+
+/// A file's full path as the program shows it (under wine: Z: and backslashes).
+std::string shown_path(const std::filesystem::path& path);
+
+/// A helper process that runs beside the program under test until it is stopped.
+class BackgroundProcess {
+ public:
+  /// Starts `words` with standard input open, and waits until its standard output shows `ready`.
+  BackgroundProcess(std::vector<std::string> words, const std::filesystem::path& output,
+                    const std::string& ready);
+  /// Closes its standard input and waits for it to end.
+  ~BackgroundProcess();
+  BackgroundProcess(const BackgroundProcess&) = delete;
+  BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+ private:
+  int pid_ = -1;
+  int input_ = -1;
+};
 
 RunResult run_program(const RunRequest& request);
 

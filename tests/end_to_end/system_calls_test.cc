@@ -13,9 +13,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool strace_present() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+bool strace_present() {
+  return std::system("strace -V >/dev/null 2>&1") == 0;
+}
 
 TEST(SystemCalls, OneByteReadsAndOneWritePerRecord) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "strace watches POSIX system calls";
+  }
   if (!strace_present()) {
     GTEST_SKIP() << "strace is not installed";
   }
@@ -26,8 +31,8 @@ TEST(SystemCalls, OneByteReadsAndOneWritePerRecord) {
   request.directory = scratch.path() / "work";
   request.arguments = {"si.pks"};
   request.input = "0.05\n\nread line; echo \"$line\"\nnot for the program\n\n\n";
-  request.wrapper = {"strace", "-o", trace.string(), "-e", "trace=read,write", "-e",
-                     "signal=none", "-s", "0"};
+  request.wrapper = {"strace", "-o",          trace.string(), "-e", "trace=read,write",
+                     "-e",     "signal=none", "-s",           "0"};
   const RunResult result = run_program(request);
   ASSERT_EQ(result.status, 0);
 

@@ -19,12 +19,15 @@ class Generator {
   int below(int limit) { return std::uniform_int_distribution<int>(0, limit - 1)(random_); }
   bool chance(int percent) { return below(100) < percent; }
   template <typename T, std::size_t N>
-  const T& pick(const T (&choices)[N]) { return choices[static_cast<std::size_t>(below(N))]; }
+  const T& pick(const T (&choices)[N]) {
+    return choices[static_cast<std::size_t>(below(N))];
+  }
 
   std::string number() {
-    static const char* const kNumbers[] = {"28.4417", "100", "-5.5", ".5", "5.", "0", "12.9",
-                                           "1/0", "0/0", "-1/0", "9^9^9", "2*3^2", "1e5",
-                                           "99999999999999999999", "4^0.5", "0^2", "-2^2"};
+    static const char* const kNumbers[] = {
+        "28.4417", "100", "-5.5", ".5",    "5.",    "0",   "12.9",
+        "1/0",     "0/0", "-1/0", "9^9^9", "2*3^2", "1e5", "99999999999999999999",
+        "4^0.5",   "0^2", "-2^2"};
     if (chance(70)) {
       return std::to_string(below(100000)) + "." + std::to_string(below(1000));
     }
@@ -74,10 +77,12 @@ class Generator {
   }
 
   std::string reply(bool for_shift) {
-    static const char* const kShifts[] = {"0", "0.05", "-0.1", "5", "", "abc", "1.2.3", "1e99",
-                                          "1.5-3", "   Infinity", "         NaN", "1,5", "+"};
-    static const char* const kColumns[] = {"", "3,1", "1 2", "3", "0", "-4 1", "9 9", "2 x", "E",
-                                           "99999999999 1", "0/0 1/0", "10 1", ",2"};
+    static const char* const kShifts[] = {
+        "0",     "0.05",        "-0.1",         "5",   "", "abc", "1.2.3", "1e99",
+        "1.5-3", "   Infinity", "         NaN", "1,5", "+"};
+    static const char* const kColumns[] = {"",        "3,1",  "1 2", "3", "0",
+                                           "-4 1",    "9 9",  "2 x", "E", "99999999999 1",
+                                           "0/0 1/0", "10 1", ",2"};
     if (chance(10)) {
       return characters(below(2000), "0123456789.,+-eE \t*/^x");
     }
@@ -125,7 +130,8 @@ int soak(int cases, unsigned seed) {
                            result.error.find("runtime error") != std::string::npos;
     if (result.killed_by != 0 || !allowed_status(result.status) || complaint) {
       ++failures;
-      const std::string kept = "soak-failure-" + std::to_string(seed) + "-" + std::to_string(number);
+      const std::string kept =
+          "soak-failure-" + std::to_string(seed) + "-" + std::to_string(number);
       std::filesystem::copy(work, kept, std::filesystem::copy_options::recursive);
       write_file(std::filesystem::path(kept) / "stdin", input);
       std::printf("case %d: status %d, signal %d; kept in %s\n%s\n", number, result.status,

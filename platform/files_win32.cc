@@ -1,0 +1,185 @@
+// Files on Windows: open-or-create shared for reading, the read-only retry, block reads, one
+// write per record, cutting, closing, and the table of open handles that the process-ending
+// paths close.
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+
+#include "platform/win32_system.h"
+
+namespace indexprep::platform {
+
+namespace {
+
+// The process's own open files. Lock-free slots, because the control-event thread walks them.
+std::array<std::atomic<HANDLE>, 16> open_handles{};
+
+HANDLE handle_of(FileHandle file) {
+  return reinterpret_cast<HANDLE>(file.value);
+}
+
+void remember_open_file(HANDLE handle) {
+  for (auto& slot : open_handles) {
+    HANDLE expected = nullptr;
+    if (slot.compare_exchange_strong(expected, handle)) {
+      return;
+    }
+  }
+}
+
+void forget_open_file(HANDLE handle) {
+  for (auto& slot : open_handles) {
+    HANDLE expected = handle;
+    if (slot.compare_exchange_strong(expected, nullptr)) {
+      return;
+    }
+  }
+}
+
+// Opens `path` only to look at it: any file or directory, whoever else has it open.
+HANDLE open_for_information(const std::string& path) {
+  return ::CreateFileW(wide_text(path).c_str(), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+}  // namespace
+
+std::wstring wide_text(std::string_view bytes) {
+  if (bytes.empty()) {
+    return {};
+  }
+  const auto size = static_cast<int>(bytes.size());
+  UINT code_page = CP_UTF8;
+  int length =
+      ::MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+  if (length == 0) {
+    code_page = CP_ACP;
+    length = ::MultiByteToWideChar(code_page, 0, bytes.data(), size, nullptr, 0);
+  }
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  ::MultiByteToWideChar(code_page, 0, bytes.data(), size, wide.data(), length);
+  return wide;
+}
+
+std::string byte_text(std::wstring_view wide) {
+  if (wide.empty()) {
+    return {};
+  }
+  const auto size = static_cast<int>(wide.size());
+  const int length =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+  return bytes;
+}
+
+void close_every_open_file() {
+  for (auto& slot : open_handles) {
+    const HANDLE handle = slot.exchange(nullptr);
+    if (handle != nullptr) {
+      ::CloseHandle(handle);
+    }
+  }
+}
+
+std::string Win32System::full_path(std::string_view name) {
+  const std::wstring wide = wide_text(name);
+  const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) {
+    return std::string(name);
+  }
+  std::wstring full(length, L'\0');
+  const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  full.resize(written);
+  return byte_text(full);
+}
+
+OpenedFile Win32System::open_file(const std::string& path) {
+  const std::wstring wide = wide_text(path);
+  OpenedFile result;
+  HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_ACCESS_DENIED && code != ERROR_WRITE_PROTECT) {
+      return {};
+    }
+    handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      return {};
+    }
+    result.read_only = true;
+  }
+  remember_open_file(handle);
+  result.opened = true;
+  result.handle.value = reinterpret_cast<std::intptr_t>(handle);
+  result.disk_file = ::GetFileType(handle) == FILE_TYPE_DISK;
+  return result;
+}
+
+BlockRead Win32System::read_file(FileHandle file, char* buffer, std::size_t capacity) {
+  DWORD got = 0;
+  const auto asked = static_cast<DWORD>(capacity < 0x40000000u ? capacity : 0x40000000u);
+  if (!::ReadFile(handle_of(file), buffer, asked, &got, nullptr)) {
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_HANDLE_EOF || code == ERROR_BROKEN_PIPE) {
+      return {0, kSuccess};
+    }
+    return {0, static_cast<SystemCode>(code)};
+  }
+  return {got, kSuccess};
+}
+
+SystemCode Win32System::write_file(FileHandle file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    if (!::WriteFile(handle_of(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                     nullptr)) {
+      return static_cast<SystemCode>(::GetLastError());
+    }
+    if (written == 0) {
+      return ERROR_WRITE_FAULT;
+    }
+    bytes.remove_prefix(written);
+  }
+  return kSuccess;
+}
+
+SystemCode Win32System::cut_file_here(FileHandle file) {
+  return ::SetEndOfFile(handle_of(file)) ? kSuccess : static_cast<SystemCode>(::GetLastError());
+}
+
+SystemCode Win32System::close_file(FileHandle file) {
+  forget_open_file(handle_of(file));
+  return ::CloseHandle(handle_of(file)) ? kSuccess : static_cast<SystemCode>(::GetLastError());
+}
+
+void Win32System::close_all_files() {
+  close_every_open_file();
+}
+
+// One file has one volume serial number and file index, whatever name or link reaches it.
+bool Win32System::same_existing_file(const std::string& first, const std::string& second) {
+  const HANDLE a = open_for_information(first);
+  if (a == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  const HANDLE b = open_for_information(second);
+  bool same = false;
+  if (b != INVALID_HANDLE_VALUE) {
+    BY_HANDLE_FILE_INFORMATION about_a = {};
+    BY_HANDLE_FILE_INFORMATION about_b = {};
+    same = ::GetFileInformationByHandle(a, &about_a) && ::GetFileInformationByHandle(b, &about_b) &&
+           about_a.dwVolumeSerialNumber == about_b.dwVolumeSerialNumber &&
+           about_a.nFileIndexHigh == about_b.nFileIndexHigh &&
+           about_a.nFileIndexLow == about_b.nFileIndexLow;
+    ::CloseHandle(b);
+  }
+  ::CloseHandle(a);
+  return same;
+}
+
+}  // namespace indexprep::platform

@@ -1,0 +1,48 @@
+// The Win32 implementation of `System`, split by subject over console_win32.cc,
+// files_win32.cc and process_win32.cc.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace indexprep::platform {
+
+class Win32System final : public System {
+ public:
+  Win32System();
+
+  std::vector<std::string> command_arguments() override { return arguments_; }
+  ConsoleByte read_console_byte() override;
+  SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
+  std::string_view error_stream_line_end() const override { return "\r\n"; }
+  std::string full_path(std::string_view name) override;
+  OpenedFile open_file(const std::string& path) override;
+  BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) override;
+  SystemCode write_file(FileHandle file, std::string_view bytes) override;
+  SystemCode cut_file_here(FileHandle file) override;
+  SystemCode close_file(FileHandle file) override;
+  void close_all_files() override;
+  bool same_existing_file(const std::string& first, const std::string& second) override;
+  std::string error_text(SystemCode code) override;
+  void run_command(const std::string& command_line) override;
+  void handle_control_events(const ControlEventReports& reports) override;
+
+ private:
+  [[noreturn]] void end_process(std::uint32_t status) override;
+
+  std::vector<std::string> arguments_;
+};
+
+/// The program's bytes as UTF-16 for the system: read as UTF-8 where they are valid UTF-8,
+/// in the ANSI code page otherwise.
+std::wstring wide_text(std::string_view bytes);
+/// UTF-16 from the system as the program's bytes (UTF-8).
+std::string byte_text(std::wstring_view wide);
+
+/// Closes every file the program has open; safe on the control-event thread.
+void close_every_open_file();
+
+}  // namespace indexprep::platform

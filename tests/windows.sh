@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Cross-builds indexprep.exe with mingw-w64 and runs the end-to-end suite against it under
+# wine, with the same expected bytes as on Linux where Windows does not really differ.
+# Needs the Linux build of the suite (tests/run_all.sh makes it first).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF
+cmake --build build-windows -j "$jobs"
+
+# A private wine prefix in the build tree, made once; another for the unprivileged user.
+export WINEDEBUG=-all
+export WINEPREFIX="$top/build-windows/wine"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== making the wine prefix (once)"
+  wine wineboot --init >/dev/null 2>&1 || true
+  wineserver --wait || true
+fi
+if [ "$(id -u)" = 0 ]; then
+  unprivileged="$top/build-windows/wine-unprivileged"
+  if [ ! -f "$unprivileged/system.reg" ]; then
+    mkdir -p "$unprivileged"
+    chown nobody "$unprivileged"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+      env HOME="$unprivileged" WINEPREFIX="$unprivileged" wine wineboot --init >/dev/null 2>&1 || true
+  fi
+  export INDEXPREP_UNPRIVILEGED_WINEPREFIX="$unprivileged"
+fi
+chmod o+x "$top" "$top/build-windows" 2>/dev/null || true
+
+echo "== end-to-end suite against indexprep.exe under wine"
+wineserver --persistent=60 || true
+INDEXPREP_TARGET=windows INDEXPREP_RUNNER=wine \
+  INDEXPREP_PROGRAM="$top/build-windows/indexprep.exe" \
+  INDEXPREP_HOLD_OPEN="$top/build-windows/hold_open.exe" \
+  build/tests/end_to_end_tests

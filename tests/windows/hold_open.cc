@@ -1,0 +1,21 @@
+// A second Windows program for the tests: holds the file named by its argument open for
+// writing until its standard input ends, as an editor or another converter would.
+#include <windows.h>
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    return 2;
+  }
+  const HANDLE file = ::CreateFileW(argv[1], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return 1;
+  }
+  DWORD count = 0;
+  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), "held\r\n", 6, &count, nullptr);
+  char byte = 0;
+  while (::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &count, nullptr) && count == 1) {
+  }
+  ::CloseHandle(file);
+  return 0;
+}
