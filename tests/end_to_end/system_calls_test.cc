@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 
 #include "tests/end_to_end/console_texts.h"
@@ -12,6 +11,29 @@ namespace indexprep::end_to_end {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A traced call as strace shows it: 'write(4, ""..., 32)       = 32'.
+struct TracedCall {
+  std::string name;
+  int descriptor = -1;
+  long asked = -1;
+  long done = -1;
+};
+
+TracedCall parse_call(const std::string& line) {
+  TracedCall call;
+  const std::size_t open = line.find('(');
+  const std::size_t close = line.rfind(')');
+  const std::size_t equals = close == std::string::npos ? close : line.find("= ", close);
+  if (open == std::string::npos || equals == std::string::npos) {
+    return call;
+  }
+  call.name = line.substr(0, open);
+  call.descriptor = std::atoi(line.c_str() + open + 1);
+  call.asked = std::atol(line.c_str() + line.rfind(", ", close) + 2);
+  call.done = std::atol(line.c_str() + equals + 2);
+  return call;
+}
 
 bool strace_present() {
   return std::system("strace -V >/dev/null 2>&1") == 0;
@@ -31,8 +53,8 @@ TEST(SystemCalls, OneByteReadsAndOneWritePerRecord) {
   request.directory = scratch.path() / "work";
   request.arguments = {"si.pks"};
   request.input = "0.05\n\nread line; echo \"$line\"\nnot for the program\n\n\n";
-  request.wrapper = {"strace", "-o",          trace.string(), "-e", "trace=read,write",
-                     "-e",     "signal=none", "-s",           "0"};
+  request.wrapper = {"strace", "-o",          trace.string(), "-e", "trace=openat,read,write",
+                     "-e",     "signal=none", "-s",           "300"};
   const RunResult result = run_program(request);
   ASSERT_EQ(result.status, 0);
 
@@ -40,16 +62,21 @@ TEST(SystemCalls, OneByteReadsAndOneWritePerRecord) {
   int writes_to_output = 0;
   int writes_to_files = 0;
   std::istringstream lines(read_file(trace));
-  const std::regex input_read(R"(^read\(0, .*, (\d+)\) += (\d+))");
-  const std::regex file_write(R"(^write\(([0-9]+), .*, (\d+)\) += (\d+))");
+  // Descriptors now open on an output file; a sanitizer's runtime writes to its own too.
+  std::map<long, bool> output_file;
   for (std::string line; std::getline(lines, line);) {
-    std::smatch match;
-    if (std::regex_search(line, match, input_read)) {
+    const TracedCall call = parse_call(line);
+    if (call.name == "openat") {
+      const bool output = line.find("/si.tre\"") != std::string::npos ||
+                          line.find("/si.ito\"") != std::string::npos ||
+                          line.find("/si.dic\"") != std::string::npos;
+      output_file[call.done] = output;
+    } else if (call.name == "read" && call.descriptor == 0) {
       ++reads_of_input;
-      EXPECT_EQ(match[1], "1") << line;  // never more than the one byte asked for
-    } else if (std::regex_search(line, match, file_write)) {
-      EXPECT_EQ(match[2], match[3]) << line;  // each write takes its whole record
-      (match[1] == "1" ? writes_to_output : writes_to_files) += match[1] != "2" ? 1 : 0;
+      EXPECT_EQ(call.asked, 1) << line;  // never more than the one byte
+    } else if (call.name == "write" && (call.descriptor == 1 || output_file[call.descriptor])) {
+      EXPECT_EQ(call.asked, call.done) << line;  // each write takes its whole record
+      (call.descriptor == 1 ? writes_to_output : writes_to_files) += 1;
     }
   }
   // "0.05\n", "\n", the command's line and the two empty pause replies: the command's own
