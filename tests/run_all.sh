@@ -12,6 +12,9 @@ cmake -S . -B build -DBUILD_TESTING=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
+echo "== packages"
+(cd build && cpack)
+
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DBUILD_TESTING=ON -DINDEXPREP_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"

@@ -30,6 +30,9 @@ if [ "$(id -u)" = 0 ]; then
 fi
 chmod o+x "$top" "$top/build-windows" 2>/dev/null || true
 
+echo "== Windows package"
+(cd build-windows && cpack && cmake -E tar tf indexprep-*-windows-x86_64.zip)
+
 echo "== end-to-end suite against indexprep.exe under wine"
 wineserver --persistent=60 || true
 INDEXPREP_TARGET=windows INDEXPREP_RUNNER=wine \
