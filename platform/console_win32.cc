@@ -22,21 +22,6 @@ HANDLE standard_handle(ConsoleStream stream) {
   }
 }
 
-SystemCode write_all(HANDLE handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const auto chunk = static_cast<DWORD>(bytes.size() < 0x40000000u ? bytes.size() : 0x40000000u);
-    if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) {
-      return static_cast<SystemCode>(::GetLastError());
-    }
-    if (written == 0) {
-      return ERROR_WRITE_FAULT;
-    }
-    bytes.remove_prefix(written);
-  }
-  return kSuccess;
-}
-
 // What a control event's handler needs, prepared before any event can arrive.
 constexpr std::size_t kReportCapacity = 256;
 struct PreparedReport {
@@ -127,6 +112,21 @@ void Win32System::handle_control_events(const ControlEventReports& reports) {
 
 void Win32System::end_process(std::uint32_t status) {
   ::ExitProcess(status);
+}
+
+SystemCode write_all(void* handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(bytes.size() < 0x40000000u ? bytes.size() : 0x40000000u);
+    if (!::WriteFile(handle, bytes.data(), chunk, &written, nullptr)) {
+      return static_cast<SystemCode>(::GetLastError());
+    }
+    if (written == 0) {
+      return ERROR_WRITE_FAULT;
+    }
+    bytes.remove_prefix(written);
+  }
+  return kSuccess;
 }
 
 System& native_system(int /*argc*/, char** /*argv*/) {

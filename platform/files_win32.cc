@@ -134,18 +134,7 @@ BlockRead Win32System::read_file(FileHandle file, char* buffer, std::size_t capa
 }
 
 SystemCode Win32System::write_file(FileHandle file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    if (!::WriteFile(handle_of(file), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                     nullptr)) {
-      return static_cast<SystemCode>(::GetLastError());
-    }
-    if (written == 0) {
-      return ERROR_WRITE_FAULT;
-    }
-    bytes.remove_prefix(written);
-  }
-  return kSuccess;
+  return write_all(handle_of(file), bytes);
 }
 
 SystemCode Win32System::cut_file_here(FileHandle file) {

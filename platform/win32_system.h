@@ -42,6 +42,10 @@ std::wstring wide_text(std::string_view bytes);
 /// UTF-16 from the system as the program's bytes (UTF-8).
 std::string byte_text(std::wstring_view wide);
 
+/// Writes all of `bytes` to `handle` (a HANDLE), resuming after partial writes. Returns the
+/// system code of a failed write.
+SystemCode write_all(void* handle, std::string_view bytes);
+
 /// Closes every file the program has open; safe on the control-event thread.
 void close_every_open_file();
 

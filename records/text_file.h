@@ -17,6 +17,8 @@ inline constexpr std::size_t kLongestFileName = 256;
 
 enum class RecordRead { record, end_of_file, read_error };
 
+/// A text file open through a `System`. The system keeps the process's table of open files,
+/// which the stop, a severe report and a control event close before the process ends.
 class TextFile final : public RecordDestination {
  public:
   TextFile(platform::System& system, int unit, std::string name, platform::OpenedFile opened);

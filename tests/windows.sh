@@ -34,8 +34,11 @@ echo "== Windows package"
 (cd build-windows && cpack && cmake -E tar tf indexprep-*-windows-x86_64.zip)
 
 echo "== end-to-end suite against indexprep.exe under wine"
-wineserver --persistent=60 || true
+status=0
 INDEXPREP_TARGET=windows INDEXPREP_RUNNER=wine \
   INDEXPREP_PROGRAM="$top/build-windows/indexprep.exe" \
   INDEXPREP_HOLD_OPEN="$top/build-windows/hold_open.exe" \
-  build/tests/end_to_end_tests
+  build/tests/end_to_end_tests || status=$?
+# No wine server may outlive the run and keep its output open.
+wineserver --wait || true
+exit "$status"
