@@ -86,6 +86,20 @@ TEST_F(Faults, ReadOnlyOutputFileIsReportedAs47) {
   EXPECT_EQ(read_file(work() / "si.tre"), "old\r\n");
 }
 
+TEST_F(Faults, ReadOnlyPeakFileIsReadNormally) {
+  fs::permissions(work() / "si.pks",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  RunRequest unprivileged = request("0.05\n\n\n\n");
+  unprivileged.as_unprivileged_user = true;
+  const RunResult result = run_program(unprivileged);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, golden_file("argument-default-columns/stdout"));
+  for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
+    EXPECT_EQ(read_file(work() / name), golden_output(name));
+  }
+  EXPECT_EQ(read_file(work() / "si.pks"), silicon_peaks());
+}
+
 TEST_F(Faults, FailedReadOfStandardInputIsReportedAs39) {
   RunRequest directory_as_input = request("");
   directory_as_input.input_path = work().string();
