@@ -37,7 +37,6 @@ void ConversionRun::run() {
   ask_for_input_name();
   derive_base_name();
 
-  settings_.sample_shift = 0;
   console_.write_prompt(kShiftPrompt);
   settings_.sample_shift = console_.read_number_reply();
   ask_for_columns();
