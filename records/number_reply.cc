@@ -51,6 +51,80 @@ std::string field_of(std::string_view line) {
   return field;
 }
 
+// The parts of a field after its sign: the mantissa's digits and point, and the exponent.
+struct ScannedField {
+  std::string digits;  ///< the mantissa's digits without leading zeros
+  bool has_point = false;
+  int digits_after_point = 0;
+  bool exponent_negative = false;
+  std::string exponent_digits;  ///< without leading zeros
+};
+
+// Reads the mantissa and the exponent; nothing for a character that has no place there.
+std::optional<ScannedField> scan(std::string_view rest) {
+  ScannedField field;
+  bool mantissa_begun = false;
+  bool in_exponent = false;
+  bool exponent_signed = false;
+  bool exponent_digit_seen = false;
+  for (const char c : rest) {
+    if (c == ' ') {
+      continue;
+    }
+    if (is_digit(c)) {
+      std::string& target = in_exponent ? field.exponent_digits : field.digits;
+      if (!target.empty() || c != '0') {
+        target += c;
+      }
+      if (in_exponent) {
+        exponent_digit_seen = true;
+      } else {
+        mantissa_begun = true;
+        field.digits_after_point += field.has_point ? 1 : 0;
+      }
+    } else if (c == '.' && !in_exponent && !field.has_point) {
+      field.has_point = true;
+      mantissa_begun = true;
+    } else if ((c == '+' || c == '-') && !exponent_signed && !exponent_digit_seen &&
+               (in_exponent || mantissa_begun)) {
+      in_exponent = true;  // '1.5-3': a sign after the mantissa starts the exponent
+      exponent_signed = true;
+      field.exponent_negative = c == '-';
+    } else if (!in_exponent && (upper(c) == 'E' || upper(c) == 'D' || upper(c) == 'Q')) {
+      in_exponent = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return field;
+}
+
+// M × 10^(e − k), with k the digits after the point or the five implied decimals; rounded once
+// to double from the exact decimal value, then to single precision. Nothing beyond its range.
+std::optional<float> magnitude_of(const ScannedField& field) {
+  if (field.digits.empty()) {
+    return 0.0f;
+  }
+  if (field.exponent_digits.size() > static_cast<std::size_t>(kMostExponentDigits)) {
+    return field.exponent_negative ? std::optional<float>(0.0f) : std::nullopt;
+  }
+  int exponent = 0;
+  std::from_chars(field.exponent_digits.data(),
+                  field.exponent_digits.data() + field.exponent_digits.size(), exponent);
+  exponent = field.exponent_negative ? -exponent : exponent;
+  exponent -= field.has_point ? field.digits_after_point : kImpliedDecimals;
+
+  const std::string decimal = field.digits + "e" + std::to_string(exponent);
+  double value = 0;
+  const auto converted = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+  if (converted.ec == std::errc::result_out_of_range) {
+    const int magnitude = static_cast<int>(field.digits.size()) - 1 + exponent;
+    return magnitude > 0 ? std::nullopt : std::optional<float>(0.0f);
+  }
+  const float single = round_to_single(value);
+  return std::isinf(single) ? std::nullopt : std::optional<float>(single);
+}
+
 }  // namespace
 
 std::optional<float> parse_number_reply(std::string_view line) {
@@ -72,78 +146,15 @@ std::optional<float> parse_number_reply(std::string_view line) {
   if (is_word(rest, "NAN")) {
     return std::numeric_limits<float>::quiet_NaN();
   }
-
-  std::string digits;  // the mantissa's digits without leading zeros
-  bool mantissa_begun = false;
-  bool has_point = false;
-  int digits_after_point = 0;
-  bool in_exponent = false;
-  bool exponent_signed = false;
-  bool exponent_negative = false;
-  std::string exponent_digits;  // without leading zeros
-  bool exponent_digit_seen = false;
-  for (; at < field.size(); ++at) {
-    const char c = field[at];
-    if (c == ' ') {
-      continue;
-    }
-    if (is_digit(c)) {
-      std::string& target = in_exponent ? exponent_digits : digits;
-      if (!target.empty() || c != '0') {
-        target += c;
-      }
-      if (in_exponent) {
-        exponent_digit_seen = true;
-      } else {
-        mantissa_begun = true;
-        digits_after_point += has_point ? 1 : 0;
-      }
-    } else if (c == '.' && !in_exponent && !has_point) {
-      has_point = true;
-      mantissa_begun = true;
-    } else if ((c == '+' || c == '-') && !exponent_signed && !exponent_digit_seen &&
-               (in_exponent || mantissa_begun)) {
-      in_exponent = true;
-      exponent_signed = true;
-      exponent_negative = c == '-';
-    } else if (!in_exponent && (upper(c) == 'E' || upper(c) == 'D' || upper(c) == 'Q')) {
-      in_exponent = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-
-  if (digits.empty()) {
-    return sign * 0.0f;
-  }
-  if (exponent_digits.size() > static_cast<std::size_t>(kMostExponentDigits)) {
-    if (exponent_negative) {
-      return sign * 0.0f;
-    }
+  const std::optional<ScannedField> scanned = scan(rest);
+  if (!scanned) {
     return std::nullopt;
   }
-  int exponent = 0;
-  std::from_chars(exponent_digits.data(), exponent_digits.data() + exponent_digits.size(),
-                  exponent);
-  exponent = exponent_negative ? -exponent : exponent;
-  exponent -= has_point ? digits_after_point : kImpliedDecimals;
-
-  // Rounded once to double from the exact decimal value, then to single precision.
-  const std::string decimal = digits + "e" + std::to_string(exponent);
-  double value = 0;
-  const auto converted = std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
-  if (converted.ec == std::errc::result_out_of_range) {
-    const int magnitude = static_cast<int>(digits.size()) - 1 + exponent;
-    if (magnitude > 0) {
-      return std::nullopt;
-    }
-    return sign * 0.0f;
-  }
-  const float single = round_to_single(value);
-  if (std::isinf(single)) {
+  const std::optional<float> magnitude = magnitude_of(*scanned);
+  if (!magnitude) {
     return std::nullopt;
   }
-  return sign * single;
+  return sign * *magnitude;
 }
 
 }  // namespace indexprep

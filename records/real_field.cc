@@ -12,8 +12,10 @@
 // field.
 #include "records/fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace indexprep {
