@@ -69,20 +69,30 @@ Win32System::Win32System() {
   }
 }
 
+// Control-C at a console ends the pending read at once, on this thread, while the handler
+// thread that reports the event is only starting. The handler gets this long to end the process
+// before the interrupted read counts as the end of input.
+constexpr DWORD kControlEventGrace = 250;  // milliseconds
+
 ConsoleByte Win32System::read_console_byte() {
+  const HANDLE input = standard_handle(ConsoleStream::input);
   char byte = 0;
   DWORD got = 0;
-  if (!::ReadFile(standard_handle(ConsoleStream::input), &byte, 1, &got, nullptr)) {
-    const DWORD code = ::GetLastError();
-    if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) {
-      return {ConsoleByte::Outcome::end_of_input, 0, kSuccess};
-    }
-    return {ConsoleByte::Outcome::failed, 0, static_cast<SystemCode>(code)};
+  const bool read = ::ReadFile(input, &byte, 1, &got, nullptr);
+  const DWORD code = read ? ERROR_SUCCESS : ::GetLastError();
+  if (read && got == 1) {
+    return {ConsoleByte::Outcome::byte, byte, kSuccess};
   }
-  if (got == 0) {
+  DWORD console_mode = 0;
+  if ((code == ERROR_SUCCESS || code == ERROR_OPERATION_ABORTED) &&
+      ::GetConsoleMode(input, &console_mode)) {
+    ::Sleep(kControlEventGrace);
+  }
+  if (code == ERROR_SUCCESS || code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF ||
+      code == ERROR_OPERATION_ABORTED) {
     return {ConsoleByte::Outcome::end_of_input, 0, kSuccess};
   }
-  return {ConsoleByte::Outcome::byte, byte, kSuccess};
+  return {ConsoleByte::Outcome::failed, 0, static_cast<SystemCode>(code)};
 }
 
 SystemCode Win32System::write_console(ConsoleStream stream, std::string_view bytes) {
