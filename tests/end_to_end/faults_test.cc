@@ -31,7 +31,7 @@ class Faults : public ::testing::Test {
 };
 
 const std::string kProgress = title("si.pks", "   0.050   9");
-const std::string kUpToTheFirstPause = kBanner + kShiftPrompt + kColumnPrompt;  // + echo + pause
+const std::string kBannerAndPrompts = kBanner + kShiftPrompt + kColumnPrompt;
 
 std::string golden_output(const char* name) {
   return golden_file(std::string("argument-default-columns/after/") + name);
@@ -72,7 +72,7 @@ TEST_F(Faults, ReadOnlyOutputFileIsReportedAs47) {
   RunRequest unprivileged = request("0.05\n\n\n\n");
   unprivileged.as_unprivileged_user = true;
   const RunResult result = run_program(unprivileged);
-  EXPECT_EQ(result.output, kUpToTheFirstPause + silicon_echo() + kPause + kProgress);
+  EXPECT_EQ(result.output, kBannerAndPrompts + silicon_echo() + kPause + kProgress);
   // wine may tell of the prefix it sets up for the user first; the report is the last line.
   const std::string report =
       error_lines("indexprep: severe (47): write to READONLY file, unit 2, file " +
@@ -119,7 +119,7 @@ TEST_F(Faults, FileHeldOpenForWritingElsewhereTakesTheFileErrorPath) {
   const BackgroundProcess holder({"wine", hold_open, (work() / "si.ito").string()},
                                  scratch() / "holder.out", "held");
   const RunResult result = run_program(request("0.05\n\n\n"));
-  EXPECT_EQ(result.output, kUpToTheFirstPause + silicon_echo() + kPause + kProgress + kProgress +
+  EXPECT_EQ(result.output, kBannerAndPrompts + silicon_echo() + kPause + kProgress + kProgress +
                                kFileError + kPause);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(read_file(work() / "si.tre"), golden_output("si.tre"));
@@ -160,7 +160,7 @@ TEST_F(Faults, ControlEventAtAPromptEndsTheRunWithItsReport) {
 }
 
 TEST_F(Faults, ControlEventAtThePausesKeepsTheFilesWritten) {
-  const std::string up_to_the_first_pause = kUpToTheFirstPause + silicon_echo() + kPause;
+  const std::string up_to_the_first_pause = kBannerAndPrompts + silicon_echo() + kPause;
   for (const ControlEvent& event : control_events()) {
     RunRequest first_pause = request("0.05\n\n");
     first_pause.signal_after_output = event.signal_number;

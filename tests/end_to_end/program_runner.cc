@@ -21,6 +21,18 @@ namespace {
 constexpr auto kTimeLimit = std::chrono::seconds(30);
 constexpr uid_t kNobody = 65534;
 
+// Replaces the child with the command `words`, found on PATH; 127 when it cannot start.
+[[noreturn]] void exec_words(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  ::execvp(argv.front(), argv.data());
+  ::_exit(127);
+}
+
 [[noreturn]] void start_child(const RunRequest& request, int input_fd, const fs::path& out,
                               const fs::path& err) {
   std::vector<std::string> words = request.wrapper;
@@ -29,12 +41,6 @@ constexpr uid_t kNobody = 65534;
   }
   words.push_back(program_path());
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
-  std::vector<char*> argv;
-  argv.reserve(words.size() + 1);
-  for (std::string& word : words) {
-    argv.push_back(word.data());
-  }
-  argv.push_back(nullptr);
 
   const int output_fd =
       ::open(request.output_path.empty() ? out.c_str() : request.output_path.c_str(),
@@ -62,8 +68,7 @@ constexpr uid_t kNobody = 65534;
       ::_exit(125);
     }
   }
-  ::execvp(argv.front(), argv.data());
-  ::_exit(127);
+  exec_words(words);
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
@@ -119,18 +124,11 @@ BackgroundProcess::BackgroundProcess(std::vector<std::string> words, const fs::p
   }
   pid_ = ::fork();
   if (pid_ == 0) {
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (std::string& word : words) {
-      argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
     const int output_fd = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(input_pipe[0], 0);
     ::dup2(output_fd, 1);
     ::close(input_pipe[1]);
-    ::execvp(argv.front(), argv.data());
-    ::_exit(127);
+    exec_words(words);
   }
   ::close(input_pipe[0]);
   input_ = input_pipe[1];
