@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   indexprep::platform::FakeSystem system;
   system.files["/lab/p.pks"].content.assign(reinterpret_cast<const char*>(data), size);
-  std::optional<indexprep::TextFile> file = indexprep::open_text_file(system, 1, "p.pks");
+  std::optional<indexprep::TextFile> file =
+      indexprep::open_text_file(system, 1, "p.pks", indexprep::platform::FileRole::input);
   if (!file) {
     std::abort();
   }

@@ -14,11 +14,13 @@ constexpr int kOutputFileUnit = 2;
 
 std::optional<TextFile> open_output_file(platform::System& system, std::string_view output_name,
                                          const RunSettings& settings) {
-  const std::string input(strip_blanks(settings.input_name.view()));
-  if (system.same_existing_file(input, std::string(output_name))) {
+  // Compared as they will be opened: ' x.tre' and 'x.tre' are one file.
+  const std::optional<std::string> input = text_file_path(system, settings.input_name.view());
+  const std::optional<std::string> output = text_file_path(system, output_name);
+  if (input && output && system.same_existing_file(*input, *output)) {
     return std::nullopt;
   }
-  return open_text_file(system, kOutputFileUnit, output_name);
+  return open_text_file(system, kOutputFileUnit, output_name, platform::FileRole::output);
 }
 
 std::span<const FieldValue> peak_values(const PeakTable& table, float sample_shift,

@@ -83,7 +83,8 @@ class Evaluation {
     return true;
   }
 
-  /// Applies the pending operator to X and Y; false for a power of a base that is not positive.
+  /// Applies the pending operator to X and Y; false for a power of a base at or below zero
+  /// (a base that is not a number is neither, and its power is not a number either).
   bool apply_pending() {
     switch (pending_) {
       case CharacterClass::plus:
@@ -99,7 +100,7 @@ class Evaluation {
         x_ *= 1.0 / y_;
         break;
       default:
-        if (!(x_ > 0)) {
+        if (x_ <= 0) {
           return false;
         }
         x_ = std::pow(x_, y_);

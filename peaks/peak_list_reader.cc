@@ -21,7 +21,8 @@ bool ends_the_list(const LongText& line) {
 
 bool read_peak_list(ConsoleDialogue& console, std::string_view input_name, PeakColumns columns,
                     FieldValues& values, LongText& line, PeakTable& table) {
-  std::optional<TextFile> file = open_text_file(console.system(), kPeakFileUnit, input_name);
+  std::optional<TextFile> file =
+      open_text_file(console.system(), kPeakFileUnit, input_name, platform::FileRole::input);
   if (!file) {
     return false;
   }

@@ -107,17 +107,19 @@ TEST(ReadPeakList, StopsAt256PeaksWithoutReadingFurther) {
   EXPECT_EQ(r.table.two_theta[255], 265.0f);
 }
 
-TEST(ReadPeakList, MissingFileIsCreatedEmptyAndUnopenableOneFails) {
+TEST(ReadPeakList, MissingOrUnopenableFileFailsAndCreatesNothing) {
   platform::FakeSystem system;
   system.files["/lab/dir"].directory = true;
+  system.files["/lab/empty.pks"] = {};
   ConsoleDialogue console(system);
   FieldValues values;
   LongText line;
   PeakTable table;
-  EXPECT_TRUE(read_peak_list(console, "new.pks", {3, 1}, values, line, table));
-  EXPECT_EQ(table.count, 0);
-  EXPECT_EQ(system.files.count("/lab/new.pks"), 1u);
+  EXPECT_FALSE(read_peak_list(console, "new.pks", {3, 1}, values, line, table));
+  EXPECT_EQ(system.files.count("/lab/new.pks"), 0u);
   EXPECT_FALSE(read_peak_list(console, "dir", {3, 1}, values, line, table));
+  EXPECT_TRUE(read_peak_list(console, "empty.pks", {3, 1}, values, line, table));
+  EXPECT_EQ(table.count, 0);
   EXPECT_EQ(system.output, "");
 }
 

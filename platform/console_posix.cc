@@ -1,5 +1,6 @@
 // Console streams, control events and the exit on POSIX.
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,9 @@ PosixSystem::PosixSystem(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     arguments_.emplace_back(argv[i]);
   }
+  // A closed output pipe is then a failed write, which ends the run with its report, instead
+  // of a silent end by signal. Commands run from the pause get the default back.
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 std::vector<std::string> PosixSystem::command_arguments() {
@@ -96,7 +100,21 @@ void on_control_signal(int signal_number) {
     done += static_cast<std::size_t>(written);
   }
   close_every_open_file();
-  ::_exit(event);
+  // The run ends by the same signal with its default action, so that a shell sees 130, 131
+  // or 129 and a loop over peak files stops. A quit leaves no core file in the user's folder.
+  if (signal_number == SIGQUIT) {
+    const rlimit no_core = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+  }
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  ::sigaction(signal_number, &default_action, nullptr);
+  sigset_t this_signal;
+  sigemptyset(&this_signal);
+  sigaddset(&this_signal, signal_number);
+  ::raise(signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &this_signal, nullptr);
+  ::_exit(128 + signal_number);  // not reached: the signal ends the process
 }
 
 void prepare(PreparedReport& report, std::string_view text) {

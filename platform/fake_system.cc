@@ -34,9 +34,10 @@ std::string FakeSystem::full_path(std::string_view name) {
   return path_of(std::string(name));
 }
 
-OpenedFile FakeSystem::open_file(const std::string& path) {
+OpenedFile FakeSystem::open_file(const std::string& path, FileRole role) {
   const auto existing = files.find(path);
-  if (existing != files.end() && existing->second.directory) {
+  if ((existing == files.end() && role == FileRole::input) ||
+      (existing != files.end() && existing->second.directory)) {
     return {};
   }
   const FakeFile& file = files[path];
@@ -62,17 +63,21 @@ SystemCode FakeSystem::write_file(FileHandle file, std::string_view bytes) {
   }
   OpenFile& open = open_.at(file.value);
   std::string& content = files[open.path].content;
+  const bool fits = open.position + bytes.size() <= disk_room;
+  if (!fits) {
+    bytes = bytes.substr(0, disk_room - std::min(disk_room, open.position));
+  }
   if (content.size() < open.position + bytes.size()) {
     content.resize(open.position + bytes.size());
   }
   content.replace(open.position, bytes.size(), bytes);
   open.position += bytes.size();
-  return kSuccess;
+  return fits ? kSuccess : 28;  // ENOSPC
 }
 
-SystemCode FakeSystem::cut_file_here(FileHandle file) {
+SystemCode FakeSystem::cut_file(FileHandle file, std::uint64_t length) {
   const OpenFile& open = open_.at(file.value);
-  files[open.path].content.resize(open.position);
+  files[open.path].content.resize(static_cast<std::size_t>(length));
   return kSuccess;
 }
 

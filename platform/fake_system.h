@@ -2,6 +2,7 @@
 // strings, files in a map, failures on demand, and the process's end as an exception.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,6 +33,7 @@ class FakeSystem final : public System {
   SystemCode output_failure = kSuccess;   ///< standard output writes fail with this
   std::map<std::string, FakeFile> files;  ///< by full path
   SystemCode file_write_failure = kSuccess;
+  std::size_t disk_room = SIZE_MAX;  ///< a file grows no larger; a write past it fails half-way
   SystemCode close_failure = kSuccess;
   std::vector<std::string> commands;  ///< what `run_command` was given
   int console_writes = 0;
@@ -47,10 +49,10 @@ class FakeSystem final : public System {
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\n"; }
   std::string full_path(std::string_view name) override;
-  OpenedFile open_file(const std::string& path) override;
+  OpenedFile open_file(const std::string& path, FileRole role) override;
   BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) override;
   SystemCode write_file(FileHandle file, std::string_view bytes) override;
-  SystemCode cut_file_here(FileHandle file) override;
+  SystemCode cut_file(FileHandle file, std::uint64_t length) override;
   SystemCode close_file(FileHandle file) override;
   void close_all_files() override;
   bool same_existing_file(const std::string& first, const std::string& second) override;

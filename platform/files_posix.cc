@@ -22,6 +22,7 @@ int descriptor(FileHandle file) {
   return static_cast<int>(file.value);
 }
 
+// Empty when the current directory has been removed or cannot be read.
 std::string current_directory() {
   std::string directory(256, '\0');
   for (;;) {
@@ -34,6 +35,20 @@ std::string current_directory() {
     }
     directory.resize(directory.size() * 2);
   }
+}
+
+// The open flags for a file of `role` at `path`, before any retry.
+int open_flags(const std::string& path, FileRole role) {
+  if (role == FileRole::output) {
+    return O_RDWR | O_CREAT;
+  }
+  // A FIFO opened for writing as well would count the run among its writers, and its end of
+  // file would never come.
+  struct stat status = {};
+  if (::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
+    return O_RDONLY;
+  }
+  return O_RDWR;
 }
 
 }  // namespace
@@ -71,6 +86,9 @@ std::string PosixSystem::full_path(std::string_view name) {
   std::string joined;
   if (name.empty() || name.front() != '/') {
     joined = current_directory();
+    if (joined.empty()) {
+      return {};
+    }
     joined += '/';
   }
   joined += name;
@@ -94,10 +112,12 @@ std::string PosixSystem::full_path(std::string_view name) {
   return path;
 }
 
-OpenedFile PosixSystem::open_file(const std::string& path) {
+OpenedFile PosixSystem::open_file(const std::string& path, FileRole role) {
   OpenedFile result;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  const int flags = open_flags(path, role);
+  int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
+  result.read_only = (flags & O_ACCMODE) == O_RDONLY;
+  if (fd < 0 && !result.read_only && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     result.read_only = true;
   }
@@ -132,12 +152,8 @@ SystemCode PosixSystem::write_file(FileHandle file, std::string_view bytes) {
   return write_all(descriptor(file), bytes);
 }
 
-SystemCode PosixSystem::cut_file_here(FileHandle file) {
-  const off_t position = ::lseek(descriptor(file), 0, SEEK_CUR);
-  if (position < 0 || ::ftruncate(descriptor(file), position) != 0) {
-    return errno;
-  }
-  return kSuccess;
+SystemCode PosixSystem::cut_file(FileHandle file, std::uint64_t length) {
+  return ::ftruncate(descriptor(file), static_cast<off_t>(length)) == 0 ? kSuccess : errno;
 }
 
 SystemCode PosixSystem::close_file(FileHandle file) {

@@ -88,7 +88,7 @@ std::string Win32System::full_path(std::string_view name) {
   const std::wstring wide = wide_text(name);
   const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (length == 0) {
-    return std::string(name);
+    return {};
   }
   std::wstring full(length, L'\0');
   const DWORD written = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
@@ -96,11 +96,12 @@ std::string Win32System::full_path(std::string_view name) {
   return byte_text(full);
 }
 
-OpenedFile Win32System::open_file(const std::string& path) {
+OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
   const std::wstring wide = wide_text(path);
   OpenedFile result;
+  const DWORD disposition = role == FileRole::output ? OPEN_ALWAYS : OPEN_EXISTING;
   HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     if (code != ERROR_ACCESS_DENIED && code != ERROR_WRITE_PROTECT) {
@@ -137,8 +138,14 @@ SystemCode Win32System::write_file(FileHandle file, std::string_view bytes) {
   return write_all(handle_of(file), bytes);
 }
 
-SystemCode Win32System::cut_file_here(FileHandle file) {
-  return ::SetEndOfFile(handle_of(file)) ? kSuccess : static_cast<SystemCode>(::GetLastError());
+SystemCode Win32System::cut_file(FileHandle file, std::uint64_t length) {
+  LARGE_INTEGER position = {};
+  position.QuadPart = static_cast<LONGLONG>(length);
+  if (!::SetFilePointerEx(handle_of(file), position, nullptr, FILE_BEGIN) ||
+      !::SetEndOfFile(handle_of(file))) {
+    return static_cast<SystemCode>(::GetLastError());
+  }
+  return kSuccess;
 }
 
 SystemCode Win32System::close_file(FileHandle file) {

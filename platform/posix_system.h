@@ -18,10 +18,10 @@ class PosixSystem final : public System {
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\n"; }
   std::string full_path(std::string_view name) override;
-  OpenedFile open_file(const std::string& path) override;
+  OpenedFile open_file(const std::string& path, FileRole role) override;
   BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) override;
   SystemCode write_file(FileHandle file, std::string_view bytes) override;
-  SystemCode cut_file_here(FileHandle file) override;
+  SystemCode cut_file(FileHandle file, std::uint64_t length) override;
   SystemCode close_file(FileHandle file) override;
   void close_all_files() override;
   bool same_existing_file(const std::string& first, const std::string& second) override;

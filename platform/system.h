@@ -44,6 +44,12 @@ struct BlockRead {
   SystemCode code = kSuccess;  ///< set when the read failed for another reason than the end
 };
 
+/// What a file is opened for.
+enum class FileRole {
+  input,   ///< an existing file only; a FIFO for reading only, or the run would be its own writer
+  output,  ///< created when missing
+};
+
 enum class ControlEvent { control_c, control_break, window_close };
 
 /// The report lines (line ends included) that a control event writes to standard error.
@@ -71,13 +77,14 @@ class System {
   /// The text line end of standard error: LF on POSIX, CR LF on Windows.
   virtual std::string_view error_stream_line_end() const = 0;
 
-  /// `name` made absolute against the current directory, in the system's own form.
+  /// `name` made absolute against the current directory, in the system's own form; empty when
+  /// no full path can be formed (the current directory is gone).
   virtual std::string full_path(std::string_view name) = 0;
 
-  /// Opens `path` for reading and writing, creating it when missing, others allowed to read.
-  /// When the system denies writing (no access, write-protected), retries for reading only.
-  /// A directory is never opened. On failure `opened` is false and nothing was created.
-  virtual OpenedFile open_file(const std::string& path) = 0;
+  /// Opens `path` for reading and writing, others allowed to read; an output is created when
+  /// missing. When the system denies writing (no access, write-protected), retries for reading
+  /// only. A directory is never opened. On failure `opened` is false and nothing was created.
+  virtual OpenedFile open_file(const std::string& path, FileRole role) = 0;
 
   /// Reads up to `capacity` bytes at the current position into `buffer`.
   virtual BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) = 0;
@@ -85,8 +92,8 @@ class System {
   /// Writes `bytes` at the current position with one system write. Returns the code on failure.
   virtual SystemCode write_file(FileHandle file, std::string_view bytes) = 0;
 
-  /// Cuts the file off at the current position. Returns the code on failure.
-  virtual SystemCode cut_file_here(FileHandle file) = 0;
+  /// Cuts the file to its first `length` bytes. Returns the code on failure.
+  virtual SystemCode cut_file(FileHandle file, std::uint64_t length) = 0;
 
   /// Releases the file. Returns the code on failure; the handle is released either way.
   virtual SystemCode close_file(FileHandle file) = 0;
@@ -105,7 +112,8 @@ class System {
   virtual void run_command(const std::string& command_line) = 0;
 
   /// From now on control-C, control-BREAK and window-CLOSE each write their report line to
-  /// standard error, close every open file and end the process with status 0, 1 or 2.
+  /// standard error, close every open file and end the process: on Windows with status 0, 1
+  /// or 2, on POSIX by the signal that brought the event, as the shell expects.
   virtual void handle_control_events(const ControlEventReports& reports) = 0;
 
   /// Ends the process with `status` (the platform keeps what it can of it).

@@ -1,5 +1,6 @@
 #include "records/console_dialogue.h"
 
+#include <cstdint>
 #include <new>
 
 #include "records/number_reply.h"
@@ -50,8 +51,13 @@ void ConsoleDialogue::write_or_report(platform::ConsoleStream stream, std::strin
   }
 }
 
-ConsoleDialogue::LineRead ConsoleDialogue::read_console_line(std::string& line) {
+// Only the first `kept_columns` characters of a line are of use to any reply, so only those
+// are kept (and two more, to see a CR before the LF and a line of one control-Z): a line of
+// any length costs no more memory than that.
+ConsoleDialogue::LineRead ConsoleDialogue::read_console_line(std::string& line,
+                                                             std::size_t kept_columns) {
   line.clear();
+  std::uint64_t length = 0;
   bool any_byte = false;
   for (;;) {
     const platform::ConsoleByte read = system_.read_console_byte();
@@ -68,35 +74,42 @@ ConsoleDialogue::LineRead ConsoleDialogue::read_console_line(std::string& line) 
     if (read.byte == '\n') {
       break;
     }
-    try {
-      line += read.byte;
-    } catch (const std::bad_alloc&) {
-      report(console_error(kInputRecordTooLong, kStandardInput));
+    ++length;
+    if (line.size() < kept_columns + 2) {
+      try {
+        line += read.byte;
+      } catch (const std::bad_alloc&) {
+        report(console_error(kInputRecordTooLong, kStandardInput));
+      }
     }
   }
-  if (!line.empty() && line.back() == '\r') {
+  const bool whole_line_kept = length == line.size();
+  if (whole_line_kept && !line.empty() && line.back() == '\r') {
     line.pop_back();
   }
-  if (line.size() == 1 && line.front() == kControlZ) {
+  if (whole_line_kept && line.size() == 1 && line.front() == kControlZ) {
     return LineRead::end_of_input;
+  }
+  if (line.size() > kept_columns) {
+    line.resize(kept_columns);
   }
   return LineRead::line;
 }
 
-std::string ConsoleDialogue::read_reply() {
+std::string ConsoleDialogue::read_reply(std::size_t kept_columns) {
   std::string line;
-  if (read_console_line(line) == LineRead::end_of_input) {
+  if (read_console_line(line, kept_columns) == LineRead::end_of_input) {
     report(console_error(kEndOfFileDuringRead, kStandardInput));
   }
   return line;
 }
 
 void ConsoleDialogue::read_reply_line(std::span<char> text) {
-  fill_padded(text, read_reply());
+  fill_padded(text, read_reply(text.size()));
 }
 
 float ConsoleDialogue::read_number_reply() {
-  const std::optional<float> value = parse_number_reply(read_reply());
+  const std::optional<float> value = parse_number_reply(read_reply(kNumberReplyColumns));
   if (!value) {
     report(console_error(kInputConversionError, kStandardInput));
   }
@@ -107,11 +120,11 @@ void ConsoleDialogue::pause_run() {
   std::string reply;
   for (;;) {
     write_or_report(platform::ConsoleStream::output, kPauseLine);
-    if (read_console_line(reply) == LineRead::end_of_input || reply.empty() ||
+    if (read_console_line(reply, kLongestCommand) == LineRead::end_of_input || reply.empty() ||
         reply.front() == '\r') {
       return;
     }
-    system_.run_command(reply.substr(0, kLongestCommand));
+    system_.run_command(reply);
   }
 }
 
@@ -121,6 +134,15 @@ void ConsoleDialogue::stop_run(std::string_view message) {
   }
   system_.close_all_files();
   system_.exit_process(0);
+}
+
+void ConsoleDialogue::stop_for_usage_error(std::initializer_list<std::string> lines) {
+  for (const std::string& line : lines) {
+    write_or_report(platform::ConsoleStream::error,
+                    line + std::string(system_.error_stream_line_end()));
+  }
+  system_.close_all_files();
+  system_.exit_process(2);
 }
 
 void ConsoleDialogue::report(const RunTimeError& error) {

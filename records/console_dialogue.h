@@ -2,6 +2,8 @@
 // console's own failures. Standard output is the record destination of every console line.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +47,10 @@ class ConsoleDialogue final : public RecordDestination {
   /// and ends the process with status 0.
   [[noreturn]] void stop_run(std::string_view message = {});
 
+  /// Writes each of `lines` as a text line of standard error and ends the process with
+  /// status 2, the status of a command line that cannot be used.
+  [[noreturn]] void stop_for_usage_error(std::initializer_list<std::string> lines);
+
   /// Reports `error`, closes every open file and ends the process with its severe status.
   [[noreturn]] void report(const RunTimeError& error);
 
@@ -57,11 +63,11 @@ class ConsoleDialogue final : public RecordDestination {
 
  private:
   enum class LineRead { line, end_of_input };
-  /// Reads one line of standard input, one byte per read, without its LF (and a CR before it).
-  /// A failed read reports number 39 and does not return.
-  LineRead read_console_line(std::string& line);
+  /// Reads one line of standard input, one byte per read, without its LF (and a CR before it),
+  /// keeping its first `kept_columns` characters. A failed read reports number 39.
+  LineRead read_console_line(std::string& line, std::size_t kept_columns);
   /// Like `read_console_line`, with end of input reported as number 24.
-  std::string read_reply();
+  std::string read_reply(std::size_t kept_columns);
   void write_or_report(platform::ConsoleStream stream, std::string_view bytes);
 
   platform::System& system_;

@@ -16,7 +16,6 @@ namespace indexprep {
 
 namespace {
 
-constexpr std::size_t kFieldWidth = 12;
 constexpr int kImpliedDecimals = 5;
 constexpr int kMostExponentDigits = 4;
 
@@ -40,10 +39,11 @@ bool is_word(std::string_view rest, std::string_view word) {
   return true;
 }
 
-// The field's characters: the first twelve columns, blanks after a short line, cut at a comma.
+// The field's characters: the first twelve columns, blanks after a short line, cut at a comma
+// (so a field cut short never reaches column 12).
 std::string field_of(std::string_view line) {
-  std::string field(line.substr(0, kFieldWidth));
-  field.resize(kFieldWidth, ' ');
+  std::string field(line.substr(0, kNumberReplyColumns));
+  field.resize(kNumberReplyColumns, ' ');
   const std::size_t comma = field.find(',');
   if (comma != std::string::npos) {
     field.resize(comma);
@@ -63,7 +63,7 @@ struct ScannedField {
 // Reads the mantissa and the exponent; nothing for a character that has no place there.
 std::optional<ScannedField> scan(std::string_view rest) {
   ScannedField field;
-  bool mantissa_begun = false;
+  bool mantissa_digit_seen = false;
   bool in_exponent = false;
   bool exponent_signed = false;
   bool exponent_digit_seen = false;
@@ -79,15 +79,16 @@ std::optional<ScannedField> scan(std::string_view rest) {
       if (in_exponent) {
         exponent_digit_seen = true;
       } else {
-        mantissa_begun = true;
+        mantissa_digit_seen = true;
         field.digits_after_point += field.has_point ? 1 : 0;
       }
     } else if (c == '.' && !in_exponent && !field.has_point) {
       field.has_point = true;
-      mantissa_begun = true;
     } else if ((c == '+' || c == '-') && !exponent_signed && !exponent_digit_seen &&
-               (in_exponent || mantissa_begun)) {
-      in_exponent = true;  // '1.5-3': a sign after the mantissa starts the exponent
+               (in_exponent || mantissa_digit_seen)) {
+      // '1.5-3': a sign after the mantissa's digits starts the exponent; after a bare point
+      // ('.-3') there is no mantissa for it to follow.
+      in_exponent = true;
       exponent_signed = true;
       field.exponent_negative = c == '-';
     } else if (!in_exponent && (upper(c) == 'E' || upper(c) == 'D' || upper(c) == 'Q')) {
@@ -102,11 +103,12 @@ std::optional<ScannedField> scan(std::string_view rest) {
 // M × 10^(e − k), with k the digits after the point or the five implied decimals; rounded once
 // to double from the exact decimal value, then to single precision. Nothing beyond its range.
 std::optional<float> magnitude_of(const ScannedField& field) {
-  if (field.digits.empty()) {
-    return 0.0f;
-  }
+  // An exponent this long is beyond the range even for a mantissa of zero.
   if (field.exponent_digits.size() > static_cast<std::size_t>(kMostExponentDigits)) {
     return field.exponent_negative ? std::optional<float>(0.0f) : std::nullopt;
+  }
+  if (field.digits.empty()) {
+    return 0.0f;
   }
   int exponent = 0;
   std::from_chars(field.exponent_digits.data(),
@@ -140,10 +142,11 @@ std::optional<float> parse_number_reply(std::string_view line) {
   }
   const float sign = negative ? -1.0f : 1.0f;
   const std::string_view rest = std::string_view(field).substr(at);
-  if (is_word(rest, "INF") || is_word(rest, "INFINITY")) {
+  const bool reaches_last_column = field.size() == kNumberReplyColumns;
+  if (reaches_last_column && (is_word(rest, "INF") || is_word(rest, "INFINITY"))) {
     return sign * std::numeric_limits<float>::infinity();
   }
-  if (is_word(rest, "NAN")) {
+  if (reaches_last_column && is_word(rest, "NAN")) {
     return std::numeric_limits<float>::quiet_NaN();
   }
   const std::optional<ScannedField> scanned = scan(rest);

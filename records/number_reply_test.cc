@@ -42,7 +42,8 @@ const ReplyCase kReadable[] = {
     {"1.E-50", 0.0f},                  // too small for single precision
     {"1.E-99999", 0.0f},               // more than four exponent digits, negative
     {"3.4028235E38", 3.4028235e38f},   // the largest float
-    {"0E99999", 0.0f},                 // no magnitude at all
+    {"0E9999", 0.0f},                  // no magnitude, and an exponent of four digits
+    {"0E-12345", 0.0f},                // a long negative exponent is only small
 };
 
 TEST(NumberReply, ReadsTheTwelveColumnFieldWithFiveImpliedDecimals) {
@@ -55,7 +56,13 @@ TEST(NumberReply, ReadsTheTwelveColumnFieldWithFiveImpliedDecimals) {
 
 TEST(NumberReply, RefusesWhatTheFieldCannotHold) {
   for (const char* reply : {"abc", "1.2.3", "1\t", "1x", "1E5E", "1.5-3-", "1E--3", "--1", "1.E39",
-                            "1.E99999", "inf", "NaN", "+Infinity "}) {
+                            "1.E99999", "inf", "NaN", "+Infinity ",
+                            // a comma ends the field short of column 12
+                            "Inf,", "NaN,", "-inf,5", "        Inf,",
+                            // a long positive exponent is beyond the range whatever the mantissa
+                            "E12345", "0E12345",
+                            // a sign after a bare point starts no exponent
+                            ".-3", "-.+3"}) {
     EXPECT_FALSE(parse_number_reply(reply).has_value()) << "'" << reply << "'";
   }
 }

@@ -1,7 +1,6 @@
 #include "records/text_file.h"
 
 #include <algorithm>
-#include <new>
 
 #include "records/padded_text.h"
 #include "records/run_time_error.h"
@@ -11,7 +10,6 @@ namespace indexprep {
 namespace {
 
 constexpr char kControlZ = 26;
-constexpr std::size_t kFirstBufferSize = 1024;
 
 }  // namespace
 
@@ -28,66 +26,85 @@ void TextFile::take_record(std::string_view characters, bool /*terminated*/) {
   write_record(*this, characters);
 }
 
-std::optional<TextFile> open_text_file(platform::System& system, int unit, std::string_view name) {
+std::optional<std::string> text_file_path(platform::System& system, std::string_view name) {
   const std::string_view stripped = strip_blanks(name);
-  if (stripped.size() > kLongestFileName) {
+  // No system takes a NUL byte in a name: handed on, the name would be read as cut at it.
+  if (stripped.size() > kLongestFileName || stripped.find('\0') != std::string_view::npos) {
     return std::nullopt;
   }
   std::string path = system.full_path(stripped);
-  if (path.size() > kLongestFileName) {
+  if (path.empty() || path.size() > kLongestFileName) {
     path = stripped;
   }
-  const platform::OpenedFile opened = system.open_file(path);
+  return path;
+}
+
+std::optional<TextFile> open_text_file(platform::System& system, int unit, std::string_view name,
+                                       platform::FileRole role) {
+  std::optional<std::string> path = text_file_path(system, name);
+  if (!path) {
+    return std::nullopt;
+  }
+  const platform::OpenedFile opened = system.open_file(*path, role);
   if (!opened.opened) {
     return std::nullopt;
   }
-  return TextFile(system, unit, std::move(path), opened);
+  return TextFile(system, unit, std::move(*path), opened);
 }
 
+bool TextFile::refill_block(RecordRead& outcome) {
+  if (at_end_) {
+    return false;
+  }
+  const platform::BlockRead block = system_->read_file(handle_, block_.data(), block_.size());
+  if (block.code != platform::kSuccess) {
+    outcome = RecordRead::read_error;  // number 39
+    return false;
+  }
+  rest_begin_ = 0;
+  rest_end_ = block.count;
+  at_end_ = block.count == 0;
+  return !at_end_;
+}
+
+// Only the columns the field takes are kept, and two more to see a CR before the LF and a
+// record of one control-Z; the rest of a longer record passes through the block unkept, so a
+// line of any length costs no more memory than one block.
 RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text) {
-  std::string_view record;
+  const std::size_t kept_columns = width + 2;
+  std::string& kept = file.record_start_;
+  kept.clear();
+  std::uint64_t length = 0;
+  bool begun = false;
   for (;;) {
-    const std::string_view rest(file.buffer_.data() + file.rest_begin_,
+    if (file.rest_begin_ == file.rest_end_) {
+      RecordRead outcome = RecordRead::end_of_file;
+      if (!file.refill_block(outcome)) {
+        if (outcome == RecordRead::read_error || !begun) {
+          return outcome;
+        }
+        break;  // a last line without a line end
+      }
+    }
+    const std::string_view rest(file.block_.data() + file.rest_begin_,
                                 file.rest_end_ - file.rest_begin_);
     const std::size_t line_feed = rest.find('\n');
+    const std::string_view piece = rest.substr(0, line_feed);
+    kept.append(piece.substr(0, kept_columns - std::min(kept_columns, kept.size())));
+    length += piece.size();
+    begun = true;
+    file.rest_begin_ += piece.size();
     if (line_feed != std::string_view::npos) {
-      record = rest.substr(0, line_feed);
-      file.rest_begin_ += line_feed + 1;
+      ++file.rest_begin_;
       break;
     }
-    if (file.at_end_) {
-      if (rest.empty()) {
-        return RecordRead::end_of_file;
-      }
-      record = rest;  // a last line without a line end
-      file.rest_begin_ = file.rest_end_;
-      break;
-    }
-    // Move the unread rest to the front and read the next block behind it.
-    std::copy(rest.begin(), rest.end(), file.buffer_.begin());
-    file.rest_begin_ = 0;
-    file.rest_end_ = rest.size();
-    try {
-      if (file.buffer_.size() < kFirstBufferSize) {
-        file.buffer_.resize(kFirstBufferSize);
-      } else if (file.rest_end_ == file.buffer_.size()) {
-        file.buffer_.resize(file.buffer_.size() * 2);
-      }
-    } catch (const std::bad_alloc&) {
-      return RecordRead::read_error;  // number 22: no memory for a longer record
-    }
-    const platform::BlockRead block = file.system_->read_file(
-        file.handle_, file.buffer_.data() + file.rest_end_, file.buffer_.size() - file.rest_end_);
-    if (block.code != platform::kSuccess) {
-      return RecordRead::read_error;  // number 39
-    }
-    file.rest_end_ += block.count;
-    file.at_end_ = block.count == 0;
   }
-  if (!record.empty() && record.back() == '\r') {
+  std::string_view record = kept;
+  const bool whole_record_kept = length == record.size();
+  if (whole_record_kept && !record.empty() && record.back() == '\r') {
     record.remove_suffix(1);
   }
-  if (record.size() == 1 && record.front() == kControlZ) {
+  if (whole_record_kept && record.size() == 1 && record.front() == kControlZ) {
     return RecordRead::end_of_file;
   }
   // The character field: the record's first `width` columns, blank-padded.
@@ -109,12 +126,19 @@ void write_record(TextFile& file, std::string_view characters) {
   std::string bytes(characters);
   bytes += "\r\n";
   platform::SystemCode code = system.write_file(file.handle_, bytes);
-  if (code == platform::kSuccess && file.truncate_pending_) {
-    code = system.cut_file_here(file.handle_);
-    file.truncate_pending_ = false;
-  }
   if (code != platform::kSuccess) {
+    // Part of the record may have gone out: an indexing program would read that torn last
+    // line as one more peak, so the file goes back to its last whole record.
+    system.cut_file(file.handle_, file.complete_bytes_);
     report_run_time_error(system, {kErrorDuringWrite, file.unit_, file.name_, code});
+  }
+  file.complete_bytes_ += bytes.size();
+  if (file.truncate_pending_) {
+    code = system.cut_file(file.handle_, file.complete_bytes_);
+    file.truncate_pending_ = false;
+    if (code != platform::kSuccess) {
+      report_run_time_error(system, {kErrorDuringWrite, file.unit_, file.name_, code});
+    }
   }
 }
 

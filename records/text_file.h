@@ -1,7 +1,9 @@
 // A named disk file used as a sequence of text records ended by CR LF.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,23 +37,36 @@ class TextFile final : public RecordDestination {
   friend void write_record(TextFile&, std::string_view);
   friend void close_text_file(TextFile&);
 
+  /// Reads the next block when the unread rest is used up; false when none comes.
+  bool refill_block(RecordRead& outcome);
+
+  static constexpr std::size_t kBlockSize = 4096;
+
   platform::System* system_;
   int unit_;
   std::string name_;
   platform::FileHandle handle_;
   bool read_only_;
   bool truncate_pending_;
-  std::string buffer_;  ///< the unread rest lies in [rest_begin_, rest_end_)
+  std::uint64_t complete_bytes_ = 0;      ///< where the last record written in full ends
+  std::array<char, kBlockSize> block_{};  ///< the unread rest lies in [rest_begin_, rest_end_)
   std::size_t rest_begin_ = 0;
   std::size_t rest_end_ = 0;
   bool at_end_ = false;
+  std::string record_start_;  ///< the first columns of the record being read
 };
 
-/// Opens the file named by `name` (blanks around it removed) as `unit` for reading and
-/// writing, creating it when it does not exist; for reading only when writing is refused.
-/// Nothing when it cannot be opened: a name over 256 characters, a missing directory, a
+/// The path `open_text_file` opens for `name`: blanks around it removed, made a full path (the
+/// bare name when that cannot be formed or is over 256 characters). Nothing for a name over
+/// 256 characters or one holding a NUL byte, which no system can open as given.
+std::optional<std::string> text_file_path(platform::System& system, std::string_view name);
+
+/// Opens the file at `text_file_path(name)` as `unit` for reading and writing, an output
+/// created when it does not exist; for reading only when writing is refused. Nothing when it
+/// cannot be opened: a missing peak file, a name over 256 characters, a missing directory, a
 /// directory, no permission, anything the system refuses. Reports nothing.
-std::optional<TextFile> open_text_file(platform::System& system, int unit, std::string_view name);
+std::optional<TextFile> open_text_file(platform::System& system, int unit, std::string_view name,
+                                       platform::FileRole role);
 
 /// The next record through a character field `width` wide into `text`: the record's first
 /// `width` columns (blanks after a shorter record) at the left of a longer text, blanks after
@@ -59,7 +74,8 @@ std::optional<TextFile> open_text_file(platform::System& system, int unit, std::
 RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text);
 
 /// Writes `characters` and CR LF with one system write; the first record cuts off whatever
-/// the file held after it. Reports 47 for a read-only file, 38 for a failed write or cut.
+/// the file held after it. Reports 47 for a read-only file, 38 for a failed write or cut; a
+/// record that failed half-way is cut off first, so the file ends with a whole record.
 void write_record(TextFile& file, std::string_view characters);
 
 /// Releases the file. Reports 28 when the system fails to close it.

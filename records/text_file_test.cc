@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "platform/fake_system.h"
@@ -41,7 +42,8 @@ class TextFileOnDisk : public ::testing::Test {
 
   // Every record of `name` through an 80-column field into a 720-character text.
   std::vector<std::string> records(const std::string& name) const {
-    std::optional<TextFile> file = open_text_file(system_, 1, path(name));
+    std::optional<TextFile> file =
+        open_text_file(system_, 1, path(name), platform::FileRole::input);
     EXPECT_TRUE(file.has_value());
     std::vector<std::string> result;
     LongText text;
@@ -82,7 +84,8 @@ TEST_F(TextFileOnDisk, LongRecordIsReadWholeAndCutTo80Columns) {
 
 TEST_F(TextFileOnDisk, FieldWiderThanTheTextGivesItsLastCharacters) {
   put("wide", "abcdefgh\n");
-  std::optional<TextFile> file = open_text_file(system_, 1, path("wide"));
+  std::optional<TextFile> file =
+      open_text_file(system_, 1, path("wide"), platform::FileRole::input);
   ASSERT_TRUE(file);
   PaddedText<4> text;
   EXPECT_EQ(read_record(*file, 6, text.characters()), RecordRead::record);
@@ -91,25 +94,42 @@ TEST_F(TextFileOnDisk, FieldWiderThanTheTextGivesItsLastCharacters) {
   close_text_file(*file);
 }
 
-TEST_F(TextFileOnDisk, MissingFileIsCreatedEmpty) {
-  EXPECT_TRUE(records("new.pks").empty());
-  EXPECT_TRUE(fs::is_regular_file(path("new.pks")));
-  EXPECT_EQ(fs::file_size(path("new.pks")), 0u);
+TEST_F(TextFileOnDisk, MissingOutputIsCreatedEmptyAndMissingInputIsNot) {
+  std::optional<TextFile> output =
+      open_text_file(system_, 2, path("new.tre"), platform::FileRole::output);
+  ASSERT_TRUE(output);
+  close_text_file(*output);
+  EXPECT_TRUE(fs::is_regular_file(path("new.tre")));
+  EXPECT_EQ(fs::file_size(path("new.tre")), 0u);
+  EXPECT_FALSE(open_text_file(system_, 1, path("new.pks"), platform::FileRole::input));
+  EXPECT_FALSE(fs::exists(path("new.pks")));
 }
 
 TEST_F(TextFileOnDisk, NamesThatCannotBeOpenedFailWithoutCreatingAnything) {
   fs::create_directory(path("folder"));
+  put("q.pks", "1 2 3\n");
   const std::string too_long = path(std::string(257 - path("").size(), 'n'));
-  for (const std::string& name : {path("missing/a.pks"), path("folder"), too_long}) {
-    EXPECT_FALSE(open_text_file(system_, 1, name).has_value()) << name;
+  const std::string with_nul = path("q.pks") + std::string(1, '\0');
+  for (const platform::FileRole role : {platform::FileRole::input, platform::FileRole::output}) {
+    for (const std::string& name : {path("missing/a.pks"), path("folder"), too_long, with_nul}) {
+      EXPECT_FALSE(open_text_file(system_, 1, name, role).has_value()) << name;
+    }
   }
   EXPECT_FALSE(fs::exists(path("missing")));
   EXPECT_FALSE(fs::exists(too_long));
 }
 
+TEST_F(TextFileOnDisk, FifoIsReadToItsEnd) {
+  ASSERT_EQ(::mkfifo(path("f.pks").c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(path("f.pks"), std::ios::binary) << "1 2 3\n4 5 6"; });
+  EXPECT_EQ(records("f.pks"), (std::vector<std::string>{"1 2 3", "4 5 6"}));
+  writer.join();
+}
+
 TEST_F(TextFileOnDisk, BlanksAroundTheNameOpenTheSameFile) {
   put("a.pks", "1 2 3\n");
-  std::optional<TextFile> file = open_text_file(system_, 1, "  " + path("a.pks") + "   ");
+  std::optional<TextFile> file =
+      open_text_file(system_, 1, "  " + path("a.pks") + "   ", platform::FileRole::input);
   ASSERT_TRUE(file);
   EXPECT_EQ(file->name(), path("a.pks"));
   LongText text;
@@ -120,7 +140,8 @@ TEST_F(TextFileOnDisk, BlanksAroundTheNameOpenTheSameFile) {
 
 TEST_F(TextFileOnDisk, FirstRecordCutsOffTheOldContent) {
   put("out.tre", std::string(500, 'o') + "\r\n");
-  std::optional<TextFile> file = open_text_file(system_, 2, path("out.tre"));
+  std::optional<TextFile> file =
+      open_text_file(system_, 2, path("out.tre"), platform::FileRole::output);
   ASSERT_TRUE(file);
   write_record(*file, "new");
   EXPECT_EQ(content("out.tre"), "new\r\n");
@@ -163,7 +184,7 @@ Ending ending_of(platform::FakeSystem& system, Step step) {
 TEST(TextFileFailures, WriteToAReadOnlyFileIsReportedAs47) {
   platform::FakeSystem system;
   system.files["/lab/si.tre"] = {"old\r\n", true, false};
-  std::optional<TextFile> file = open_text_file(system, 2, "si.tre");
+  std::optional<TextFile> file = open_text_file(system, 2, "si.tre", platform::FileRole::output);
   ASSERT_TRUE(file);
   const Ending ending = ending_of(system, [&] { write_record(*file, "x"); });
   EXPECT_EQ(ending.status, 0xC000002Fu);
@@ -174,7 +195,7 @@ TEST(TextFileFailures, WriteToAReadOnlyFileIsReportedAs47) {
 
 TEST(TextFileFailures, FailedWriteIsReportedAs38AndEarlierRecordsStay) {
   platform::FakeSystem system;
-  std::optional<TextFile> file = open_text_file(system, 2, "si.ito");
+  std::optional<TextFile> file = open_text_file(system, 2, "si.ito", platform::FileRole::output);
   ASSERT_TRUE(file);
   write_record(*file, "first");
   system.file_write_failure = 28;
@@ -187,9 +208,23 @@ TEST(TextFileFailures, FailedWriteIsReportedAs38AndEarlierRecordsStay) {
   EXPECT_TRUE(system.closed_all);
 }
 
+TEST(TextFileFailures, RecordCutShortByAFullDiskIsTakenBackWhole) {
+  platform::FakeSystem system;
+  system.files["/lab/si.tre"] = {std::string(40, 'o'), false, false};
+  std::optional<TextFile> file = open_text_file(system, 2, "si.tre", platform::FileRole::output);
+  ASSERT_TRUE(file);
+  system.disk_room = 12;  // "first" and CR LF fit, "second" only in part
+  write_record(*file, "first");
+  const Ending ending = ending_of(system, [&] { write_record(*file, "second"); });
+  EXPECT_EQ(ending.error,
+            "indexprep: system error 28\n"
+            "indexprep: severe (38): error during write, unit 2, file /lab/si.tre\n");
+  EXPECT_EQ(system.files["/lab/si.tre"].content, "first\r\n");
+}
+
 TEST(TextFileFailures, FailedCloseIsReportedAs28) {
   platform::FakeSystem system;
-  std::optional<TextFile> file = open_text_file(system, 2, "si.dic");
+  std::optional<TextFile> file = open_text_file(system, 2, "si.dic", platform::FileRole::output);
   ASSERT_TRUE(file);
   system.close_failure = 5;
   const Ending ending = ending_of(system, [&] { close_text_file(*file); });
@@ -201,7 +236,7 @@ TEST(TextFileFailures, FailedCloseIsReportedAs28) {
 
 TEST(TextFileFailures, EachRecordIsOneWrite) {
   platform::FakeSystem system;
-  std::optional<TextFile> file = open_text_file(system, 2, "x.dic");
+  std::optional<TextFile> file = open_text_file(system, 2, "x.dic", platform::FileRole::output);
   ASSERT_TRUE(file);
   write_records(*file, Layout("F7.3"), std::vector<FieldValue>{1.0f, 2.0f, 3.0f});
   EXPECT_EQ(system.file_writes, 3);

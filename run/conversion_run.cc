@@ -62,8 +62,8 @@ void ConversionRun::run() {
 }
 
 void ConversionRun::ask_for_input_name() {
-  if (console_.argument_count() >= 1) {
-    console_.command_argument(1, settings_.input_name.characters());
+  if (name_argument_ >= 1 && console_.argument_count() >= name_argument_) {
+    console_.command_argument(name_argument_, settings_.input_name.characters());
   }
   if (settings_.input_name.is_blank()) {
     console_.write_prompt(kFilePrompt);

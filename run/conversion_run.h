@@ -11,7 +11,10 @@ namespace indexprep {
 
 class ConversionRun {
  public:
-  explicit ConversionRun(ConsoleDialogue& console) : console_(console) {}
+  /// The peak file is named by command-line argument `name_argument`, or asked for when it
+  /// is 0.
+  ConversionRun(ConsoleDialogue& console, int name_argument)
+      : console_(console), name_argument_(name_argument) {}
 
   /// Greets, asks for the peak file, the shift and the columns, reads and echoes the peaks,
   /// pauses, writes the TREOR, ITO and DICVOL files and pauses again. Ends the process: with
@@ -25,6 +28,7 @@ class ConversionRun {
   [[noreturn]] void take_file_error_path();
 
   ConsoleDialogue& console_;
+  int name_argument_;
   RunSettings settings_;
   PeakTable table_;
   FieldValues values_;

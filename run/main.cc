@@ -4,18 +4,19 @@
 #include "platform/system.h"
 #include "records/console_dialogue.h"
 #include "records/run_time_error.h"
+#include "run/command_line.h"
 #include "run/conversion_run.h"
 #include "run/usage.h"
 
 int main(int argc, char** argv) {
   using namespace indexprep;
-  ConsoleDialogue console(platform::native_system(argc, argv));
+  platform::System& system = platform::native_system(argc, argv);
+  ConsoleDialogue console(system);
   try {
     console.handle_control_events();
-    if (answer_information_request(console)) {
-      console.stop_run();
-    }
-    ConversionRun(console).run();
+    const CommandLine command_line = read_command_line(system.command_arguments());
+    answer_command_line(console, command_line);
+    ConversionRun(console, command_line.name_argument).run();
   } catch (const std::bad_alloc&) {
     console.report({kInsufficientVirtualMemory, 0, ""});
   }

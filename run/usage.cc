@@ -1,7 +1,6 @@
 #include "run/usage.h"
 
 #include <string>
-#include <vector>
 
 #ifndef INDEXPREP_VERSION
 #define INDEXPREP_VERSION "unknown"
@@ -38,30 +37,37 @@ constexpr std::string_view kUsage[] = {
     "",
     "Unattended: printf '0.05\\n\\n\\n\\n' | indexprep sample.pks",
     "Exit status 0 when the run went through (also after 'Wrong filename.' and",
-    "' *** File error'); a run-time error's number otherwise. See indexprep(1).",
+    "' *** File error'); a run-time error's number otherwise; 2 for an unknown option or",
+    "more than one peak file. After control-C the run ends by that signal on Linux (130 in",
+    "the shell), with status 0 on Windows. See indexprep(1).",
     "",
     "  -h, --help     show this text",
     "  --version      show the version",
+    "  --             every later argument is a file name, even one beginning with '-'",
 };
 
 }  // namespace
 
-bool answer_information_request(ConsoleDialogue& console) {
-  const std::vector<std::string> arguments = console.system().command_arguments();
-  if (arguments.empty()) {
-    return false;
+void answer_command_line(ConsoleDialogue& console, const CommandLine& command_line) {
+  switch (command_line.request) {
+    case CommandLine::Request::run:
+      return;
+    case CommandLine::Request::version:
+      console.take_record("indexprep " INDEXPREP_VERSION, true);
+      console.stop_run();
+    case CommandLine::Request::help:
+      for (const std::string_view line : kUsage) {
+        console.take_record(line, true);
+      }
+      console.stop_run();
+    case CommandLine::Request::unknown_option:
+      console.stop_for_usage_error(
+          {"indexprep: unrecognized option '" + command_line.unknown_option + "'",
+           "Try 'indexprep --help' for more information."});
+    case CommandLine::Request::more_than_one_name:
+      console.stop_for_usage_error(
+          {"indexprep: one peak file at a time (see BATCH USE in the manual)"});
   }
-  if (arguments.front() == "--version") {
-    console.take_record("indexprep " INDEXPREP_VERSION, true);
-    return true;
-  }
-  if (arguments.front() == "--help" || arguments.front() == "-h") {
-    for (const std::string_view line : kUsage) {
-      console.take_record(line, true);
-    }
-    return true;
-  }
-  return false;
 }
 
 }  // namespace indexprep

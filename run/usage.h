@@ -2,11 +2,13 @@
 #pragma once
 
 #include "records/console_dialogue.h"
+#include "run/command_line.h"
 
 namespace indexprep {
 
-/// When the first argument is "--help", "-h" or "--version", writes the usage text or the
-/// version to standard output and returns true; a file really named so is reached as './-h'.
-bool answer_information_request(ConsoleDialogue& console);
+/// Returns when `command_line` asks for a run. Otherwise writes the usage text or the version
+/// to standard output and ends with status 0, or names the unusable arguments on standard
+/// error and ends with status 2; nothing is created either way.
+void answer_command_line(ConsoleDialogue& console, const CommandLine& command_line);
 
 }  // namespace indexprep

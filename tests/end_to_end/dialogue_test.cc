@@ -1,5 +1,9 @@
 // The dialogue's paths end to end: what the user sees, how the run ends, what is left on disk.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string_view>
 
 #include "tests/end_to_end/console_texts.h"
 
@@ -8,6 +12,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
+
+std::string_view rstrip(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+std::string_view strip(std::string_view text) {
+  const std::string_view right = rstrip(text);
+  return right.substr(std::min(right.size(), right.find_first_not_of(' ')));
+}
 
 class Dialogue : public ::testing::Test {
  protected:
@@ -70,7 +82,9 @@ TEST_F(Dialogue, InputThatCannotBeOpenedTakesTheFileErrorPath) {
   fs::create_directory(work() / "folder");
   const std::string too_long(257, 'n');
   const std::string expected = kBanner + kShiftPrompt + kColumnPrompt + kFileError + kPause;
-  for (const std::string& name : {std::string("folder"), std::string("missing/si.pks"), too_long}) {
+  // A mistyped name is not an empty peak list: nothing is created for it.
+  for (const std::string& name :
+       {std::string("folder"), std::string("missing/si.pks"), too_long, std::string("new.pks")}) {
     const RunResult result = run({name}, "0\n\n\n");
     EXPECT_EQ(result.output, expected) << name;
     EXPECT_EQ(result.error, "");
@@ -80,15 +94,30 @@ TEST_F(Dialogue, InputThatCannotBeOpenedTakesTheFileErrorPath) {
   EXPECT_FALSE(fs::exists(work() / "missing"));
 }
 
-TEST_F(Dialogue, MissingPeakFileIsCreatedEmptyAndGivesFilesWithoutPeaks) {
-  const RunResult result = run({}, "new.pks\n\n\n\n\n");
-  EXPECT_EQ(result.output, kBanner + kFilePrompt + kShiftPrompt + kColumnPrompt + kPause +
-                               title("new.pks", "   0.000   0") + title("new.pks", "   0.000   0") +
-                               title("new.pks", "   0.000   0") + kPause);
-  const Files files = files_in(work());
-  EXPECT_EQ(files.at("new.pks"), "");
-  EXPECT_EQ(files.at("new.dic").substr(75, 19), "  0 2 1 1 1 1 1 0\r\n");
-  EXPECT_EQ(files.size(), 4u);
+TEST_F(Dialogue, TypedNameHoldingANulByteOpensNothing) {
+  put("q.pks", "10 0 20\r\n");
+  const RunResult result = run({}, std::string("q.pks\0\n0\n\n\n", 13));
+  EXPECT_EQ(result.output,
+            kBanner + kFilePrompt + kShiftPrompt + kColumnPrompt + kFileError + kPause);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(files_in(work()), (Files{{"q.pks", "10 0 20\r\n"}}));
+}
+
+TEST_F(Dialogue, NameInARemovedWorkingDirectoryOpensNothingElsewhere) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "Windows does not let a working directory be removed";
+  }
+  const std::string name = "indexprep-gone-" + std::to_string(::getpid()) + ".pks";
+  RunRequest request;
+  request.directory = work();
+  request.arguments = {name};
+  request.input = "0\n\n\n";
+  request.wrapper = {"sh", "-c", "rmdir \"$PWD\" && exec \"$0\" \"$@\""};
+  const RunResult result = run_program(request);
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kFileError + kPause);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_FALSE(fs::exists(fs::path("/") / name));
+  EXPECT_FALSE(fs::exists(work()));
 }
 
 TEST_F(Dialogue, LastReplyWithoutLineEndStillCounts) {
@@ -113,6 +142,29 @@ TEST_F(Dialogue, ColumnReplyWithASyntaxErrorLeavesBothColumnsAtZero) {
   EXPECT_EQ(result.status, 0);
 }
 
+TEST_F(Dialogue, ShiftRepliesThatAreNoNumberAreReportedAs64) {
+  put("si.pks", silicon_peaks());
+  // A comma ends the field before column 12, where a word would have to end; a long positive
+  // exponent is out of range whatever the mantissa; a sign after a bare point is no exponent.
+  for (const char* reply : {"Inf,", "NaN,", "-inf,5", "E12345", "0E12345", ".-3"}) {
+    const RunResult result = run({"si.pks"}, std::string(reply) + "\n\n\n\n");
+    EXPECT_EQ(result.output, kBanner + kShiftPrompt) << reply;
+    EXPECT_EQ(result.error, error_lines("indexprep: severe (64): input conversion error, unit "
+                                        "-4, file CONIN$\n"));
+    EXPECT_EQ(result.status, 64);
+  }
+  EXPECT_EQ(files_in(work()).size(), 1u);
+}
+
+TEST_F(Dialogue, PowerOfNotANumberIsNotANumberAndNoSyntaxError) {
+  put("p.pks", "10 0/0^2 20\r\n");  // the unused second field
+  const RunResult result = run({"p.pks"}, "0\n\n\n\n");
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause +
+                               title("p.pks", "   0.000   1") + title("p.pks", "   0.000   1") +
+                               title("p.pks", "   0.000   1") + kPause);
+  EXPECT_EQ(result.status, 0);
+}
+
 TEST_F(Dialogue, EndOfInputAtEachPromptIsReportedAs24) {
   put("si.pks", silicon_peaks());
   const std::string report =
@@ -130,13 +182,37 @@ TEST_F(Dialogue, EndOfInputAtEachPromptIsReportedAs24) {
   EXPECT_EQ(files_in(work()).size(), 1u);
 }
 
+// The input 'x.tre' names its own TREOR file 'x.tre'; blanks around a name open the same file.
 TEST_F(Dialogue, OutputThatIsThePeakFileItselfIsNeverOpened) {
-  put("x.tre", "10 0 20\r\n");
-  const RunResult result = run({"x.tre"}, "0\n\n\n\n");
-  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause +
-                               title("x.tre", "   0.000   1") + kFileError + kPause);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(files_in(work()), (Files{{"x.tre", "10 0 20\r\n"}}));
+  struct Case {
+    std::string name;
+    bool typed;
+    int files_written;  ///< before the one that is the peak file
+  };
+  const Case cases[] = {
+      {"x.tre", false, 0}, {" x.tre", false, 0},  {"x.tre ", true, 0},
+      {" x.ito", true, 1}, {"x.dic  ", false, 2}, {"  x.dic", true, 2},
+  };
+  const std::string peaks = "10 0 20\r\n";
+  for (const Case& c : cases) {
+    fs::remove_all(work());
+    fs::create_directory(work());
+    const std::string stored = std::string(strip(c.name));
+    put(stored, peaks);
+    const RunResult result = c.typed ? run({}, c.name + "\n0\n\n\n\n") : run({c.name}, "0\n\n\n\n");
+    // The title shows the name as given: leading blanks and all.
+    std::string progress;
+    for (int file = 0; file <= c.files_written; ++file) {
+      progress += title(std::string(rstrip(c.name)), "   0.000   1");
+    }
+    EXPECT_EQ(result.output, kBanner + (c.typed ? kFilePrompt : "") + kShiftPrompt + kColumnPrompt +
+                                 "  20.000    10\r\n" + kPause + progress + kFileError + kPause)
+        << "'" << c.name << "'";
+    EXPECT_EQ(result.status, 0);
+    const Files files = files_in(work());
+    EXPECT_EQ(files.at(stored), peaks) << "'" << c.name << "'";
+    EXPECT_EQ(files.size(), 1u + static_cast<std::size_t>(c.files_written)) << "'" << c.name << "'";
+  }
 }
 
 TEST_F(Dialogue, LongerOldOutputFilesAreReplaced) {

@@ -1,6 +1,7 @@
 // How the run ends when the console or a file fails, or a control event arrives: the report,
 // the status, and every record written before kept.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -47,25 +48,82 @@ TEST_F(Faults, FailedConsoleWriteIsReportedAs38) {
   EXPECT_EQ(result.status, 38);
 }
 
-TEST_F(Faults, FailedFileWriteIsReportedAs38AndKeepsTheRecordsBeforeIt) {
+TEST_F(Faults, OutputPipeClosedByItsReaderIsReportedAs38) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "a closed pipe ends a POSIX process by SIGPIPE, which is what this is about";
+  }
+  RunRequest unread = request("0.05\n\n\n\n");
+  unread.output_unread = true;
+  const RunResult result = run_program(unread);
+  EXPECT_EQ(result.error,
+            "indexprep: Broken pipe\n"
+            "indexprep: severe (38): error during write, unit -1, file CONOUT$\n");
+  EXPECT_EQ(result.status, 38);
+  EXPECT_EQ(result.killed_by, 0);
+}
+
+// The file size limit falls at the end of the fifth peak record, or inside the sixth: either
+// way the TREOR file ends with the fifth, whole, as the indexing program must not read half a
+// peak line as one more peak.
+TEST_F(Faults, FailedFileWriteIsReportedAs38AndKeepsOnlyWholeRecords) {
   if (testing_windows()) {
     GTEST_SKIP() << "a file size limit is a POSIX process limit";
   }
-  // Room for the TREOR title and five peak records, and no byte more.
-  RunRequest limited = request("0.05\n\n\n\n");
-  limited.file_size_limit = 75 + 5 * 32;
-  limited.output_path = "/dev/null";
-  const RunResult result = run_program(limited);
-  EXPECT_EQ(result.error,
-            "indexprep: File too large\n"
-            "indexprep: severe (38): error during write, unit 2, file " +
-                shown_path(work() / "si.tre") + "\n");
-  EXPECT_EQ(result.status, 38);
-  EXPECT_EQ(read_file(work() / "si.tre"), golden_output("si.tre").substr(0, 75 + 5 * 32));
-  EXPECT_FALSE(fs::exists(work() / "si.ito"));
+  const long five_records = 75 + 5 * 32;
+  for (const long limit : {five_records, five_records + 10, five_records + 31}) {
+    RunRequest limited = request("0.05\n\n\n\n");
+    limited.file_size_limit = limit;
+    limited.output_path = "/dev/null";
+    const RunResult result = run_program(limited);
+    EXPECT_EQ(result.error,
+              "indexprep: File too large\n"
+              "indexprep: severe (38): error during write, unit 2, file " +
+                  shown_path(work() / "si.tre") + "\n");
+    EXPECT_EQ(result.status, 38);
+    EXPECT_EQ(read_file(work() / "si.tre"), golden_output("si.tre").substr(0, five_records))
+        << limit;
+    EXPECT_FALSE(fs::exists(work() / "si.ito"));
+  }
+}
+
+TEST_F(Faults, FifoAsThePeakFileIsReadToItsEnd) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "a FIFO is a POSIX file";
+  }
+  ASSERT_EQ(::mkfifo((work() / "f.pks").c_str(), 0600), 0);
+  RunRequest fifo = request("0.05\n\n\n\n");
+  fifo.arguments = {"f.pks"};
+  const BackgroundProcess writer(
+      {"sh", "-c", "echo ready; cat \"$0/si.pks\" > \"$0/f.pks\"", work().string()},
+      scratch() / "writer.out", "ready");
+  const RunResult result = run_program(fifo);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, kBannerAndPrompts + silicon_echo() + kPause +
+                               title("f.pks", "   0.050   9") + title("f.pks", "   0.050   9") +
+                               title("f.pks", "   0.050   9") + kPause);
+}
+
+// Only 80 columns of a peak line and the first characters of a reply are of use; a longer line
+// must cost no more memory than a short one.
+TEST_F(Faults, LongLinesCostNoMemory) {
+  const RunResult short_lines = run_program(request("0.05\n\n\n\n"));
+  RunRequest long_peak_line = request("0.05\n\n\n\n");
+  write_file(work() / "long.pks", std::string(64 << 20, ' ') + "1\n");
+  long_peak_line.arguments = {"long.pks"};
+  RunRequest long_reply = request("");
+  write_file(scratch() / "reply", "0.05" + std::string(4 << 20, ' ') + "\n\n\n\n");
+  long_reply.input_path = (scratch() / "reply").string();
+  for (const RunRequest& long_line : {long_peak_line, long_reply}) {
+    const RunResult result = run_program(long_line);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_LT(result.largest_resident_kib, short_lines.largest_resident_kib + 2048);
+  }
 }
 
 TEST_F(Faults, ReadOnlyOutputFileIsReportedAs47) {
+  if (::geteuid() == 0 && !unprivileged_user_exists()) {
+    GTEST_SKIP() << "root may write a read-only file, and there is no user nobody to run as";
+  }
   write_file(work() / "si.tre", "old\r\n");
   fs::permissions(work() / "si.tre",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
@@ -87,6 +145,9 @@ TEST_F(Faults, ReadOnlyOutputFileIsReportedAs47) {
 }
 
 TEST_F(Faults, ReadOnlyPeakFileIsReadNormally) {
+  if (::geteuid() == 0 && !unprivileged_user_exists()) {
+    GTEST_SKIP() << "root may write a read-only file, and there is no user nobody to run as";
+  }
   fs::permissions(work() / "si.pks",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   RunRequest unprivileged = request("0.05\n\n\n\n");
@@ -129,7 +190,7 @@ TEST_F(Faults, FileHeldOpenForWritingElsewhereTakesTheFileErrorPath) {
 struct ControlEvent {
   int signal_number;
   const char* name;
-  int status;
+  int windows_status;
 };
 
 // control-C, control-\ and a closed terminal. wine turns only SIGINT into a console event.
@@ -140,6 +201,16 @@ std::vector<ControlEvent> control_events() {
     events.push_back({SIGHUP, "window-CLOSE", 2});
   }
   return events;
+}
+
+// On POSIX the run ends by the event's own signal, so that a shell loop over files stops;
+// Windows has statuses 0, 1 and 2 for them.
+void expect_ended_by(const RunResult& result, const ControlEvent& event) {
+  if (testing_windows()) {
+    EXPECT_EQ(result.status, event.windows_status) << event.name;
+  } else {
+    EXPECT_EQ(result.killed_by, event.signal_number) << event.name;
+  }
 }
 
 std::string event_report(const ControlEvent& event) {
@@ -155,7 +226,7 @@ TEST_F(Faults, ControlEventAtAPromptEndsTheRunWithItsReport) {
     const RunResult result = run_program(waiting);
     EXPECT_EQ(result.output, kBanner + kShiftPrompt);
     EXPECT_EQ(result.error, event_report(event));
-    EXPECT_EQ(result.status, event.status) << event.name;
+    expect_ended_by(result, event);
   }
 }
 
@@ -167,7 +238,7 @@ TEST_F(Faults, ControlEventAtThePausesKeepsTheFilesWritten) {
     first_pause.signal_when = kPause;
     const RunResult early = run_program(first_pause);
     EXPECT_EQ(early.output, up_to_the_first_pause);
-    EXPECT_EQ(early.status, event.status) << event.name;
+    expect_ended_by(early, event);
     EXPECT_FALSE(fs::exists(work() / "si.tre"));
 
     RunRequest last_pause = request("0.05\n\n\n");
@@ -175,7 +246,7 @@ TEST_F(Faults, ControlEventAtThePausesKeepsTheFilesWritten) {
     last_pause.signal_when = kProgress + kPause;
     const RunResult late = run_program(last_pause);
     EXPECT_EQ(late.error, event_report(event));
-    EXPECT_EQ(late.status, event.status) << event.name;
+    expect_ended_by(late, event);
     for (const char* name : {"si.tre", "si.ito", "si.dic"}) {
       EXPECT_EQ(read_file(work() / name), golden_output(name));
       fs::remove(work() / name);

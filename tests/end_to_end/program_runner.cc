@@ -1,14 +1,19 @@
 #include "tests/end_to_end/program_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <thread>
 
@@ -21,8 +26,25 @@ namespace {
 constexpr auto kTimeLimit = std::chrono::seconds(30);
 constexpr uid_t kNobody = 65534;
 
+// What stopped a child before the program ran, sent back to the parent through a pipe that
+// closes by itself when the program starts.
+struct StartFailure {
+  int stage = 0;  ///< index into kStartStages
+  int code = 0;   ///< errno
+};
+constexpr const char* kStartStages[] = {"", "cannot open its output files",
+                                        "cannot enter its directory",
+                                        "cannot become an unprivileged user", "cannot execute it"};
+
+[[noreturn]] void fail_start(int report_fd, int stage) {
+  const StartFailure failure = {stage, errno};
+  const ssize_t written = ::write(report_fd, &failure, sizeof failure);
+  (void)written;
+  ::_exit(127);
+}
+
 // Replaces the child with the command `words`, found on PATH; 127 when it cannot start.
-[[noreturn]] void exec_words(std::vector<std::string>& words) {
+void exec_words(std::vector<std::string>& words) {
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) {
@@ -30,28 +52,40 @@ constexpr uid_t kNobody = 65534;
   }
   argv.push_back(nullptr);
   ::execvp(argv.front(), argv.data());
-  ::_exit(127);
 }
 
-[[noreturn]] void start_child(const RunRequest& request, int input_fd, const fs::path& out,
-                              const fs::path& err) {
+[[noreturn]] void start_child(const RunRequest& request, const std::string& program, int input_fd,
+                              const fs::path& out, const fs::path& err, int report_fd) {
   std::vector<std::string> words = request.wrapper;
   if (const char* runner = std::getenv("INDEXPREP_RUNNER"); runner != nullptr && *runner != 0) {
     words.emplace_back(runner);
   }
-  words.push_back(program_path());
+  words.push_back(program);
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
 
-  const int output_fd =
-      ::open(request.output_path.empty() ? out.c_str() : request.output_path.c_str(),
-             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int output_fd = -1;
+  if (request.output_unread) {
+    int unread[2] = {-1, -1};
+    if (::pipe(unread) == 0) {
+      ::close(unread[0]);
+      output_fd = unread[1];
+    }
+  } else {
+    output_fd = ::open(request.output_path.empty() ? out.c_str() : request.output_path.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   const int error_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (output_fd < 0 || error_fd < 0 || ::chdir(request.directory.c_str()) != 0) {
-    ::_exit(125);
+  if (output_fd < 0 || error_fd < 0) {
+    fail_start(report_fd, 1);
+  }
+  if (::chdir(request.directory.c_str()) != 0) {
+    fail_start(report_fd, 2);
   }
   ::dup2(input_fd, 0);
   ::dup2(output_fd, 1);
   ::dup2(error_fd, 2);
+  // The program meets standard output as a user's shell hands it over: SIGPIPE at its default.
+  ::signal(SIGPIPE, SIG_DFL);
   if (request.file_size_limit >= 0) {
     const rlimit limit = {static_cast<rlim_t>(request.file_size_limit),
                           static_cast<rlim_t>(request.file_size_limit)};
@@ -64,11 +98,24 @@ constexpr uid_t kNobody = 65534;
       ::setenv("WINEPREFIX", prefix, 1);
       ::setenv("HOME", prefix, 1);
     }
-    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
-      ::_exit(125);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+      fail_start(report_fd, 3);
     }
   }
   exec_words(words);
+  fail_start(report_fd, 4);
+}
+
+// A copy of the program where an unprivileged user can reach it: the clone it was built in
+// may lie in a private directory (root's own home).
+std::string reachable_copy(const fs::path& beside) {
+  const fs::path copy = beside / fs::path(program_path()).filename();
+  if (!fs::exists(copy)) {
+    fs::copy_file(program_path(), copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  }
+  return copy.string();
 }
 
 bool ends_with(const std::string& text, const std::string& tail) {
@@ -77,6 +124,10 @@ bool ends_with(const std::string& text, const std::string& tail) {
 }
 
 }  // namespace
+
+bool unprivileged_user_exists() {
+  return ::geteuid() == 0 && ::getpwuid(kNobody) != nullptr;
+}
 
 std::string program_path() {
   const char* from_environment = std::getenv("INDEXPREP_PROGRAM");
@@ -129,6 +180,7 @@ BackgroundProcess::BackgroundProcess(std::vector<std::string> words, const fs::p
     ::dup2(output_fd, 1);
     ::close(input_pipe[1]);
     exec_words(words);
+    ::_exit(127);
   }
   ::close(input_pipe[0]);
   input_ = input_pipe[1];
@@ -196,14 +248,34 @@ RunResult run_program(const RunRequest& request) {
   }
   const int input_fd =
       request.input_path.empty() ? input_pipe[0] : ::open(request.input_path.c_str(), O_RDONLY);
+  const std::string program = request.as_unprivileged_user && ::geteuid() == 0
+                                  ? reachable_copy(request.directory.parent_path())
+                                  : program_path();
+  int start_report[2] = {-1, -1};
+  if (::pipe2(start_report, O_CLOEXEC) != 0) {
+    return {};
+  }
   const pid_t child = ::fork();
   if (child == 0) {
     if (input_pipe[1] >= 0) {
       ::close(input_pipe[1]);
     }
-    start_child(request, input_fd, out, err);
+    ::close(start_report[0]);
+    start_child(request, program, input_fd, out, err, start_report[1]);
   }
   ::close(input_fd);
+  ::close(start_report[1]);
+  StartFailure failure;
+  ssize_t got = 0;
+  while ((got = ::read(start_report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+  }
+  ::close(start_report[0]);
+  if (got == static_cast<ssize_t>(sizeof failure)) {
+    ::waitpid(child, nullptr, 0);
+    std::cerr << "could not start " << program << ": " << kStartStages[failure.stage] << ": "
+              << std::strerror(failure.code) << "\n";
+    std::exit(1);
+  }
   if (input_pipe[1] >= 0) {
     // Small inputs fit the pipe; a program that stops reading early must not block the test.
     ::signal(SIGPIPE, SIG_IGN);
@@ -219,8 +291,10 @@ RunResult run_program(const RunRequest& request) {
   const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
   bool signalled = request.signal_after_output == 0;
   for (;;) {
-    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    rusage usage = {};
+    const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
     if (done == child) {
+      result.largest_resident_kib = usage.ru_maxrss;
       break;
     }
     if (!signalled && ends_with(read_file(out), request.signal_when)) {

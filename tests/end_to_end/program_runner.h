@@ -17,9 +17,11 @@ struct RunRequest {
   std::string input;            ///< standard input's bytes, through a pipe
   std::string input_path;       ///< when set, standard input is this file instead
   std::string output_path;      ///< when set, standard output goes to this file
+  bool output_unread = false;   ///< standard output is a pipe whose reading end is closed
   int signal_after_output = 0;  ///< a signal sent once standard output ends with...
   std::string signal_when;      ///< ...this text; standard input stays open until then
   long file_size_limit = -1;    ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
+  /// Runs a copy of the program, beside `directory`, as an unprivileged user (nobody).
   bool as_unprivileged_user = false;
   std::vector<std::string>
       wrapper;  ///< a command that runs the program, e.g. strace and its options
@@ -28,9 +30,14 @@ struct RunRequest {
 struct RunResult {
   std::string output;
   std::string error;
-  int status = -1;    ///< the exit status, when the program exited
-  int killed_by = 0;  ///< the signal that ended it, otherwise
+  int status = -1;                ///< the exit status, when the program exited
+  int killed_by = 0;              ///< the signal that ended it, otherwise
+  long largest_resident_kib = 0;  ///< its peak resident memory
 };
+
+/// True when the tests can run the program as an unprivileged user: they run as root, and
+/// the user nobody exists.
+bool unprivileged_user_exists();
 
 /// The program under test: the path given at build time, or INDEXPREP_PROGRAM from the
 /// environment. INDEXPREP_RUNNER names a command that runs it (wine for indexprep.exe).
@@ -64,6 +71,9 @@ class BackgroundProcess {
   int input_ = -1;
 };
 
+/// Runs the program as `request` says. When it cannot be started at all, says why on standard
+/// error ("could not start ...: Permission denied") and ends the test process with status 1,
+/// so the failure never looks like wrong output.
 RunResult run_program(const RunRequest& request);
 
 /// Every regular file under `directory` by its relative name, with its bytes.

@@ -1,0 +1,45 @@
+#include "run/command_line.h"
+
+#include <algorithm>
+
+namespace indexprep {
+
+namespace {
+
+bool is_blank(std::string_view argument) {
+  return std::all_of(argument.begin(), argument.end(), [](char c) { return c == ' '; });
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool options_ended = false;
+  int names = 0;
+  for (std::size_t index = 0; index < arguments.size(); ++index) {
+    const std::string& argument = arguments[index];
+    if (!options_ended && !argument.empty() && argument.front() == '-') {
+      if (argument == "-h" || argument == "--help") {
+        return {CommandLine::Request::help, 0, {}};
+      }
+      if (argument == "--version") {
+        return {CommandLine::Request::version, 0, {}};
+      }
+      if (argument == "--") {
+        options_ended = true;
+        continue;
+      }
+      return {CommandLine::Request::unknown_option, 0, argument};
+    }
+    if (!is_blank(argument)) {
+      ++names;
+      line.name_argument = static_cast<int>(index) + 1;
+    }
+  }
+  if (names > 1) {
+    return {CommandLine::Request::more_than_one_name, 0, {}};
+  }
+  return line;
+}
+
+}  // namespace indexprep
