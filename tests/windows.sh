@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 top=$(pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DBUILD_TESTING=OFF \
+  -DINDEXPREP_WERROR="${INDEXPREP_WERROR:-OFF}"
 cmake --build build-windows -j "$jobs"
 
 # A private wine prefix in the build tree, made once; another for the unprivileged user.
@@ -18,17 +19,18 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine wineboot --init >/dev/null 2>&1 || true
   wineserver --wait || true
 fi
-if [ "$(id -u)" = 0 ]; then
-  unprivileged="$top/build-windows/wine-unprivileged"
-  if [ ! -f "$unprivileged/system.reg" ]; then
-    mkdir -p "$unprivileged"
-    chown nobody "$unprivileged"
-    setpriv --reuid=nobody --regid=nogroup --clear-groups \
-      env HOME="$unprivileged" WINEPREFIX="$unprivileged" wine wineboot --init >/dev/null 2>&1 || true
-  fi
+# The unprivileged user's prefix lies where that user can reach it, whatever directory the
+# clone is in, and goes with the run.
+if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  unprivileged=$(mktemp -d "${TMPDIR:-/tmp}/indexprep-wine-nobody.XXXXXX")
+  trap 'rm -rf "$unprivileged"' EXIT
+  chown nobody "$unprivileged"
+  setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
+    env HOME="$unprivileged" WINEPREFIX="$unprivileged" wine wineboot --init >/dev/null 2>&1 || true
+  setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
+    env HOME="$unprivileged" WINEPREFIX="$unprivileged" wineserver --wait || true
   export INDEXPREP_UNPRIVILEGED_WINEPREFIX="$unprivileged"
 fi
-chmod o+x "$top" "$top/build-windows" 2>/dev/null || true
 
 echo "== Windows package"
 (cd build-windows && cpack && cmake -E tar tf indexprep-*-windows-x86_64.zip)
