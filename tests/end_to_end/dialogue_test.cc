@@ -48,7 +48,12 @@ TEST_F(Dialogue, HelpAndVersionAnswerWithoutCreatingAnything) {
     EXPECT_EQ(result.status, 0);
   }
   const RunResult version = run({"--version"}, "");
-  EXPECT_EQ(version.output, "indexprep 1.0.0\r\n");
+  EXPECT_EQ(version.output,
+            "indexprep 1.0.0\r\n"
+            "Copyright (c) 2026 the indexprep developers\r\n"
+            "License MIT: <https://opensource.org/licenses/MIT>.\r\n"
+            "This is free software: you are free to change and redistribute it.\r\n"
+            "There is NO WARRANTY, to the extent permitted by law.\r\n");
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(files_in(work()), Files{});
 }
@@ -96,7 +101,7 @@ TEST_F(Dialogue, InputThatCannotBeOpenedTakesTheFileErrorPath) {
 
 TEST_F(Dialogue, TypedNameHoldingANulByteOpensNothing) {
   put("q.pks", "10 0 20\r\n");
-  const RunResult result = run({}, std::string("q.pks\0\n0\n\n\n", 13));
+  const RunResult result = run({}, std::string("q.pks") + '\0' + "\n0\n\n\n");
   EXPECT_EQ(result.output,
             kBanner + kFilePrompt + kShiftPrompt + kColumnPrompt + kFileError + kPause);
   EXPECT_EQ(result.status, 0);

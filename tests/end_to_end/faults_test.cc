@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 
 #include "tests/end_to_end/console_texts.h"
 
@@ -103,15 +104,28 @@ TEST_F(Faults, FifoAsThePeakFileIsReadToItsEnd) {
                                title("f.pks", "   0.050   9") + kPause);
 }
 
+// `head`, `blanks` blanks and `tail`, written a piece at a time: the test itself holds no
+// long line, so what the run is measured at is the program's own memory.
+void write_long_line(const fs::path& path, const std::string& head, std::size_t blanks,
+                     const std::string& tail) {
+  std::ofstream out(path, std::ios::binary);
+  out << head;
+  const std::string piece(1 << 20, ' ');
+  for (std::size_t written = 0; written < blanks; written += piece.size()) {
+    out << piece;
+  }
+  out << tail;
+}
+
 // Only 80 columns of a peak line and the first characters of a reply are of use; a longer line
 // must cost no more memory than a short one.
 TEST_F(Faults, LongLinesCostNoMemory) {
+  write_long_line(work() / "long.pks", "", std::size_t{64} << 20, "1\n");
+  write_long_line(scratch() / "reply", "0.05", std::size_t{4} << 20, "\n\n\n\n");
   const RunResult short_lines = run_program(request("0.05\n\n\n\n"));
   RunRequest long_peak_line = request("0.05\n\n\n\n");
-  write_file(work() / "long.pks", std::string(64 << 20, ' ') + "1\n");
   long_peak_line.arguments = {"long.pks"};
   RunRequest long_reply = request("");
-  write_file(scratch() / "reply", "0.05" + std::string(4 << 20, ' ') + "\n\n\n\n");
   long_reply.input_path = (scratch() / "reply").string();
   for (const RunRequest& long_line : {long_peak_line, long_reply}) {
     const RunResult result = run_program(long_line);
