@@ -46,6 +46,14 @@ constexpr std::string_view kUsage[] = {
     "  --             every later argument is a file name, even one beginning with '-'",
 };
 
+constexpr std::string_view kVersion[] = {
+    "indexprep " INDEXPREP_VERSION,
+    "Copyright (c) 2026 the indexprep developers",
+    "License MIT: <https://opensource.org/licenses/MIT>.",
+    "This is free software: you are free to change and redistribute it.",
+    "There is NO WARRANTY, to the extent permitted by law.",
+};
+
 }  // namespace
 
 void answer_command_line(ConsoleDialogue& console, const CommandLine& command_line) {
@@ -53,7 +61,9 @@ void answer_command_line(ConsoleDialogue& console, const CommandLine& command_li
     case CommandLine::Request::run:
       return;
     case CommandLine::Request::version:
-      console.take_record("indexprep " INDEXPREP_VERSION, true);
+      for (const std::string_view line : kVersion) {
+        console.take_record(line, true);
+      }
       console.stop_run();
     case CommandLine::Request::help:
       for (const std::string_view line : kUsage) {

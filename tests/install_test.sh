@@ -16,7 +16,7 @@ cp "$top/examples/corundum.pks" "$prefix/work/"
 for name in corundum.tre corundum.ito corundum.dic; do
   cmp "$prefix/work/$name" "$top/examples/expected/$name"
 done
-page="$prefix/usr/share/man/man1/indexprep.1"
+page="$prefix/usr/share/man/man1/indexprep.1.gz"
 test -f "$page"
 if command -v man >/dev/null 2>&1; then
   warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)

@@ -1,0 +1,17 @@
+# The Linux program as Debian's dpkg-buildflags would build it, and by default as one static
+# file: glibc and libstdc++ linked in, so it runs on any x86-64 Linux from kernel 3.2 on,
+# whatever C library the system has. The sanitizer and fuzz builds stay dynamic and unhardened:
+# AddressSanitizer cannot be linked statically, and its checks cover what hardening would.
+option(INDEXPREP_STATIC "Link the Linux program statically, as a static PIE" ON)
+
+if(WIN32 OR INDEXPREP_SANITIZE OR INDEXPREP_FUZZ)
+  return()
+endif()
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+add_compile_options(-fstack-protector-strong -fstack-clash-protection -fcf-protection)
+# Fortify checks need the optimiser; without it the compiler warns of the definition.
+add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+add_link_options(-Wl,-z,relro -Wl,-z,now)
+# A build of the same sources in another directory gives the same bytes (and build ID).
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
