@@ -17,6 +17,9 @@ if [ -n "${CI:-}" ]; then
   werror=ON
 fi
 export INDEXPREP_WERROR=$werror
+# Package dates come from the last commit, so that two builds give the same bytes.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 1798243200)}
+export SOURCE_DATE_EPOCH
 
 have() { command -v "$1" >/dev/null 2>&1; }
 have_googletest() {
@@ -44,6 +47,9 @@ missing_packages() {
   have x86_64-w64-mingw32-g++ || echo g++-mingw-w64-x86-64
   have wine || echo wine
   have wine64 || echo wine64
+  have lintian || echo lintian
+  have hardening-check || echo devscripts
+  [ -d /usr/share/groff/current/font/devhtml ] || echo groff
 }
 
 mapfile -t missing < <(missing_packages)
@@ -85,8 +91,33 @@ unit_and_end_to_end() {
     cmake --build build -j "$jobs" &&
     ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 }
+# The packages, lintian's verdict on the .deb (no error, no warning; info tags shown), and
+# the same packages from a second build elsewhere, byte for byte.
 packages() {
-  (cd build && cpack)
+  (cd build && cpack) || return 1
+  echo "-- lintian --pedantic"
+  lintian --pedantic --display-info --fail-on error,warning build/indexprep_*_amd64.deb || return 1
+  echo "-- a second build gives the same packages"
+  cmake -S . -B build-again -DBUILD_TESTING=OFF -DINDEXPREP_WERROR="$werror" >/dev/null &&
+    cmake --build build-again -j "$jobs" >/dev/null && (cd build-again && cpack >/dev/null) || return 1
+  local package
+  for package in build/indexprep_*_amd64.deb build/indexprep-*-Linux.tar.gz; do
+    cmp "$package" "build-again/${package#build/}" || return 1
+    echo "same bytes: ${package#build/}"
+  done
+}
+# The dynamic build, for distributions that package the program themselves, checked by
+# Debian's own tool (which misreads a static program, so it looks at this one). Two of its
+# verdicts do not apply: every fortifiable call here is proven in bounds when compiled, so no
+# checked variant is ever called; and Debian 12's own start files (Scrt1.o, crti.o) carry no
+# IBT/SHSTK property, so nothing linked on it has one (/usr/bin/ls fails alike). The
+# control-flow instructions themselves are checked by tests/binary_test.sh.
+dynamic_build_hardening() {
+  cmake -S . -B build-dynamic -DBUILD_TESTING=OFF -DINDEXPREP_STATIC=OFF \
+    -DINDEXPREP_WERROR="$werror" >/dev/null &&
+    cmake --build build-dynamic -j "$jobs" --target indexprep >/dev/null &&
+    bash tests/binary_test.sh build-dynamic/indexprep OFF &&
+    hardening-check --nofortify --nocfprotection build-dynamic/indexprep
 }
 under_sanitizers() {
   cmake -S . -B build-sanitize -DBUILD_TESTING=ON -DINDEXPREP_SANITIZE=ON \
@@ -97,7 +128,9 @@ under_sanitizers() {
 
 builds='have cmake && have make && have g++'
 run_suite "unit and end-to-end tests" "$builds && have_googletest" unit_and_end_to_end
-run_suite "packages" "[ -f build/CPackConfig.cmake ]" packages
+run_suite "packages" "[ -f build/CPackConfig.cmake ] && have lintian" packages
+run_suite "dynamic build and hardening-check" "$builds && have hardening-check" \
+  dynamic_build_hardening
 run_suite "tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
   "$builds && have_googletest" under_sanitizers
 run_suite "Windows build under wine" \
