@@ -6,6 +6,7 @@
 #include "peaks/field_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -136,8 +137,9 @@ int report_syntax_error(std::string_view columns, RecordDestination& console) {
 
 int parse_fields(std::string_view line, int max_values, FieldValues& values,
                  RecordDestination& console) {
-  std::string columns(line.substr(0, kColumns));
-  columns.resize(kColumns, ' ');
+  std::array<char, kColumns> padded;
+  fill_padded(padded, line.substr(0, kColumns));
+  const std::string_view columns(padded.data(), padded.size());
   if (blank_padded_equal(columns, "E") || blank_padded_equal(columns, "e")) {
     return kEndLine;
   }
@@ -150,9 +152,12 @@ int parse_fields(std::string_view line, int max_values, FieldValues& values,
   evaluation.start_field();
   CharacterClass previous = CharacterClass::comma;
   int k = 1;
-  // Column 81 is an imaginary blank that ends the last field.
-  for (std::size_t column = 0; column <= kColumns; ++column) {
-    const char c = column < kColumns ? columns[column] : ' ';
+  // Column 81 is an imaginary blank that ends the last field. Past the first blank after the
+  // last character that is not one, every blank changes nothing (a blank after a separator
+  // is part of it; one after an operator has already failed), so the walk stops there.
+  const std::size_t last_needed = length_without_trailing_blanks(columns);
+  for (std::size_t column = 0; column <= last_needed; ++column) {
+    const char c = column < last_needed ? columns[column] : ' ';
     const CharacterClass current = class_of(c);
     if (current == CharacterClass::invalid) {
       return report_syntax_error(columns, console);

@@ -35,11 +35,11 @@ void ConsoleDialogue::write_prompt(const Layout& prompt) {
 }
 
 void ConsoleDialogue::take_record(std::string_view characters, bool terminated) {
-  std::string bytes(characters);
+  record_bytes_.assign(characters);
   if (terminated) {
-    bytes += "\r\n";
+    record_bytes_ += "\r\n";
   }
-  write_or_report(platform::ConsoleStream::output, bytes);
+  write_or_report(platform::ConsoleStream::output, record_bytes_);
 }
 
 void ConsoleDialogue::write_or_report(platform::ConsoleStream stream, std::string_view bytes) {

@@ -72,6 +72,7 @@ class ConsoleDialogue final : public RecordDestination {
 
   platform::System& system_;
   std::string control_reports_[3];
+  std::string record_bytes_;  ///< the console line being written, kept from line to line
 };
 
 }  // namespace indexprep

@@ -1,5 +1,5 @@
 // The integer and text fields, and the alignment every field shares.
-#include <cstdlib>
+#include <charconv>
 
 #include "records/fields.h"
 
@@ -12,8 +12,10 @@ std::string right_aligned(std::string_view text, int width) {
   if (text.size() > field) {
     return std::string(field, '*');
   }
-  std::string result(field - text.size(), ' ');
-  result += text;
+  std::string result;
+  result.reserve(field);
+  result.append(field - text.size(), ' ');
+  result.append(text);
   return result;
 }
 
@@ -30,11 +32,10 @@ std::string left_aligned(std::string_view text, int width) {
 }  // namespace detail
 
 std::string format_integer(std::int32_t value, int width) {
-  // Widened first, so that the magnitude of the most negative value is representable.
-  const std::int64_t wide = value;
-  std::string text = wide < 0 ? "-" : "";
-  text += std::to_string(std::llabs(wide));
-  return detail::right_aligned(text, width);
+  char digits[16];  // "-2147483648" and more
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return detail::right_aligned(std::string_view(digits, static_cast<std::size_t>(end - digits)),
+                               width);
 }
 
 std::string format_text(std::string_view text, int width) {

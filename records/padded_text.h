@@ -5,10 +5,53 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
 namespace indexprep {
+
+namespace detail {
+
+// Most of a 720-character text is blanks; they are compared a block at a time with memcmp,
+// which the C library does many bytes per instruction, instead of one character at a time.
+inline constexpr std::size_t kBlankBlock = 64;
+inline constexpr std::array<char, kBlankBlock> kBlanks = [] {
+  std::array<char, kBlankBlock> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
+}  // namespace detail
+
+/// True when `text` holds nothing but blanks.
+constexpr bool all_blanks(std::string_view text) {
+  if (!std::is_constant_evaluated()) {
+    while (text.size() >= detail::kBlankBlock) {
+      if (std::memcmp(text.data(), detail::kBlanks.data(), detail::kBlankBlock) != 0) {
+        return false;
+      }
+      text.remove_prefix(detail::kBlankBlock);
+    }
+  }
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+/// The length of `text` without its trailing blanks.
+constexpr std::size_t length_without_trailing_blanks(std::string_view text) {
+  std::size_t length = text.size();
+  if (!std::is_constant_evaluated()) {
+    while (length >= detail::kBlankBlock &&
+           std::memcmp(text.data() + length - detail::kBlankBlock, detail::kBlanks.data(),
+                       detail::kBlankBlock) == 0) {
+      length -= detail::kBlankBlock;
+    }
+  }
+  while (length > 0 && text[length - 1] == ' ') {
+    --length;
+  }
+  return length;
+}
 
 /// True when `first` and `second` agree over the shorter one's length and the longer one has
 /// only blanks beyond it.
@@ -16,8 +59,7 @@ constexpr bool blank_padded_equal(std::string_view first, std::string_view secon
   if (first.size() > second.size()) {
     std::swap(first, second);
   }
-  return second.substr(0, first.size()) == first &&
-         second.find_first_not_of(' ', first.size()) == std::string_view::npos;
+  return second.substr(0, first.size()) == first && all_blanks(second.substr(first.size()));
 }
 
 /// `text` without the blanks before and after it.
@@ -49,11 +91,10 @@ class PaddedText {
 
   /// The text without its trailing blanks.
   std::string_view trimmed() const {
-    const std::size_t last = view().find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : view().substr(0, last + 1);
+    return view().substr(0, length_without_trailing_blanks(view()));
   }
 
-  bool is_blank() const { return trimmed().empty(); }
+  bool is_blank() const { return all_blanks(view()); }
   bool equals(std::string_view other) const { return blank_padded_equal(view(), other); }
 
  private:

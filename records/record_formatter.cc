@@ -1,6 +1,7 @@
 #include "records/record_formatter.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "records/fields.h"
@@ -11,27 +12,39 @@ namespace {
 
 // The record under construction: blanks wherever nothing was written, a cursor, and the
 // end mark, the last column written by a field or a literal. Columns that a skip passes
-// over at the end are not part of the record.
+// over at the end are not part of the record. Records are built in a buffer on the stack,
+// which every record of the three files fits; a longer one moves to the heap.
 class RecordUnderConstruction {
  public:
+  RecordUnderConstruction() { near_.fill(' '); }
   void put(std::string_view text) {
-    if (characters_.size() < cursor_ + text.size()) {
-      characters_.resize(cursor_ + text.size(), ' ');
+    const std::size_t end = cursor_ + text.size();
+    if (end > near_.size() && far_.empty()) {
+      far_.assign(near_.data(), near_.size());
     }
-    std::copy(text.begin(), text.end(), characters_.begin() + static_cast<std::ptrdiff_t>(cursor_));
-    cursor_ += text.size();
+    if (!far_.empty() && far_.size() < end) {
+      far_.resize(end, ' ');
+    }
+    char* const columns = far_.empty() ? near_.data() : far_.data();
+    std::copy(text.begin(), text.end(), columns + cursor_);
+    cursor_ = end;
     end_mark_ = std::max(end_mark_, cursor_);
   }
   void skip(int columns) { cursor_ += static_cast<std::size_t>(columns); }
-  std::string_view content() const { return std::string_view(characters_).substr(0, end_mark_); }
+  std::string_view content() const {
+    return far_.empty() ? std::string_view(near_.data(), end_mark_)
+                        : std::string_view(far_).substr(0, end_mark_);
+  }
   void clear() {
-    characters_.clear();
+    std::fill_n(near_.data(), std::min(end_mark_, near_.size()), ' ');
+    far_.clear();
     cursor_ = 0;
     end_mark_ = 0;
   }
 
  private:
-  std::string characters_;
+  std::array<char, 160> near_;
+  std::string far_;
   std::size_t cursor_ = 0;
   std::size_t end_mark_ = 0;
 };

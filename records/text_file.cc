@@ -123,7 +123,8 @@ void write_record(TextFile& file, std::string_view characters) {
   if (file.read_only_) {
     report_run_time_error(system, {kWriteToReadOnlyFile, file.unit_, file.name_});
   }
-  std::string bytes(characters);
+  std::string& bytes = file.record_bytes_;  // kept from record to record: no allocation each
+  bytes.assign(characters);
   bytes += "\r\n";
   platform::SystemCode code = system.write_file(file.handle_, bytes);
   if (code != platform::kSuccess) {

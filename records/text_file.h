@@ -54,6 +54,7 @@ class TextFile final : public RecordDestination {
   std::size_t rest_end_ = 0;
   bool at_end_ = false;
   std::string record_start_;  ///< the first columns of the record being read
+  std::string record_bytes_;  ///< the record being written, with its line end
 };
 
 /// The path `open_text_file` opens for `name`: blanks around it removed, made a full path (the

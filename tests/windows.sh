@@ -13,6 +13,9 @@ cmake --build build-windows -j "$jobs"
 
 # A private wine prefix in the build tree, made once; another for the unprivileged user.
 export WINEDEBUG=-all
+# wine turns Unix file names into Windows ones through the locale's character set, so the
+# UTF-8 names of the suite need a UTF-8 locale, which a bare root shell may not have set.
+export LC_ALL=C.UTF-8
 export WINEPREFIX="$top/build-windows/wine"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== making the wine prefix (once)"
