@@ -36,6 +36,7 @@ class FakeSystem final : public System {
   std::size_t disk_room = SIZE_MAX;  ///< a file grows no larger; a write past it fails half-way
   SystemCode close_failure = kSuccess;
   std::vector<std::string> commands;  ///< what `run_command` was given
+  bool windows_conventions = false;   ///< slash options, no quotes in names
   int console_writes = 0;
   int file_writes = 0;
   bool closed_all = false;
@@ -48,6 +49,8 @@ class FakeSystem final : public System {
   ConsoleByte read_console_byte() override;
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\n"; }
+  bool takes_slash_options() const override { return windows_conventions; }
+  bool names_may_hold_quotes() const override { return !windows_conventions; }
   std::string full_path(std::string_view name) override;
   OpenedFile open_file(const std::string& path, FileRole role) override;
   BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) override;

@@ -104,10 +104,14 @@ OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
                                 nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
-    if (code != ERROR_ACCESS_DENIED && code != ERROR_WRITE_PROTECT) {
+    // A peak file that another program holds open and keeps others from writing (as a
+    // spreadsheet does) is still there to read; the run only reads it.
+    const bool shared_for_reading = role == FileRole::input && code == ERROR_SHARING_VIOLATION;
+    if (code != ERROR_ACCESS_DENIED && code != ERROR_WRITE_PROTECT && !shared_for_reading) {
       return {};
     }
-    handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    const DWORD sharing = shared_for_reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
+    handle = ::CreateFileW(wide.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       return {};

@@ -17,6 +17,8 @@ class PosixSystem final : public System {
   ConsoleByte read_console_byte() override;
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\n"; }
+  bool takes_slash_options() const override { return false; }
+  bool names_may_hold_quotes() const override { return true; }
   std::string full_path(std::string_view name) override;
   OpenedFile open_file(const std::string& path, FileRole role) override;
   BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) override;

@@ -77,6 +77,12 @@ class System {
   /// The text line end of standard error: LF on POSIX, CR LF on Windows.
   virtual std::string_view error_stream_line_end() const = 0;
 
+  /// True where options may also be written /?, /h and /help, as on Windows.
+  virtual bool takes_slash_options() const = 0;
+
+  /// True where a file name may hold a double quote; on Windows none can.
+  virtual bool names_may_hold_quotes() const = 0;
+
   /// `name` made absolute against the current directory, in the system's own form; empty when
   /// no full path can be formed (the current directory is gone).
   virtual std::string full_path(std::string_view name) = 0;

@@ -18,6 +18,8 @@ class Win32System final : public System {
   ConsoleByte read_console_byte() override;
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\r\n"; }
+  bool takes_slash_options() const override { return true; }
+  bool names_may_hold_quotes() const override { return false; }
   std::string full_path(std::string_view name) override;
   OpenedFile open_file(const std::string& path, FileRole role) override;
   BlockRead read_file(FileHandle file, char* buffer, std::size_t capacity) override;

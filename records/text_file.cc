@@ -10,6 +10,7 @@ namespace indexprep {
 namespace {
 
 constexpr char kControlZ = 26;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -56,15 +57,31 @@ bool TextFile::refill_block(RecordRead& outcome) {
   if (at_end_) {
     return false;
   }
-  const platform::BlockRead block = system_->read_file(handle_, block_.data(), block_.size());
-  if (block.code != platform::kSuccess) {
-    outcome = RecordRead::read_error;  // number 39
-    return false;
-  }
   rest_begin_ = 0;
-  rest_end_ = block.count;
-  at_end_ = block.count == 0;
-  return !at_end_;
+  rest_end_ = 0;
+  // The first block holds at least the three bytes a byte order mark would take, unless the
+  // file is shorter: a pipe may hand them over one at a time.
+  const std::size_t wanted = at_start_ ? kByteOrderMark.size() : 1;
+  while (rest_end_ < wanted && !at_end_) {
+    const platform::BlockRead block =
+        system_->read_file(handle_, block_.data() + rest_end_, block_.size() - rest_end_);
+    if (block.code != platform::kSuccess) {
+      outcome = RecordRead::read_error;  // number 39
+      return false;
+    }
+    rest_end_ += block.count;
+    at_end_ = block.count == 0;
+  }
+  // Editors that save UTF-8 with a byte order mark (Notepad did by default) put it before the
+  // first line; anywhere else those bytes are ordinary characters.
+  if (at_start_ && std::string_view(block_.data(), rest_end_).starts_with(kByteOrderMark)) {
+    rest_begin_ = kByteOrderMark.size();
+  }
+  at_start_ = false;
+  if (rest_begin_ == rest_end_ && !at_end_) {
+    return refill_block(outcome);  // the mark came alone
+  }
+  return rest_begin_ < rest_end_;
 }
 
 // Only the columns the field takes are kept, and two more to see a CR before the LF and a

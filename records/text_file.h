@@ -53,6 +53,7 @@ class TextFile final : public RecordDestination {
   std::size_t rest_begin_ = 0;
   std::size_t rest_end_ = 0;
   bool at_end_ = false;
+  bool at_start_ = true;      ///< nothing read yet
   std::string record_start_;  ///< the first columns of the record being read
   std::string record_bytes_;  ///< the record being written, with its line end
 };

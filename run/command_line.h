@@ -17,9 +17,10 @@ struct CommandLine {
   std::string unknown_option;  ///< the argument an unknown option was given as
 };
 
-/// Reads `arguments` from left to right: "-h", "--help" and "--version" answer at once, "--"
-/// makes every later argument a name, any other argument beginning with "-" is an unknown
-/// option; a blank argument is no name. More than one name is refused.
-CommandLine read_command_line(const std::vector<std::string>& arguments);
+/// Reads `arguments` from left to right: "-h", "--help" and "--version" answer at once, and
+/// with `slash_options` so do "/?", "/h" and "/help" in any letter case; "--" makes every
+/// later argument a name, any other argument beginning with "-" is an unknown option; a blank
+/// argument is no name. More than one name is refused.
+CommandLine read_command_line(const std::vector<std::string>& arguments, bool slash_options);
 
 }  // namespace indexprep

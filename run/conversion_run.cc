@@ -53,7 +53,7 @@ void ConversionRun::run() {
     write_title_record(console_, settings_, table_.count);
     const std::string name =
         std::string(settings_.base_name.trimmed()) + std::string(output.extension);
-    if (!output.write(console_.system(), name, settings_, table_)) {
+    if (!output.write(system_, name, settings_, table_)) {
       take_file_error_path();
     }
   }
@@ -68,9 +68,22 @@ void ConversionRun::ask_for_input_name() {
   if (settings_.input_name.is_blank()) {
     console_.write_prompt(kFilePrompt);
     console_.read_reply_line(settings_.input_name.characters());
+    unquote_typed_name();
     if (settings_.input_name.is_blank()) {
       console_.stop_run("Wrong filename.");
     }
+  }
+}
+
+// A name dropped on a Windows console window, or pasted from the Explorer, comes in double
+// quotes; no Windows name holds one, so the quotes are not part of the name.
+void ConversionRun::unquote_typed_name() {
+  if (system_.names_may_hold_quotes()) {
+    return;
+  }
+  const std::string_view typed = strip_blanks(settings_.input_name.view());
+  if (typed.size() >= 2 && typed.front() == '"' && typed.back() == '"') {
+    settings_.input_name.assign(std::string(typed.substr(1, typed.size() - 2)));
   }
 }
 

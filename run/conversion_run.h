@@ -13,8 +13,8 @@ class ConversionRun {
  public:
   /// The peak file is named by command-line argument `name_argument`, or asked for when it
   /// is 0.
-  ConversionRun(ConsoleDialogue& console, int name_argument)
-      : console_(console), name_argument_(name_argument) {}
+  ConversionRun(platform::System& system, ConsoleDialogue& console, int name_argument)
+      : system_(system), console_(console), name_argument_(name_argument) {}
 
   /// Greets, asks for the peak file, the shift and the columns, reads and echoes the peaks,
   /// pauses, writes the TREOR, ITO and DICVOL files and pauses again. Ends the process: with
@@ -23,10 +23,12 @@ class ConversionRun {
 
  private:
   void ask_for_input_name();
+  void unquote_typed_name();
   void derive_base_name();
   void ask_for_columns();
   [[noreturn]] void take_file_error_path();
 
+  platform::System& system_;
   ConsoleDialogue& console_;
   int name_argument_;
   RunSettings settings_;

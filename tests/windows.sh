@@ -43,6 +43,7 @@ status=0
 INDEXPREP_TARGET=windows INDEXPREP_RUNNER=wine \
   INDEXPREP_PROGRAM="$top/build-windows/indexprep.exe" \
   INDEXPREP_HOLD_OPEN="$top/build-windows/hold_open.exe" \
+  INDEXPREP_SHOW_ARGUMENTS="$top/build-windows/show_arguments.exe" \
   build/tests/end_to_end_tests || status=$?
 # No wine server may outlive the run and keep its output open.
 wineserver --wait || true

@@ -108,8 +108,8 @@ void exec_words(std::vector<std::string>& words) {
 
 // A copy of the program where an unprivileged user can reach it: the clone it was built in
 // may lie in a private directory (root's own home).
-std::string reachable_copy(const fs::path& beside) {
-  const fs::path copy = beside / fs::path(program_path()).filename();
+std::string reachable_copy(const fs::path& directory) {
+  const fs::path copy = RunRequest::copy_beside(directory);
   if (!fs::exists(copy)) {
     fs::copy_file(program_path(), copy);
     fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -124,6 +124,10 @@ bool ends_with(const std::string& text, const std::string& tail) {
 }
 
 }  // namespace
+
+fs::path RunRequest::copy_beside(const fs::path& directory) {
+  return directory.parent_path() / fs::path(program_path()).filename();
+}
 
 bool unprivileged_user_exists() {
   return ::geteuid() == 0 && ::getpwuid(kNobody) != nullptr;
@@ -248,8 +252,8 @@ RunResult run_program(const RunRequest& request) {
   }
   const int input_fd =
       request.input_path.empty() ? input_pipe[0] : ::open(request.input_path.c_str(), O_RDONLY);
-  const std::string program = request.as_unprivileged_user && ::geteuid() == 0
-                                  ? reachable_copy(request.directory.parent_path())
+  const std::string program = (request.as_unprivileged_user && ::geteuid() == 0) || request.run_copy
+                                  ? reachable_copy(request.directory)
                                   : program_path();
   int start_report[2] = {-1, -1};
   if (::pipe2(start_report, O_CLOEXEC) != 0) {

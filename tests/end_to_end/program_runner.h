@@ -23,6 +23,9 @@ struct RunRequest {
   long file_size_limit = -1;    ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
   /// Runs a copy of the program, beside `directory`, as an unprivileged user (nobody).
   bool as_unprivileged_user = false;
+  bool run_copy = false;  ///< runs a copy of the program beside `directory`
+  /// The copy's path, when `run_copy` or `as_unprivileged_user` asks for one.
+  static std::filesystem::path copy_beside(const std::filesystem::path& directory);
   std::vector<std::string>
       wrapper;  ///< a command that runs the program, e.g. strace and its options
 };

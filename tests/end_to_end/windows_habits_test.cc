@@ -1,0 +1,137 @@
+// What Windows users do that Linux users do not: help as /?, names typed in quotes, peak files
+// open in a spreadsheet, a cmd.exe where the peaks are, pause lines that start with a quote;
+// and what editors do on both: a byte order mark before the first line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/end_to_end/console_texts.h"
+
+namespace indexprep::end_to_end {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+class WindowsHabits : public ::testing::Test {
+ protected:
+  fs::path work() const { return scratch_.path() / "work"; }
+  const fs::path& scratch() const { return scratch_.path(); }
+  RunRequest request(std::vector<std::string> arguments, const std::string& input) const {
+    RunRequest request;
+    request.directory = work();
+    request.arguments = std::move(arguments);
+    request.input = input;
+    return request;
+  }
+  RunResult run(std::vector<std::string> arguments, const std::string& input) const {
+    return run_program(request(std::move(arguments), input));
+  }
+
+ private:
+  ScratchDirectory scratch_;
+};
+
+const std::string kPeaks = "10 0 20\r\n";
+const std::string kEcho = "  20.000    10\r\n";
+
+std::string three_titles(const std::string& name) {
+  return title(name, "   0.000   1") + title(name, "   0.000   1") + title(name, "   0.000   1");
+}
+
+const char* helper(const char* variable) {
+  const char* path = std::getenv(variable);
+  return testing_windows() ? path : nullptr;
+}
+
+TEST_F(WindowsHabits, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  const std::string mark = "\xEF\xBB\xBF";
+  write_file(work() / "bom.pks", mark + kPeaks + "30 0 40\r\n" + mark + "50 0 60\r\n");
+  const RunResult result = run({"bom.pks"}, "0\n\n\n\n");
+  // Before a later line the same bytes are characters no field may hold.
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kEcho + "  40.000    30\r\n" +
+                               " *** Error in line: " + mark + "50 0 60" +
+                               std::string(80 - 10, ' ') + "\r\n" + kPause +
+                               title("bom.pks", "   0.000   2") + title("bom.pks", "   0.000   2") +
+                               title("bom.pks", "   0.000   2") + kPause);
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(WindowsHabits, HelpAskedTheWindowsWay) {
+  for (const char* option : {"/?", "/h", "/H", "/help", "/Help"}) {
+    const RunResult result = run({option}, "0\n\n\n\n");
+    if (testing_windows()) {
+      EXPECT_EQ(result.output.rfind("Usage: indexprep [PEAKFILE]\r\n", 0), 0u) << option;
+    } else {  // a name like any other, of a file that is not there
+      EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kFileError + kPause)
+          << option;
+    }
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_EQ(files_in(work()), Files{});
+}
+
+TEST_F(WindowsHabits, TypedNameInQuotesIsTheNameInsideOnWindows) {
+  write_file(work() / "si.pks", kPeaks);
+  const RunResult result = run({}, "\"si.pks\"\n0\n\n\n\n");
+  if (testing_windows()) {
+    EXPECT_EQ(result.output, kBanner + kFilePrompt + kShiftPrompt + kColumnPrompt + kEcho + kPause +
+                                 three_titles("si.pks") + kPause);
+    EXPECT_EQ(files_in(work()).size(), 4u);
+  } else {  // a POSIX name may hold quotes; this one names no file
+    EXPECT_EQ(result.output,
+              kBanner + kFilePrompt + kShiftPrompt + kColumnPrompt + kFileError + kPause);
+    EXPECT_EQ(files_in(work()).size(), 1u);
+  }
+}
+
+TEST_F(WindowsHabits, PeakFileOpenInASpreadsheetIsStillRead) {
+  const char* hold_open = helper("INDEXPREP_HOLD_OPEN");
+  if (hold_open == nullptr) {
+    GTEST_SKIP() << "only Windows keeps others from writing a file that is open";
+  }
+  write_file(work() / "si.pks", kPeaks);
+  const BackgroundProcess holder({"wine", hold_open, (work() / "si.pks").string(), "read"},
+                                 scratch() / "holder.out", "held");
+  const RunResult result = run({"si.pks"}, "0\n\n\n\n");
+  EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kEcho + kPause +
+                               three_titles("si.pks") + kPause);
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(WindowsHabits, CommandProcessorPlantedBesideTheProgramOrThePeaksIsNotRun) {
+  const char* show_arguments = helper("INDEXPREP_SHOW_ARGUMENTS");
+  if (show_arguments == nullptr) {
+    GTEST_SKIP() << "Windows looks for a bare cmd.exe in the program's and the current folder";
+  }
+  write_file(work() / "si.pks", kPeaks);
+  RunRequest planted = request({"si.pks"}, "0\n\necho from the real one\n\n\n");
+  planted.run_copy = true;
+  const fs::path copy = RunRequest::copy_beside(work());
+  fs::create_directories(copy.parent_path());
+  for (const fs::path& folder : {work(), copy.parent_path()}) {
+    fs::copy_file(show_arguments, folder / "cmd.exe", fs::copy_options::overwrite_existing);
+  }
+  const RunResult result = run_program(planted);
+  EXPECT_NE(result.output.find(kPause + "from the real one\r\n"), std::string::npos)
+      << result.output;
+  EXPECT_EQ(result.output.find("show_arguments"), std::string::npos) << result.output;
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(WindowsHabits, PauseLineStartingWithAQuoteRunsAsTyped) {
+  const char* show_arguments = helper("INDEXPREP_SHOW_ARGUMENTS");
+  if (show_arguments == nullptr) {
+    GTEST_SKIP() << "cmd.exe takes off the first and last quote of a line it is given";
+  }
+  write_file(work() / "si.pks", kPeaks);
+  fs::create_directories(work() / "tool dir");
+  fs::copy_file(show_arguments, work() / "tool dir" / "show.exe");
+  const std::string line = "\"" + shown_path(work() / "tool dir" / "show.exe") + "\" \"si.tre\"";
+  const RunResult result = run({"si.pks"}, "0\n\n" + line + "\n\n\n");
+  EXPECT_NE(result.output.find("show_arguments: " + line), std::string::npos) << result.output;
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace
+}  // namespace indexprep::end_to_end
