@@ -56,9 +56,67 @@ BOOL WINAPI on_control_event(DWORD event_type) {
   ::ExitProcess(static_cast<UINT>(event));
 }
 
+// A console hands over what is typed in its input code page (GetConsoleCP: 437 or 850 for
+// most Western consoles) and shows what is written in its output code page; the program's own
+// texts are UTF-8, as the command line's arguments become. So a character typed at a console
+// is turned into UTF-8 as it is read (its bytes then taken one by one), and a line with
+// letters beyond ASCII is turned into the output code page as it is written. Pipes and files
+// pass their bytes unchanged both ways.
+bool has_letters_beyond_ascii(std::string_view bytes) {
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// `first`, a byte read from the console beyond ASCII, and the second byte of a double-byte
+// character where the code page has them (read with one more single-byte read), as UTF-8.
+std::string typed_character(HANDLE input, char first) {
+  const UINT code_page = ::GetConsoleCP();
+  if (code_page == CP_UTF8) {
+    return std::string(1, first);
+  }
+  char bytes[2] = {first, 0};
+  int count = 1;
+  DWORD got = 0;
+  if (::IsDBCSLeadByteEx(code_page, static_cast<BYTE>(first)) &&
+      ::ReadFile(input, &bytes[1], 1, &got, nullptr) && got == 1) {
+    count = 2;
+  }
+  wchar_t wide[2] = {};
+  const int length = ::MultiByteToWideChar(code_page, 0, bytes, count, wide, 2);
+  if (length <= 0) {
+    return std::string(bytes, static_cast<std::size_t>(count));
+  }
+  return byte_text(std::wstring_view(wide, static_cast<std::size_t>(length)));
+}
+
+// `bytes` in the console's output code page.
+std::string shown_on_console(std::string_view bytes) {
+  const UINT code_page = ::GetConsoleOutputCP();
+  if (code_page == CP_UTF8) {
+    return std::string(bytes);
+  }
+  const std::wstring wide = wide_text(bytes);
+  const auto size = static_cast<int>(wide.size());
+  const int length =
+      ::WideCharToMultiByte(code_page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string shown(static_cast<std::size_t>(length), '\0');
+  ::WideCharToMultiByte(code_page, 0, wide.data(), size, shown.data(), length, nullptr, nullptr);
+  return shown;
+}
+
 }  // namespace
 
 Win32System::Win32System() {
+  input_is_console_ = is_console(::GetStdHandle(STD_INPUT_HANDLE));
   int count = 0;
   LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
   if (words != nullptr) {
@@ -75,12 +133,20 @@ Win32System::Win32System() {
 constexpr DWORD kControlEventGrace = 250;  // milliseconds
 
 ConsoleByte Win32System::read_console_byte() {
+  if (typed_taken_ < typed_.size()) {
+    return {ConsoleByte::Outcome::byte, typed_[typed_taken_++], kSuccess};
+  }
   const HANDLE input = standard_handle(ConsoleStream::input);
   char byte = 0;
   DWORD got = 0;
   const bool read = ::ReadFile(input, &byte, 1, &got, nullptr);
   const DWORD code = read ? ERROR_SUCCESS : ::GetLastError();
   if (read && got == 1) {
+    if (input_is_console_ && static_cast<unsigned char>(byte) >= 0x80) {
+      typed_ = typed_character(input, byte);
+      typed_taken_ = 1;
+      return {ConsoleByte::Outcome::byte, typed_[0], kSuccess};
+    }
     return {ConsoleByte::Outcome::byte, byte, kSuccess};
   }
   DWORD console_mode = 0;
@@ -96,7 +162,11 @@ ConsoleByte Win32System::read_console_byte() {
 }
 
 SystemCode Win32System::write_console(ConsoleStream stream, std::string_view bytes) {
-  return write_all(standard_handle(stream), bytes);
+  const HANDLE output = standard_handle(stream);
+  if (has_letters_beyond_ascii(bytes) && is_console(output)) {
+    return write_all(output, shown_on_console(bytes));
+  }
+  return write_all(output, bytes);
 }
 
 std::string Win32System::error_text(SystemCode code) {

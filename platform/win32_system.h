@@ -36,6 +36,9 @@ class Win32System final : public System {
   [[noreturn]] void end_process(std::uint32_t status) override;
 
   std::vector<std::string> arguments_;
+  bool input_is_console_ = false;
+  std::string typed_;  ///< a character typed at the console, as UTF-8, not all taken yet
+  std::size_t typed_taken_ = 0;
 };
 
 /// The program's bytes as UTF-16 for the system: read as UTF-8 where they are valid UTF-8,

@@ -45,6 +45,8 @@ INDEXPREP_TARGET=windows INDEXPREP_RUNNER=wine \
   INDEXPREP_HOLD_OPEN="$top/build-windows/hold_open.exe" \
   INDEXPREP_SHOW_ARGUMENTS="$top/build-windows/show_arguments.exe" \
   build/tests/end_to_end_tests || status=$?
+echo "== a name with an accent typed at a wine console on a pseudo-terminal"
+python3 tests/windows/console_test.py build-windows/indexprep.exe || status=1
 # No wine server may outlive the run and keep its output open.
 wineserver --wait || true
 exit "$status"
