@@ -1,4 +1,5 @@
 // The integer and text fields, and the alignment every field shares.
+#include <algorithm>
 #include <charconv>
 
 #include "records/fields.h"
@@ -12,10 +13,8 @@ std::string right_aligned(std::string_view text, int width) {
   if (text.size() > field) {
     return std::string(field, '*');
   }
-  std::string result;
-  result.reserve(field);
-  result.append(field - text.size(), ' ');
-  result.append(text);
+  std::string result(field, ' ');
+  std::copy(text.begin(), text.end(), result.end() - static_cast<std::ptrdiff_t>(text.size()));
   return result;
 }
 

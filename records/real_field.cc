@@ -66,53 +66,64 @@ std::optional<std::uint64_t> scaled_and_rounded(float magnitude, int decimals) {
   return quotient + (up ? 1 : 0);
 }
 
-// The sign and body from the value times 10^decimals, rounded.
-std::string body_of_scaled(bool negative, std::uint64_t scaled, int decimals) {
+// The sign and body of a value, in the order the field shows them.
+struct SignAndBody {
+  char characters[136];  // a sign, 39 whole digits, the point and 60 decimals at most
+  std::size_t length = 0;
+  std::size_t point = 0;  // where the point stands
+
+  void put(std::string_view text) {
+    std::copy(text.begin(), text.end(), characters + length);
+    length += text.size();
+  }
+  void put_zeros(std::size_t count) {
+    std::fill_n(characters + length, count, '0');
+    length += count;
+  }
+  void put_point() {
+    point = length;
+    characters[length++] = '.';
+  }
+  std::string_view view() const { return {characters, length}; }
+};
+
+// From the value times 10^decimals, rounded.
+void fill_from_scaled(bool negative, std::uint64_t scaled, int decimals, SignAndBody& body) {
   char digits[24];
   const auto length =
       static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, scaled).ptr - digits);
   const auto places = static_cast<std::size_t>(decimals);
   const std::size_t whole = scaled == 0 || length <= places ? 0 : length - places;
   const std::size_t fraction_digits = std::min(length, places);
-  std::string body = negative && scaled != 0 ? "-" : "";
-  body.append(digits, whole);
-  body += '.';
-  body.append(places - fraction_digits, '0');
-  body.append(digits + length - fraction_digits, fraction_digits);
-  return body;
+  if (negative && scaled != 0) {
+    body.put("-");
+  }
+  body.put(std::string_view(digits, whole));
+  body.put_point();
+  body.put_zeros(places - fraction_digits);
+  body.put(std::string_view(digits + length - fraction_digits, fraction_digits));
+}
+
+// From std::to_chars on the exact value, for the magnitudes 64 bits cannot hold.
+void fill_from_exact(float value, int decimals, SignAndBody& body) {
+  char digits[128];
+  const auto converted =
+      std::to_chars(digits, digits + sizeof digits, std::fabs(static_cast<double>(value)),
+                    std::chars_format::fixed, decimals);
+  const std::string_view text(digits, static_cast<std::size_t>(converted.ptr - digits));
+  std::string_view whole = text.substr(0, text.find('.'));
+  const std::string_view fraction = whole.size() < text.size() ? text.substr(whole.size() + 1) : "";
+  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
+  const bool rounds_to_zero = whole.empty() && fraction.find_first_not_of('0') == fraction.npos;
+  if (std::signbit(value) && !rounds_to_zero) {
+    body.put("-");
+  }
+  body.put(whole);
+  body.put_point();
+  body.put(fraction);
 }
 
 }  // namespace
-
-namespace detail {
-
-// The sign and body of a finite value: "-" when the rounded value is below zero, the whole
-// digits without leading zeros, the point and exactly `decimals` digits.
-std::string rounded_sign_and_body(float value, int decimals) {
-  const float magnitude = std::fabs(value);
-  if (const std::optional<std::uint64_t> scaled = scaled_and_rounded(magnitude, decimals)) {
-    return body_of_scaled(std::signbit(value), *scaled, decimals);
-  }
-  // The largest float has 39 whole digits; 128 leaves room for a sign, the point and 60 decimals.
-  char digits[128];
-  const auto converted =
-      std::to_chars(digits, digits + sizeof digits, static_cast<double>(magnitude),
-                    std::chars_format::fixed, decimals);
-  std::string_view text(digits, static_cast<std::size_t>(converted.ptr - digits));
-
-  std::string_view whole = text.substr(0, text.find('.'));
-  std::string_view fraction = whole.size() < text.size() ? text.substr(whole.size() + 1) : "";
-  whole.remove_prefix(std::min(whole.find_first_not_of('0'), whole.size()));
-
-  const bool rounds_to_zero = whole.empty() && fraction.find_first_not_of('0') == fraction.npos;
-  std::string result = std::signbit(value) && !rounds_to_zero ? "-" : "";
-  result += whole;
-  result += '.';
-  result += fraction;
-  return result;
-}
-
-}  // namespace detail
 
 std::string format_real(float value, int width, int decimals) {
   if (std::isnan(value)) {
@@ -121,13 +132,21 @@ std::string format_real(float value, int width, int decimals) {
   if (std::isinf(value)) {
     return detail::left_aligned(value < 0 ? " -Infinity" : " Infinity", width);
   }
-  std::string text = detail::rounded_sign_and_body(value, decimals);
-  const std::size_t point = text.find('.');
-  const bool has_whole_digit = point > 0 && text[point - 1] != '-';
-  if (!has_whole_digit && text.size() < static_cast<std::size_t>(width)) {
-    text.insert(point, 1, '0');
+  SignAndBody body;
+  if (const std::optional<std::uint64_t> scaled = scaled_and_rounded(std::fabs(value), decimals)) {
+    fill_from_scaled(std::signbit(value), *scaled, decimals, body);
+  } else {
+    fill_from_exact(value, decimals, body);
   }
-  return detail::right_aligned(text, width);
+  // A "0" before the point only where the field has room for it.
+  const bool has_whole_digit = body.point > 0 && body.characters[body.point - 1] != '-';
+  if (!has_whole_digit && body.length < static_cast<std::size_t>(width)) {
+    std::copy_backward(body.characters + body.point, body.characters + body.length,
+                       body.characters + body.length + 1);
+    body.characters[body.point] = '0';
+    ++body.length;
+  }
+  return detail::right_aligned(body.view(), width);
 }
 
 }  // namespace indexprep

@@ -1,32 +1,29 @@
 #!/usr/bin/env bash
-# Times a full 256-peak conversion against starting a trivial process, so the figure does not
-# depend on the machine: prints both times per run and their ratio. Not a test; nothing fails.
+# Times a full 256-peak conversion against the floor it stands on: a static C program that
+# makes exactly the program's system calls again, with the same bytes and in the same order,
+# built from an strace of the run. The two take turns, so both meet the same machine, and the
+# ratio is printed. Not a test; nothing fails. Needs strace, python3 and gcc.
 #   bash tests/benchmark.sh [program] [runs]
 set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
 program=$(realpath "${1:-build/indexprep}")
-runs=${2:-500}
+runs=${2:-2000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 for i in $(seq 0 299); do
   printf '%d 1.0 %d.%03d\r\n' $((1000 - i)) $((5 + i / 3)) $((i * 37 % 1000))
 done > many.pks
+printf '0.05\n\n\n\n' > answers
 
-seconds() {  # seconds for $runs runs of the command in "$@"
-  local start end
-  start=$(date +%s.%N)
-  for ((i = 0; i < runs; i++)); do "$@"; done
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
-}
-convert() { printf '0.05\n\n\n\n' | "$program" many.pks >/dev/null; }
-trivial() { printf '0.05\n\n\n\n' | /bin/true >/dev/null; }
-
-convert
-writes=$(wc -l < many.tre)
-conversion=$(seconds convert)
-baseline=$(seconds trivial)
-printf 'runs: %d, peaks: 256, records in many.tre: %d\n' "$runs" "$writes"
-awk -v c="$conversion" -v b="$baseline" -v n="$runs" 'BEGIN {
-  printf "conversion: %.3f ms per run\ntrivial process: %.3f ms per run\nratio: %.2f\n",
-         c * 1000 / n, b * 1000 / n, c / b }'
+"$program" many.pks < answers > /dev/null  # the output files exist, as in every later run
+strace -xx -s 1000000 -o trace "$program" many.pks < answers > /dev/null
+python3 "$top/tests/benchmark/replay.py" trace > replay.c
+gcc -O2 -static -o replay replay.c
+gcc -O2 -o side_by_side "$top/tests/benchmark/side_by_side.c"
+if ! cmp -s <("$program" many.pks < answers) <(./replay < answers); then
+  echo "the replay does not write what the program writes" >&2
+  exit 1
+fi
+printf 'runs: %d each, peaks: 256, system calls replayed: %d\n' "$runs" "$(grep -cE '^(read|write|openat|close|newfstatat|ftruncate|getcwd|rt_sigaction)\(' trace)"
+./side_by_side "$runs" answers "$program" ./replay many.pks
