@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "records/fields.h"
+#include "records/output_fields.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/padded_text.h"
 #include "platform/fake_system.h"
-#include "records/padded_text.h"
 #include "records/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,16 +1,12 @@
 #include "indexing/dicvol_file_writer.h"
 
 #include "indexing/output_file.h"
-#include "indexing/title_record.h"
 
 namespace indexprep {
 
-bool write_dicvol_file(platform::System& system, std::string_view output_name,
-                       const RunSettings& settings, const PeakTable& table) {
-  std::optional<TextFile> file = open_output_file(system, output_name, settings);
-  if (!file) {
-    return false;
-  }
+namespace {
+
+void write_dicvol_body(RecordDestination& file, const PeakTable& table, float sample_shift) {
   static constexpr Layout kCount(R"(I3, " 2 1 1 1 1 1 0")");
   static constexpr Layout kCellLimits(R"("25. 25. 25. 10. 1500. 90. 130.")");
   static constexpr Layout kWavelength(R"("1.54056 0. 0. 0.")");
@@ -18,16 +14,20 @@ bool write_dicvol_file(platform::System& system, std::string_view output_name,
   static constexpr Layout kPeak("F7.3");
   static constexpr Layout kClosing(R"(" ")");
   PeakValues storage;
-  const FieldValue count[] = {table.count};
-  write_title_record(*file, settings, table.count);
-  write_records(*file, kCount, count);
-  write_records(*file, kCellLimits);
-  write_records(*file, kWavelength);
-  write_records(*file, kPositionErrorAndMerit);
-  write_records(*file, kPeak, peak_values(table, settings.sample_shift, nullptr, storage));
-  write_records(*file, kClosing);
-  close_text_file(*file);
-  return true;
+  const RecordValue count[] = {table.count};
+  write_records(file, kCount, count);
+  write_records(file, kCellLimits);
+  write_records(file, kWavelength);
+  write_records(file, kPositionErrorAndMerit);
+  write_records(file, kPeak, peak_values(table, sample_shift, nullptr, storage));
+  write_records(file, kClosing);
+}
+
+}  // namespace
+
+bool write_dicvol_file(platform::System& system, std::string_view output_name,
+                       const FileTitle& title, const PeakTable& table) {
+  return write_output_file(system, output_name, title, table, write_dicvol_body);
 }
 
 }  // namespace indexprep

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "indexing/file_title.h"
 #include "peaks/peak_table.h"
 #include "platform/system.h"
-#include "run/run_settings.h"
 
 namespace indexprep {
 
@@ -13,6 +13,6 @@ namespace indexprep {
 /// corrected 2θ per record in F7.3, and a closing record holding a blank. DICVOL takes no
 /// intensities. False when the file cannot be opened; then nothing is written.
 bool write_dicvol_file(platform::System& system, std::string_view output_name,
-                       const RunSettings& settings, const PeakTable& table);
+                       const FileTitle& title, const PeakTable& table);
 
 }  // namespace indexprep

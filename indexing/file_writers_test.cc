@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/padded_text.h"
 #include "indexing/dicvol_file_writer.h"
 #include "indexing/ito_file_writer.h"
 #include "indexing/treor_file_writer.h"
@@ -43,13 +44,12 @@ struct Outputs {
 Outputs write_all(const std::vector<Peak>& peaks, float shift = 0.0f,
                   const std::string& input = "p.pks") {
   platform::FakeSystem system;
-  RunSettings settings;
-  settings.input_name.assign(input);
-  settings.sample_shift = shift;
+  const LongText name(input);
+  const FileTitle title = {name.view(), shift};
   const PeakTable table = table_of(peaks);
-  EXPECT_TRUE(write_treor_file(system, "p.tre", settings, table));
-  EXPECT_TRUE(write_ito_file(system, "p.ito", settings, table));
-  EXPECT_TRUE(write_dicvol_file(system, "p.dic", settings, table));
+  EXPECT_TRUE(write_treor_file(system, "p.tre", title, table));
+  EXPECT_TRUE(write_ito_file(system, "p.ito", title, table));
+  EXPECT_TRUE(write_dicvol_file(system, "p.dic", title, table));
   EXPECT_EQ(system.open_file_count(), 0u);
   return {system.files["/lab/p.tre"].content, system.files["/lab/p.ito"].content,
           system.files["/lab/p.dic"].content};
@@ -134,9 +134,9 @@ TEST(FileWriters, TwoHundredFiftySixPeaks) {
 TEST(FileWriters, ExistingLongerFileIsCutToTheNewRecords) {
   platform::FakeSystem system;
   system.files["/lab/p.dic"].content = std::string(5000, 'x');
-  RunSettings settings;
-  settings.input_name.assign("p.pks");
-  ASSERT_TRUE(write_dicvol_file(system, "p.dic", settings, table_of({})));
+  const LongText name("p.pks");
+  const FileTitle peak_file = {name.view(), 0.0f};
+  ASSERT_TRUE(write_dicvol_file(system, "p.dic", peak_file, table_of({})));
   EXPECT_EQ(system.files["/lab/p.dic"].content,
             title("   0.000   0") + "  0 2 1 1 1 1 1 0\r\n" + kDicvolParameters + "\r\n \r\n");
 }
@@ -144,18 +144,18 @@ TEST(FileWriters, ExistingLongerFileIsCutToTheNewRecords) {
 TEST(FileWriters, RefuseAnOutputThatIsThePeakFileItself) {
   platform::FakeSystem system;
   system.files["/lab/x.tre"].content = "10 0 20\r\n";
-  RunSettings settings;
-  settings.input_name.assign("x.tre");
-  EXPECT_FALSE(write_treor_file(system, "x.tre", settings, table_of({{20.0f, 10}})));
+  const LongText name("x.tre");
+  const FileTitle peak_file = {name.view(), 0.0f};
+  EXPECT_FALSE(write_treor_file(system, "x.tre", peak_file, table_of({{20.0f, 10}})));
   EXPECT_EQ(system.files["/lab/x.tre"].content, "10 0 20\r\n");
 }
 
 TEST(FileWriters, UnopenableFileIsReportedBackWithNothingWritten) {
   platform::FakeSystem system;
   system.files["/lab/p.ito"].directory = true;
-  RunSettings settings;
-  settings.input_name.assign("p.pks");
-  EXPECT_FALSE(write_ito_file(system, "p.ito", settings, table_of({{20.0f, 10}})));
+  const LongText name("p.pks");
+  const FileTitle peak_file = {name.view(), 0.0f};
+  EXPECT_FALSE(write_ito_file(system, "p.ito", peak_file, table_of({{20.0f, 10}})));
   EXPECT_EQ(system.file_writes, 0);
 }
 

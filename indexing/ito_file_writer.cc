@@ -2,16 +2,12 @@
 
 #include "indexing/output_file.h"
 #include "indexing/peak_conditioning.h"
-#include "indexing/title_record.h"
 
 namespace indexprep {
 
-bool write_ito_file(platform::System& system, std::string_view output_name,
-                    const RunSettings& settings, const PeakTable& table) {
-  std::optional<TextFile> file = open_output_file(system, output_name, settings);
-  if (!file) {
-    return false;
-  }
+namespace {
+
+void write_ito_body(RecordDestination& file, const PeakTable& table, float sample_shift) {
   // The first control card is one 80-column card, written as two 40-column halves.
   static constexpr Layout kControlCard(
       R"("9018 0 0 0  3.0  3.5   1.54060 011 3 6 6", " 6 0 0 1 0               4.0            ")");
@@ -21,14 +17,18 @@ bool write_ito_file(platform::System& system, std::string_view output_name,
   static constexpr Layout kZero(R"("0")");
   static constexpr Layout kEnd(R"("END")");
   PeakValues storage;
-  write_title_record(*file, settings, table.count);
-  write_records(*file, kControlCard);
-  write_records(*file, kSecondControlCard);
-  write_records(*file, kPeaks, peak_values(table, settings.sample_shift, ito_intensity, storage));
-  write_records(*file, kZero);
-  write_records(*file, kEnd);
-  close_text_file(*file);
-  return true;
+  write_records(file, kControlCard);
+  write_records(file, kSecondControlCard);
+  write_records(file, kPeaks, peak_values(table, sample_shift, ito_intensity, storage));
+  write_records(file, kZero);
+  write_records(file, kEnd);
+}
+
+}  // namespace
+
+bool write_ito_file(platform::System& system, std::string_view output_name, const FileTitle& title,
+                    const PeakTable& table) {
+  return write_output_file(system, output_name, title, table, write_ito_body);
 }
 
 }  // namespace indexprep

@@ -1,8 +1,11 @@
 #include "indexing/output_file.h"
 
+#include <optional>
 #include <string>
 
 #include "indexing/peak_conditioning.h"
+#include "indexing/title_record.h"
+#include "records/text_file.h"
 
 namespace indexprep {
 
@@ -12,19 +15,27 @@ constexpr int kOutputFileUnit = 2;
 
 }  // namespace
 
-std::optional<TextFile> open_output_file(platform::System& system, std::string_view output_name,
-                                         const RunSettings& settings) {
+bool write_output_file(platform::System& system, std::string_view output_name,
+                       const FileTitle& title, const PeakTable& table, FileBody write_body) {
   // Compared as they will be opened: ' x.tre' and 'x.tre' are one file.
-  const std::optional<std::string> input = text_file_path(system, settings.input_name.view());
+  const std::optional<std::string> input = text_file_path(system, title.input_name);
   const std::optional<std::string> output = text_file_path(system, output_name);
   if (input && output && system.same_existing_file(*input, *output)) {
-    return std::nullopt;
+    return false;
   }
-  return open_text_file(system, kOutputFileUnit, output_name, platform::FileRole::output);
+  std::optional<TextFile> file =
+      open_text_file(system, kOutputFileUnit, output_name, platform::FileRole::output);
+  if (!file) {
+    return false;
+  }
+  write_title_record(*file, title, table.count);
+  write_body(*file, table, title.sample_shift);
+  close_text_file(*file);
+  return true;
 }
 
-std::span<const FieldValue> peak_values(const PeakTable& table, float sample_shift,
-                                        IntensityScale scale, PeakValues& storage) {
+std::span<const RecordValue> peak_values(const PeakTable& table, float sample_shift,
+                                         IntensityScale scale, PeakValues& storage) {
   const float offset = shift_offset(sample_shift);
   std::size_t filled = 0;
   for (std::size_t peak = 0; peak < static_cast<std::size_t>(table.count); ++peak) {
@@ -33,7 +44,7 @@ std::span<const FieldValue> peak_values(const PeakTable& table, float sample_shi
       storage[filled++] = scale(table.intensity[peak], table.largest);
     }
   }
-  return std::span<const FieldValue>(storage).first(filled);
+  return std::span<const RecordValue>(storage).first(filled);
 }
 
 }  // namespace indexprep

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "records/conversions.h"
+#include "base/conversions.h"
 
 namespace indexprep {
 

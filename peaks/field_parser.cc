@@ -10,8 +10,8 @@
 #include <cmath>
 #include <string>
 
-#include "records/conversions.h"
-#include "records/padded_text.h"
+#include "base/conversions.h"
+#include "base/padded_text.h"
 
 namespace indexprep {
 
@@ -128,7 +128,7 @@ class Evaluation {
 
 int report_syntax_error(std::string_view columns, RecordDestination& console) {
   static constexpr Layout kErrorRecord(R"(" *** Error in line: ", A80)");
-  const FieldValue line[] = {columns};
+  const RecordValue line[] = {columns};
   write_records(console, kErrorRecord, line);
   return kSyntaxError;
 }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "records/conversions.h"
+#include "base/conversions.h"
 #include "records/text_file.h"
 
 namespace indexprep {
@@ -19,10 +19,11 @@ bool ends_the_list(const LongText& line) {
 
 }  // namespace
 
-bool read_peak_list(ConsoleDialogue& console, std::string_view input_name, PeakColumns columns,
-                    FieldValues& values, LongText& line, PeakTable& table) {
+bool read_peak_list(platform::System& system, RecordDestination& console,
+                    std::string_view input_name, PeakColumns columns, FieldValues& values,
+                    LongText& line, PeakTable& table) {
   std::optional<TextFile> file =
-      open_text_file(console.system(), kPeakFileUnit, input_name, platform::FileRole::input);
+      open_text_file(system, kPeakFileUnit, input_name, platform::FileRole::input);
   if (!file) {
     return false;
   }
@@ -42,7 +43,7 @@ bool read_peak_list(ConsoleDialogue& console, std::string_view input_name, PeakC
       table.intensity[peak] = truncate_to_int32(values.slot(columns.intensity));
     }
     table.largest = std::max(table.largest, table.intensity[peak]);
-    const FieldValue echo[] = {table.two_theta[peak], table.intensity[peak]};
+    const RecordValue echo[] = {table.two_theta[peak], table.intensity[peak]};
     write_records(console, kEcho, echo);
   }
   close_text_file(*file);

@@ -3,10 +3,11 @@
 
 #include <string_view>
 
+#include "base/padded_text.h"
 #include "peaks/field_parser.h"
 #include "peaks/peak_table.h"
-#include "records/console_dialogue.h"
-#include "records/padded_text.h"
+#include "platform/system.h"
+#include "records/record_formatter.h"
 
 namespace indexprep {
 
@@ -17,11 +18,12 @@ struct PeakColumns {
   int intensity;
 };
 
-/// Reads the peak file `input_name` (created empty when it does not exist) into `table`, line
-/// by line through `line` and `values`, until the end of the file, an end line ("E", "e" or
-/// blank), a line with too few fields or a syntax error, or 256 peaks. Each accepted peak is
-/// echoed on the console. False when the file cannot be opened; then nothing is read.
-bool read_peak_list(ConsoleDialogue& console, std::string_view input_name, PeakColumns columns,
-                    FieldValues& values, LongText& line, PeakTable& table);
+/// Reads the existing peak file `input_name` into `table`, line by line through `line` and
+/// `values`, until the end of the file, an end line ("E", "e" or blank), a line with too few
+/// fields or a syntax error, or 256 peaks. Each accepted peak is echoed on `console`. False
+/// when the file cannot be opened (a missing one included); then nothing is read.
+bool read_peak_list(platform::System& system, RecordDestination& console,
+                    std::string_view input_name, PeakColumns columns, FieldValues& values,
+                    LongText& line, PeakTable& table);
 
 }  // namespace indexprep

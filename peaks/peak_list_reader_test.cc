@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/fake_system.h"
+#include "records/console_dialogue.h"
 
 namespace indexprep {
 namespace {
@@ -22,7 +23,7 @@ Reading read(const std::string& file_content, PeakColumns columns = {3, 1},
   ConsoleDialogue console(system);
   LongText line;
   Reading reading{};
-  reading.opened = read_peak_list(console, "p.pks", columns, values, line, reading.table);
+  reading.opened = read_peak_list(system, console, "p.pks", columns, values, line, reading.table);
   reading.console = system.output;
   EXPECT_EQ(system.open_file_count(), 0u);
   return reading;
@@ -115,10 +116,10 @@ TEST(ReadPeakList, MissingOrUnopenableFileFailsAndCreatesNothing) {
   FieldValues values;
   LongText line;
   PeakTable table;
-  EXPECT_FALSE(read_peak_list(console, "new.pks", {3, 1}, values, line, table));
+  EXPECT_FALSE(read_peak_list(system, console, "new.pks", {3, 1}, values, line, table));
   EXPECT_EQ(system.files.count("/lab/new.pks"), 0u);
-  EXPECT_FALSE(read_peak_list(console, "dir", {3, 1}, values, line, table));
-  EXPECT_TRUE(read_peak_list(console, "empty.pks", {3, 1}, values, line, table));
+  EXPECT_FALSE(read_peak_list(system, console, "dir", {3, 1}, values, line, table));
+  EXPECT_TRUE(read_peak_list(system, console, "empty.pks", {3, 1}, values, line, table));
   EXPECT_EQ(table.count, 0);
   EXPECT_EQ(system.output, "");
 }

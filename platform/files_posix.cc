@@ -4,19 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
-#include <atomic>
 #include <cerrno>
 
+#include "platform/open_file_table.h"
 #include "platform/posix_system.h"
 
 namespace indexprep::platform {
 
 namespace {
 
-// The process's own open files, each held as its descriptor plus one so that zero marks a free
-// slot. Lock-free, because a signal handler walks them.
-std::array<std::atomic<int>, 16> open_descriptors{};
+// Descriptors are held as the descriptor plus one, as the table keeps 0 for a free slot.
+OpenFileTable open_files;
 
 int descriptor(FileHandle file) {
   return static_cast<int>(file.value);
@@ -54,30 +52,15 @@ int open_flags(const std::string& path, FileRole role) {
 }  // namespace
 
 void remember_open_file(int fd) {
-  for (auto& slot : open_descriptors) {
-    int expected = 0;
-    if (slot.compare_exchange_strong(expected, fd + 1)) {
-      return;
-    }
-  }
+  open_files.remember(fd + 1);
 }
 
 void forget_open_file(int fd) {
-  for (auto& slot : open_descriptors) {
-    int expected = fd + 1;
-    if (slot.compare_exchange_strong(expected, 0)) {
-      return;
-    }
-  }
+  open_files.forget(fd + 1);
 }
 
 void close_every_open_file() {
-  for (auto& slot : open_descriptors) {
-    const int held = slot.exchange(0);
-    if (held > 0) {
-      ::close(held - 1);
-    }
-  }
+  open_files.close_all([](std::intptr_t held) { ::close(static_cast<int>(held - 1)); });
 }
 
 // Only "." segments and repeated slashes are dropped: resolving ".." by hand could step

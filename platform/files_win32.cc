@@ -3,38 +3,25 @@
 // paths close.
 #include <windows.h>
 
-#include <array>
-#include <atomic>
-
+#include "platform/open_file_table.h"
 #include "platform/win32_system.h"
 
 namespace indexprep::platform {
 
 namespace {
 
-// The process's own open files. Lock-free slots, because the control-event thread walks them.
-std::array<std::atomic<HANDLE>, 16> open_handles{};
+OpenFileTable open_files;
 
 HANDLE handle_of(FileHandle file) {
   return reinterpret_cast<HANDLE>(file.value);
 }
 
 void remember_open_file(HANDLE handle) {
-  for (auto& slot : open_handles) {
-    HANDLE expected = nullptr;
-    if (slot.compare_exchange_strong(expected, handle)) {
-      return;
-    }
-  }
+  open_files.remember(reinterpret_cast<std::intptr_t>(handle));
 }
 
 void forget_open_file(HANDLE handle) {
-  for (auto& slot : open_handles) {
-    HANDLE expected = handle;
-    if (slot.compare_exchange_strong(expected, nullptr)) {
-      return;
-    }
-  }
+  open_files.forget(reinterpret_cast<std::intptr_t>(handle));
 }
 
 // Opens `path` only to look at it: any file or directory, whoever else has it open.
@@ -76,12 +63,7 @@ std::string byte_text(std::wstring_view wide) {
 }
 
 void close_every_open_file() {
-  for (auto& slot : open_handles) {
-    const HANDLE handle = slot.exchange(nullptr);
-    if (handle != nullptr) {
-      ::CloseHandle(handle);
-    }
-  }
+  open_files.close_all([](std::intptr_t held) { ::CloseHandle(reinterpret_cast<HANDLE>(held)); });
 }
 
 std::string Win32System::full_path(std::string_view name) {

@@ -1,5 +1,6 @@
-// The POSIX implementation of `System`, split by subject over console_posix.cc,
-// files_posix.cc and process_posix.cc.
+// The POSIX implementation of `System`, split by subject over process_posix.cc (the process: its
+// arguments, console streams, control events and end), files_posix.cc and
+// command_processor_posix.cc.
 #pragma once
 
 #include <string>

@@ -1,40 +1,124 @@
-// The command processor on POSIX: a command typed at the pause runs through /bin/sh.
+// The process on POSIX: its arguments, console streams, control events and end.
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
+#include "platform/control_event_reports.h"
 #include "platform/posix_system.h"
-
-extern char** environ;
 
 namespace indexprep::platform {
 
-void PosixSystem::run_command(const std::string& command_line) {
-  std::string shell = "/bin/sh";
-  std::string shell_name = "sh";
-  std::string option = "-c";
-  std::string command = command_line;
-  char* arguments[] = {shell_name.data(), option.data(), command.data(), nullptr};
-  // The run itself ignores SIGPIPE; the command gets the default back, as from any shell.
-  posix_spawnattr_t attributes;
-  ::posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  ::posix_spawnattr_setsigdefault(&attributes, &defaults);
-  ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  pid_t child = 0;
-  const int spawned =
-      ::posix_spawn(&child, shell.c_str(), nullptr, &attributes, arguments, environ);
-  ::posix_spawnattr_destroy(&attributes);
-  if (spawned != 0) {
-    return;
+PosixSystem::PosixSystem(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    arguments_.emplace_back(argv[i]);
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  // A closed output pipe is then a failed write, which ends the run with its report, instead
+  // of a silent end by signal. Commands run from the pause get the default back.
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+std::vector<std::string> PosixSystem::command_arguments() {
+  return arguments_;
+}
+
+SystemCode write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return errno;
+    }
+    if (written == 0) {
+      return EIO;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+  return kSuccess;
+}
+
+ConsoleByte PosixSystem::read_console_byte() {
+  for (;;) {
+    char byte = 0;
+    const ssize_t got = ::read(STDIN_FILENO, &byte, 1);
+    if (got == 1) {
+      return {ConsoleByte::Outcome::byte, byte, kSuccess};
+    }
+    if (got == 0) {
+      return {ConsoleByte::Outcome::end_of_input, 0, kSuccess};
+    }
+    if (errno == EINTR) {
+      continue;
+    }
+    if (errno == EPIPE) {
+      return {ConsoleByte::Outcome::end_of_input, 0, kSuccess};
+    }
+    return {ConsoleByte::Outcome::failed, 0, errno};
+  }
+}
+
+SystemCode PosixSystem::write_console(ConsoleStream stream, std::string_view bytes) {
+  return write_all(stream == ConsoleStream::error ? STDERR_FILENO : STDOUT_FILENO, bytes);
+}
+
+std::string PosixSystem::error_text(SystemCode code) {
+  return std::strerror(code);
+}
+
+namespace {
+
+void on_control_signal(int signal_number) {
+  ControlEvent event = ControlEvent::control_c;
+  if (signal_number == SIGQUIT) {
+    event = ControlEvent::control_break;
+  } else if (signal_number == SIGHUP) {
+    event = ControlEvent::window_close;
+  }
+  write_all(STDERR_FILENO, prepared_control_event_report(event));
+  close_every_open_file();
+  // The run ends by the same signal with its default action, so that a shell sees 130, 131
+  // or 129 and a loop over peak files stops. A quit leaves no core file in the user's folder.
+  if (signal_number == SIGQUIT) {
+    const rlimit no_core = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+  }
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  ::sigaction(signal_number, &default_action, nullptr);
+  sigset_t this_signal;
+  sigemptyset(&this_signal);
+  sigaddset(&this_signal, signal_number);
+  ::raise(signal_number);
+  ::sigprocmask(SIG_UNBLOCK, &this_signal, nullptr);
+  ::_exit(128 + signal_number);  // not reached: the signal ends the process
+}
+
+}  // namespace
+
+// control-C is SIGINT, control-BREAK is SIGQUIT (control-\) and a closed terminal is SIGHUP.
+void PosixSystem::handle_control_events(const ControlEventReports& reports) {
+  prepare_control_event_reports(reports);
+  struct sigaction action = {};
+  action.sa_handler = on_control_signal;
+  sigfillset(&action.sa_mask);
+  for (const int signal_number : {SIGINT, SIGQUIT, SIGHUP}) {
+    ::sigaction(signal_number, &action, nullptr);
+  }
+}
+
+void PosixSystem::end_process(std::uint32_t status) {
+  // The exit status keeps only its low eight bits here.
+  std::_Exit(static_cast<int>(status & 0xFFu));
+}
+
+System& native_system(int argc, char** argv) {
+  static PosixSystem system(argc, argv);
+  return system;
 }
 
 }  // namespace indexprep::platform

@@ -1,5 +1,6 @@
-// The Win32 implementation of `System`, split by subject over console_win32.cc,
-// files_win32.cc and process_win32.cc.
+// The Win32 implementation of `System`, split by subject over process_win32.cc (the process: its
+// arguments, console streams, control events and end), files_win32.cc and
+// command_processor_win32.cc.
 #pragma once
 
 #include <string>

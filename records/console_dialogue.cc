@@ -1,16 +1,17 @@
 #include "records/console_dialogue.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
+#include "base/padded_text.h"
+#include "records/line_end.h"
 #include "records/number_reply.h"
-#include "records/padded_text.h"
 
 namespace indexprep {
 
 namespace {
 
-constexpr char kControlZ = 26;
 constexpr std::string_view kPauseLine = "Pause - Enter command<CR> or <CR> to continue.\n";
 constexpr std::size_t kLongestCommand = 1023;
 
@@ -52,8 +53,7 @@ void ConsoleDialogue::write_or_report(platform::ConsoleStream stream, std::strin
 }
 
 // Only the first `kept_columns` characters of a line are of use to any reply, so only those
-// are kept (and two more, to see a CR before the LF and a line of one control-Z): a line of
-// any length costs no more memory than that.
+// are kept: a line of any length costs no more memory than that.
 ConsoleDialogue::LineRead ConsoleDialogue::read_console_line(std::string& line,
                                                              std::size_t kept_columns) {
   line.clear();
@@ -75,7 +75,7 @@ ConsoleDialogue::LineRead ConsoleDialogue::read_console_line(std::string& line,
       break;
     }
     ++length;
-    if (line.size() < kept_columns + 2) {
+    if (line.size() < kept_columns_for(kept_columns)) {
       try {
         line += read.byte;
       } catch (const std::bad_alloc&) {
@@ -83,16 +83,11 @@ ConsoleDialogue::LineRead ConsoleDialogue::read_console_line(std::string& line,
       }
     }
   }
-  const bool whole_line_kept = length == line.size();
-  if (whole_line_kept && !line.empty() && line.back() == '\r') {
-    line.pop_back();
-  }
-  if (whole_line_kept && line.size() == 1 && line.front() == kControlZ) {
+  const std::optional<std::string_view> content = line_content(line, length);
+  if (!content) {
     return LineRead::end_of_input;
   }
-  if (line.size() > kept_columns) {
-    line.resize(kept_columns);
-  }
+  line.resize(std::min(content->size(), kept_columns));
   return LineRead::line;
 }
 

@@ -19,8 +19,6 @@ class ConsoleDialogue final : public RecordDestination {
  public:
   explicit ConsoleDialogue(platform::System& system) : system_(system) {}
 
-  platform::System& system() { return system_; }
-
   /// The number of command-line arguments after the program's name.
   int argument_count();
 

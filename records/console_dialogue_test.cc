@@ -2,28 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "base/padded_text.h"
 #include "platform/fake_system.h"
-#include "records/padded_text.h"
+#include "tests/support/process_ending.h"
 
 namespace indexprep {
 namespace {
 
 using platform::FakeSystem;
-using platform::ProcessEnded;
 
 constexpr std::string_view kPauseLine = "Pause - Enter command<CR> or <CR> to continue.\n";
-
-// Runs `step`, which must end the process, and returns the status it ended with.
-template <typename Step>
-std::uint32_t status_of(Step step) {
-  try {
-    step();
-  } catch (const ProcessEnded& ended) {
-    return ended.status;
-  }
-  ADD_FAILURE() << "the process did not end";
-  return 0;
-}
 
 TEST(ReadReplyLine, TakesOneLineWhateverItsEnd) {
   FakeSystem system;

@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "records/conversions.h"
+#include "base/conversions.h"
 
 namespace indexprep {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "records/fields.h"
+#include "records/output_fields.h"
 
 namespace indexprep {
 
@@ -49,7 +49,7 @@ class RecordUnderConstruction {
   std::size_t end_mark_ = 0;
 };
 
-std::string field_text(const LayoutItem& field, const FieldValue& value) {
+std::string field_text(const LayoutItem& field, const RecordValue& value) {
   switch (field.kind) {
     case LayoutItem::Kind::real:
       return format_real(value.real(), field.width, field.decimals);
@@ -65,7 +65,7 @@ std::string field_text(const LayoutItem& field, const FieldValue& value) {
 }  // namespace
 
 void write_records(RecordDestination& destination, const Layout& layout,
-                   std::span<const FieldValue> values) {
+                   std::span<const RecordValue> values) {
   const std::span<const LayoutItem> items = layout.items();
   RecordUnderConstruction record;
   bool open_end = false;

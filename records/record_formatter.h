@@ -22,13 +22,13 @@ class RecordDestination {
 };
 
 /// One value of a formatted write: a real, an integer or a text, for a field of its kind.
-class FieldValue {
+class RecordValue {
  public:
   enum class Kind : std::uint8_t { real, integer, text };
-  FieldValue() : FieldValue(0.0f) {}
-  FieldValue(float real) : kind_(Kind::real), real_(real) {}                     // NOLINT
-  FieldValue(std::int32_t integer) : kind_(Kind::integer), integer_(integer) {}  // NOLINT
-  FieldValue(std::string_view text) : kind_(Kind::text), text_(text) {}          // NOLINT
+  RecordValue() : RecordValue(0.0f) {}
+  RecordValue(float real) : kind_(Kind::real), real_(real) {}                     // NOLINT
+  RecordValue(std::int32_t integer) : kind_(Kind::integer), integer_(integer) {}  // NOLINT
+  RecordValue(std::string_view text) : kind_(Kind::text), text_(text) {}          // NOLINT
 
   Kind kind() const { return kind_; }
   float real() const { return real_; }
@@ -46,7 +46,7 @@ class FieldValue {
 /// as it is finished. The layout starts again from its last top-level group, or from its
 /// start, while values remain; the write ends at a data field for which no value is left.
 void write_records(RecordDestination& destination, const Layout& layout,
-                   std::span<const FieldValue> values = {});
+                   std::span<const RecordValue> values = {});
 
 /// Hands over one terminated record: a blank followed by `text` (a single blank without text).
 void write_message_line(RecordDestination& destination, std::string_view text = {});

@@ -22,14 +22,14 @@ class Recorder final : public RecordDestination {
   int records = 0;
 };
 
-std::string written(const Layout& layout, std::vector<FieldValue> values = {}) {
+std::string written(const Layout& layout, std::vector<RecordValue> values = {}) {
   Recorder recorder;
   write_records(recorder, layout, values);
   return recorder.bytes;
 }
 
-std::vector<FieldValue> ito_pairs(int count) {
-  std::vector<FieldValue> values;
+std::vector<RecordValue> ito_pairs(int count) {
+  std::vector<RecordValue> values;
   for (int i = 1; i <= count; ++i) {
     values.emplace_back(static_cast<float>(i));
     values.emplace_back(std::int32_t{i});
@@ -95,7 +95,7 @@ TEST(WriteRecords, OpenEndLeavesThePromptUnterminated) {
 
 TEST(WriteRecords, LayoutWithoutFieldsIgnoresValuesItCannotUse) {
   Recorder recorder;
-  write_records(recorder, Layout(R"("0")"), {std::vector<FieldValue>{1.0f, 2.0f}});
+  write_records(recorder, Layout(R"("0")"), {std::vector<RecordValue>{1.0f, 2.0f}});
   EXPECT_EQ(recorder.bytes, "0\r\n");
 }
 

@@ -36,7 +36,7 @@ std::string filled_in(std::string_view message, const RunTimeError& error) {
       text += std::to_string(error.unit);
       ++at;
     } else if (message.substr(at, 2) == "%s") {
-      text += error.file_name;
+      text += error.subject;
       ++at;
     } else {
       text += message[at];

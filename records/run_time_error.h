@@ -9,18 +9,16 @@
 
 namespace indexprep {
 
-/// The numbers of the catalogue.
-enum ErrorNumber : int {
-  kEndOfFileDuringRead = 24,
-  kErrorDuringRead = 39,
-  kInputConversionError = 64,
-  kInputRecordTooLong = 22,
-  kErrorDuringWrite = 38,
-  kWriteToReadOnlyFile = 47,
-  kCloseError = 28,
-  kInsufficientVirtualMemory = 41,
-  kProgramAborting = 200,
-};
+// The numbers of the catalogue.
+inline constexpr int kEndOfFileDuringRead = 24;
+inline constexpr int kErrorDuringRead = 39;
+inline constexpr int kInputConversionError = 64;
+inline constexpr int kInputRecordTooLong = 22;
+inline constexpr int kErrorDuringWrite = 38;
+inline constexpr int kWriteToReadOnlyFile = 47;
+inline constexpr int kCloseError = 28;
+inline constexpr int kInsufficientVirtualMemory = 41;
+inline constexpr int kProgramAborting = 200;
 
 /// The console streams as run-time error reports name them.
 struct ConsoleUnit {
@@ -34,7 +32,8 @@ inline constexpr ConsoleUnit kStandardError{0, "CONOUT$"};
 struct RunTimeError {
   int number = 0;
   int unit = 0;
-  std::string file_name;  ///< the stream or file; for number 200 the control event's name
+  /// What the message names: the stream or the file, or for number 200 the control event.
+  std::string subject;
   platform::SystemCode system_code = platform::kSuccess;
 };
 

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "records/padded_text.h"
+#include "base/padded_text.h"
+#include "records/line_end.h"
 #include "records/run_time_error.h"
 
 namespace indexprep {
 
 namespace {
 
-constexpr char kControlZ = 26;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -84,11 +84,10 @@ bool TextFile::refill_block(RecordRead& outcome) {
   return rest_begin_ < rest_end_;
 }
 
-// Only the columns the field takes are kept, and two more to see a CR before the LF and a
-// record of one control-Z; the rest of a longer record passes through the block unkept, so a
-// line of any length costs no more memory than one block.
+// Only the columns the field takes are kept; the rest of a longer record passes through the
+// block unkept, so a line of any length costs no more memory than one block.
 RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text) {
-  const std::size_t kept_columns = width + 2;
+  const std::size_t kept_columns = kept_columns_for(width);
   std::string& kept = file.record_start_;
   kept.clear();
   std::uint64_t length = 0;
@@ -116,16 +115,12 @@ RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text) 
       break;
     }
   }
-  std::string_view record = kept;
-  const bool whole_record_kept = length == record.size();
-  if (whole_record_kept && !record.empty() && record.back() == '\r') {
-    record.remove_suffix(1);
-  }
-  if (whole_record_kept && record.size() == 1 && record.front() == kControlZ) {
+  const std::optional<std::string_view> record = line_content(kept, length);
+  if (!record) {
     return RecordRead::end_of_file;
   }
   // The character field: the record's first `width` columns, blank-padded.
-  std::string field(record.substr(0, width));
+  std::string field(record->substr(0, width));
   field.resize(width, ' ');
   if (width >= text.size()) {
     fill_padded(text, std::string_view(field).substr(width - text.size()));

@@ -10,8 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/padded_text.h"
 #include "platform/fake_system.h"
-#include "records/padded_text.h"
+#include "tests/support/process_ending.h"
 
 namespace indexprep {
 namespace {
@@ -166,20 +167,6 @@ TEST_F(TextFileOnDisk, ReadOnlyFileOpensForReading) {
 }
 
 // Failures of writing and closing end the run with their reports.
-struct Ending {
-  std::uint32_t status;
-  std::string error;
-};
-
-template <typename Step>
-Ending ending_of(platform::FakeSystem& system, Step step) {
-  try {
-    step();
-  } catch (const platform::ProcessEnded& ended) {
-    return {ended.status, system.error};
-  }
-  return {0xFFFFFFFFu, "did not end"};
-}
 
 TEST(TextFileFailures, WriteToAReadOnlyFileIsReportedAs47) {
   platform::FakeSystem system;
@@ -238,7 +225,7 @@ TEST(TextFileFailures, EachRecordIsOneWrite) {
   platform::FakeSystem system;
   std::optional<TextFile> file = open_text_file(system, 2, "x.dic", platform::FileRole::output);
   ASSERT_TRUE(file);
-  write_records(*file, Layout("F7.3"), std::vector<FieldValue>{1.0f, 2.0f, 3.0f});
+  write_records(*file, Layout("F7.3"), std::vector<RecordValue>{1.0f, 2.0f, 3.0f});
   EXPECT_EQ(system.file_writes, 3);
   close_text_file(*file);
 }

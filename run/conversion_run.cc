@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "base/conversions.h"
 #include "indexing/dicvol_file_writer.h"
 #include "indexing/ito_file_writer.h"
 #include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
 #include "indexing/treor_file_writer.h"
 #include "peaks/peak_list_reader.h"
-#include "records/conversions.h"
 #include "records/record_formatter.h"
 
 namespace indexprep {
@@ -21,7 +21,7 @@ constexpr Layout kColumnPrompt(R"(" Enter column # for 2theta & intensity [3,1]:
 
 struct OutputFile {
   std::string_view extension;
-  bool (*write)(platform::System&, std::string_view, const RunSettings&, const PeakTable&);
+  bool (*write)(platform::System&, std::string_view, const FileTitle&, const PeakTable&);
 };
 constexpr OutputFile kOutputFiles[] = {
     {"tre", write_treor_file},
@@ -41,20 +41,22 @@ void ConversionRun::run() {
   settings_.sample_shift = console_.read_number_reply();
   ask_for_columns();
 
-  if (!read_peak_list(console_, settings_.input_name.view(),
+  if (!read_peak_list(system_, console_, settings_.input_name.view(),
                       {settings_.two_theta_column, settings_.intensity_column}, values_, line_,
                       table_)) {
-    take_file_error_path();
+    end_with_file_error();
   }
   console_.pause_run();
   sort_peaks(table_);
 
+  // The title always shows the input name and the shift as typed.
+  const FileTitle title = {settings_.input_name.view(), settings_.sample_shift};
   for (const OutputFile& output : kOutputFiles) {
-    write_title_record(console_, settings_, table_.count);
+    write_title_record(console_, title, table_.count);
     const std::string name =
         std::string(settings_.base_name.trimmed()) + std::string(output.extension);
-    if (!output.write(system_, name, settings_, table_)) {
-      take_file_error_path();
+    if (!output.write(system_, name, title, table_)) {
+      end_with_file_error();
     }
   }
   console_.pause_run();
@@ -113,7 +115,7 @@ void ConversionRun::ask_for_columns() {
   }
 }
 
-void ConversionRun::take_file_error_path() {
+void ConversionRun::end_with_file_error() {
   write_message_line(console_, "*** File error");
   console_.pause_run();
   console_.stop_run();

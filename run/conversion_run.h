@@ -1,10 +1,10 @@
 // The whole program as the user meets it: one peak file converted in one pass.
 #pragma once
 
+#include "base/padded_text.h"
 #include "peaks/field_parser.h"
 #include "peaks/peak_table.h"
 #include "records/console_dialogue.h"
-#include "records/padded_text.h"
 #include "run/run_settings.h"
 
 namespace indexprep {
@@ -26,7 +26,7 @@ class ConversionRun {
   void unquote_typed_name();
   void derive_base_name();
   void ask_for_columns();
-  [[noreturn]] void take_file_error_path();
+  [[noreturn]] void end_with_file_error();
 
   platform::System& system_;
   ConsoleDialogue& console_;

@@ -6,7 +6,7 @@
 #include "records/run_time_error.h"
 #include "run/command_line.h"
 #include "run/conversion_run.h"
-#include "run/usage.h"
+#include "run/help_and_version.h"
 
 int main(int argc, char** argv) {
   using namespace indexprep;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "records/padded_text.h"
+#include "base/padded_text.h"
 
 namespace indexprep {
 

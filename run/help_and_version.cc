@@ -1,4 +1,4 @@
-#include "run/usage.h"
+#include "run/help_and_version.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "records/fields.h"
+#include "records/output_fields.h"
 
 namespace indexprep {
 

@@ -1,4 +1,4 @@
-#include "records/fields.h"
+#include "records/output_fields.h"
 
 #include <gtest/gtest.h>
 

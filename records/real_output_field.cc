@@ -16,7 +16,7 @@
 // What remains is the layout of the digits: no sign on a result of zero, no leading "0"
 // before the point unless there is room for it, asterisks when the text is wider than the
 // field.
-#include "records/fields.h"
+#include "records/output_fields.h"
 
 #include <algorithm>
 #include <bit>
