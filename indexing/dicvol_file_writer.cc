@@ -4,9 +4,7 @@
 
 namespace indexprep {
 
-namespace {
-
-void write_dicvol_body(RecordDestination& file, const PeakTable& table, float sample_shift) {
+void write_dicvol_records(RecordDestination& file, const PeakTable& table, float sample_shift) {
   static constexpr Layout kCount(R"(I3, " 2 1 1 1 1 1 0")");
   static constexpr Layout kCellLimits(R"("25. 25. 25. 10. 1500. 90. 130.")");
   static constexpr Layout kWavelength(R"("1.54056 0. 0. 0.")");
@@ -21,13 +19,6 @@ void write_dicvol_body(RecordDestination& file, const PeakTable& table, float sa
   write_records(file, kPositionErrorAndMerit);
   write_records(file, kPeak, peak_values(table, sample_shift, nullptr, storage));
   write_records(file, kClosing);
-}
-
-}  // namespace
-
-bool write_dicvol_file(platform::System& system, std::string_view output_name,
-                       const FileTitle& title, const PeakTable& table) {
-  return write_output_file(system, output_name, title, table, write_dicvol_body);
 }
 
 }  // namespace indexprep

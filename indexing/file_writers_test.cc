@@ -6,6 +6,7 @@
 #include "base/padded_text.h"
 #include "indexing/dicvol_file_writer.h"
 #include "indexing/ito_file_writer.h"
+#include "indexing/output_file.h"
 #include "indexing/treor_file_writer.h"
 #include "platform/fake_system.h"
 
@@ -47,9 +48,9 @@ Outputs write_all(const std::vector<Peak>& peaks, float shift = 0.0f,
   const LongText name(input);
   const FileTitle title = {name.view(), shift};
   const PeakTable table = table_of(peaks);
-  EXPECT_TRUE(write_treor_file(system, "p.tre", title, table));
-  EXPECT_TRUE(write_ito_file(system, "p.ito", title, table));
-  EXPECT_TRUE(write_dicvol_file(system, "p.dic", title, table));
+  EXPECT_TRUE(write_output_file(system, "p.tre", title, table, write_treor_records));
+  EXPECT_TRUE(write_output_file(system, "p.ito", title, table, write_ito_records));
+  EXPECT_TRUE(write_output_file(system, "p.dic", title, table, write_dicvol_records));
   EXPECT_EQ(system.open_file_count(), 0u);
   return {system.files["/lab/p.tre"].content, system.files["/lab/p.ito"].content,
           system.files["/lab/p.dic"].content};
@@ -136,7 +137,7 @@ TEST(FileWriters, ExistingLongerFileIsCutToTheNewRecords) {
   system.files["/lab/p.dic"].content = std::string(5000, 'x');
   const LongText name("p.pks");
   const FileTitle peak_file = {name.view(), 0.0f};
-  ASSERT_TRUE(write_dicvol_file(system, "p.dic", peak_file, table_of({})));
+  ASSERT_TRUE(write_output_file(system, "p.dic", peak_file, table_of({}), write_dicvol_records));
   EXPECT_EQ(system.files["/lab/p.dic"].content,
             title("   0.000   0") + "  0 2 1 1 1 1 1 0\r\n" + kDicvolParameters + "\r\n \r\n");
 }
@@ -146,7 +147,8 @@ TEST(FileWriters, RefuseAnOutputThatIsThePeakFileItself) {
   system.files["/lab/x.tre"].content = "10 0 20\r\n";
   const LongText name("x.tre");
   const FileTitle peak_file = {name.view(), 0.0f};
-  EXPECT_FALSE(write_treor_file(system, "x.tre", peak_file, table_of({{20.0f, 10}})));
+  EXPECT_FALSE(
+      write_output_file(system, "x.tre", peak_file, table_of({{20.0f, 10}}), write_treor_records));
   EXPECT_EQ(system.files["/lab/x.tre"].content, "10 0 20\r\n");
 }
 
@@ -155,7 +157,8 @@ TEST(FileWriters, UnopenableFileIsReportedBackWithNothingWritten) {
   system.files["/lab/p.ito"].directory = true;
   const LongText name("p.pks");
   const FileTitle peak_file = {name.view(), 0.0f};
-  EXPECT_FALSE(write_ito_file(system, "p.ito", peak_file, table_of({{20.0f, 10}})));
+  EXPECT_FALSE(
+      write_output_file(system, "p.ito", peak_file, table_of({{20.0f, 10}}), write_ito_records));
   EXPECT_EQ(system.file_writes, 0);
 }
 

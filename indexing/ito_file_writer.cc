@@ -5,9 +5,7 @@
 
 namespace indexprep {
 
-namespace {
-
-void write_ito_body(RecordDestination& file, const PeakTable& table, float sample_shift) {
+void write_ito_records(RecordDestination& file, const PeakTable& table, float sample_shift) {
   // The first control card is one 80-column card, written as two 40-column halves.
   static constexpr Layout kControlCard(
       R"("9018 0 0 0  3.0  3.5   1.54060 011 3 6 6", " 6 0 0 1 0               4.0            ")");
@@ -22,13 +20,6 @@ void write_ito_body(RecordDestination& file, const PeakTable& table, float sampl
   write_records(file, kPeaks, peak_values(table, sample_shift, ito_intensity, storage));
   write_records(file, kZero);
   write_records(file, kEnd);
-}
-
-}  // namespace
-
-bool write_ito_file(platform::System& system, std::string_view output_name, const FileTitle& title,
-                    const PeakTable& table) {
-  return write_output_file(system, output_name, title, table, write_ito_body);
 }
 
 }  // namespace indexprep

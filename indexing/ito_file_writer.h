@@ -1,18 +1,13 @@
 // The input file of the indexing program ITO.
 #pragma once
 
-#include <string_view>
-
-#include "indexing/file_title.h"
 #include "peaks/peak_table.h"
-#include "platform/system.h"
+#include "records/record_formatter.h"
 
 namespace indexprep {
 
-/// Writes `output_name`: the title, ITO's two control cards, the peaks eight to a card
+/// The records of the file after its title: ITO's two control cards, the peaks eight to a card
 /// (corrected 2θ in F7.3 and the intensity scaled to 99 in I2, then a blank), "0" and "END".
-/// False when the file cannot be opened; then nothing is written.
-bool write_ito_file(platform::System& system, std::string_view output_name, const FileTitle& title,
-                    const PeakTable& table);
+void write_ito_records(RecordDestination& file, const PeakTable& table, float sample_shift);
 
 }  // namespace indexprep

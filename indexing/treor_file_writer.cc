@@ -5,9 +5,7 @@
 
 namespace indexprep {
 
-namespace {
-
-void write_treor_body(RecordDestination& file, const PeakTable& table, float sample_shift) {
+void write_treor_records(RecordDestination& file, const PeakTable& table, float sample_shift) {
   static constexpr Layout kPeak("F13.3, I17");
   static constexpr Layout kKeywords(R"(1X, /, "CHOICE=3, VOL=1500, CEM=25, WAVE=1.54056,")");
   static constexpr Layout kEnd(R"("END*", /, 1X)");
@@ -15,13 +13,6 @@ void write_treor_body(RecordDestination& file, const PeakTable& table, float sam
   write_records(file, kPeak, peak_values(table, sample_shift, treor_intensity, storage));
   write_records(file, kKeywords);
   write_records(file, kEnd);
-}
-
-}  // namespace
-
-bool write_treor_file(platform::System& system, std::string_view output_name,
-                      const FileTitle& title, const PeakTable& table) {
-  return write_output_file(system, output_name, title, table, write_treor_body);
 }
 
 }  // namespace indexprep

@@ -1,18 +1,13 @@
 // The input file of the indexing program TREOR.
 #pragma once
 
-#include <string_view>
-
-#include "indexing/file_title.h"
 #include "peaks/peak_table.h"
-#include "platform/system.h"
+#include "records/record_formatter.h"
 
 namespace indexprep {
 
-/// Writes `output_name`: the title, one record per peak (corrected 2θ in F13.3, intensity
-/// scaled to 9999 in I17), then TREOR's keyword block. False when the file cannot be opened;
-/// then nothing is written.
-bool write_treor_file(platform::System& system, std::string_view output_name,
-                      const FileTitle& title, const PeakTable& table);
+/// The records of the file after its title: one record per peak (corrected 2θ in F13.3, intensity
+/// scaled to 9999 in I17), then TREOR's keyword block.
+void write_treor_records(RecordDestination& file, const PeakTable& table, float sample_shift);
 
 }  // namespace indexprep

@@ -21,30 +21,16 @@ constexpr std::size_t kColumns = 80;
 
 enum class CharacterClass { digit, point, comma, blank, minus, plus, slash, star, caret, invalid };
 
+// The accepted characters in the order of their classes: the ten digits, then one each.
+constexpr std::string_view kAccepted = "0123456789., -+/*^";
+constexpr std::size_t kDigits = 10;
+
 CharacterClass class_of(char c) {
-  if (c >= '0' && c <= '9') {
-    return CharacterClass::digit;
+  const std::size_t at = kAccepted.find(c);
+  if (at == std::string_view::npos) {
+    return CharacterClass::invalid;
   }
-  switch (c) {
-    case '.':
-      return CharacterClass::point;
-    case ',':
-      return CharacterClass::comma;
-    case ' ':
-      return CharacterClass::blank;
-    case '-':
-      return CharacterClass::minus;
-    case '+':
-      return CharacterClass::plus;
-    case '/':
-      return CharacterClass::slash;
-    case '*':
-      return CharacterClass::star;
-    case '^':
-      return CharacterClass::caret;
-    default:
-      return CharacterClass::invalid;
-  }
+  return at < kDigits ? CharacterClass::digit : static_cast<CharacterClass>(at - kDigits + 1);
 }
 
 bool is_separator(CharacterClass c) {

@@ -50,16 +50,20 @@ std::wstring wide_text(std::string_view bytes) {
   return wide;
 }
 
-std::string byte_text(std::wstring_view wide) {
+std::string narrow_text(std::wstring_view wide, unsigned code_page) {
   if (wide.empty()) {
     return {};
   }
   const auto size = static_cast<int>(wide.size());
   const int length =
-      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+      ::WideCharToMultiByte(code_page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
   std::string bytes(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+  ::WideCharToMultiByte(code_page, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
   return bytes;
+}
+
+std::string byte_text(std::wstring_view wide) {
+  return narrow_text(wide, CP_UTF8);
 }
 
 void close_every_open_file() {

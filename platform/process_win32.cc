@@ -91,13 +91,7 @@ std::string shown_on_console(std::string_view bytes) {
   if (code_page == CP_UTF8) {
     return std::string(bytes);
   }
-  const std::wstring wide = wide_text(bytes);
-  const auto size = static_cast<int>(wide.size());
-  const int length =
-      ::WideCharToMultiByte(code_page, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string shown(static_cast<std::size_t>(length), '\0');
-  ::WideCharToMultiByte(code_page, 0, wide.data(), size, shown.data(), length, nullptr, nullptr);
-  return shown;
+  return narrow_text(wide_text(bytes), code_page);
 }
 
 }  // namespace

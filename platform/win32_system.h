@@ -47,6 +47,8 @@ class Win32System final : public System {
 std::wstring wide_text(std::string_view bytes);
 /// UTF-16 from the system as the program's bytes (UTF-8).
 std::string byte_text(std::wstring_view wide);
+/// UTF-16 as bytes of `code_page`.
+std::string narrow_text(std::wstring_view wide, unsigned code_page);
 
 /// Writes all of `bytes` to `handle` (a HANDLE), resuming after partial writes. Returns the
 /// system code of a failed write.

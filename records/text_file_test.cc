@@ -180,33 +180,28 @@ TEST(TextFileFailures, WriteToAReadOnlyFileIsReportedAs47) {
   EXPECT_EQ(system.files["/lab/si.tre"].content, "old\r\n");
 }
 
-TEST(TextFileFailures, FailedWriteIsReportedAs38AndEarlierRecordsStay) {
-  platform::FakeSystem system;
-  std::optional<TextFile> file = open_text_file(system, 2, "si.ito", platform::FileRole::output);
-  ASSERT_TRUE(file);
-  write_record(*file, "first");
-  system.file_write_failure = 28;
-  const Ending ending = ending_of(system, [&] { write_record(*file, "second"); });
-  EXPECT_EQ(ending.status, 0xC0000026u);
-  EXPECT_EQ(ending.error,
-            "indexprep: system error 28\n"
-            "indexprep: severe (38): error during write, unit 2, file /lab/si.ito\n");
-  EXPECT_EQ(system.files["/lab/si.ito"].content, "first\r\n");
-  EXPECT_TRUE(system.closed_all);
-}
-
-TEST(TextFileFailures, RecordCutShortByAFullDiskIsTakenBackWhole) {
-  platform::FakeSystem system;
-  system.files["/lab/si.tre"] = {std::string(40, 'o'), false, false};
-  std::optional<TextFile> file = open_text_file(system, 2, "si.tre", platform::FileRole::output);
-  ASSERT_TRUE(file);
-  system.disk_room = 12;  // "first" and CR LF fit, "second" only in part
-  write_record(*file, "first");
-  const Ending ending = ending_of(system, [&] { write_record(*file, "second"); });
-  EXPECT_EQ(ending.error,
-            "indexprep: system error 28\n"
-            "indexprep: severe (38): error during write, unit 2, file /lab/si.tre\n");
-  EXPECT_EQ(system.files["/lab/si.tre"].content, "first\r\n");
+// A write that fails outright, or half-way on a full disk: either way the file keeps its
+// whole records only, as an indexing program would read half a record as one more peak.
+TEST(TextFileFailures, FailedWriteIsReportedAs38AndLeavesWholeRecordsOnly) {
+  for (const bool half_way : {false, true}) {
+    platform::FakeSystem system;
+    system.files["/lab/si.ito"] = {std::string(40, 'o'), false, false};
+    std::optional<TextFile> file = open_text_file(system, 2, "si.ito", platform::FileRole::output);
+    ASSERT_TRUE(file);
+    write_record(*file, "first");
+    if (half_way) {
+      system.disk_room = 12;  // "first" and CR LF fit, "second" only in part
+    } else {
+      system.file_write_failure = 28;
+    }
+    const Ending ending = ending_of(system, [&] { write_record(*file, "second"); });
+    EXPECT_EQ(ending.status, 0xC0000026u);
+    EXPECT_EQ(ending.error,
+              "indexprep: system error 28\n"
+              "indexprep: severe (38): error during write, unit 2, file /lab/si.ito\n");
+    EXPECT_EQ(system.files["/lab/si.ito"].content, "first\r\n") << half_way;
+    EXPECT_TRUE(system.closed_all);
+  }
 }
 
 TEST(TextFileFailures, FailedCloseIsReportedAs28) {

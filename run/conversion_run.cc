@@ -5,6 +5,7 @@
 #include "base/conversions.h"
 #include "indexing/dicvol_file_writer.h"
 #include "indexing/ito_file_writer.h"
+#include "indexing/output_file.h"
 #include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
 #include "indexing/treor_file_writer.h"
@@ -21,12 +22,12 @@ constexpr Layout kColumnPrompt(R"(" Enter column # for 2theta & intensity [3,1]:
 
 struct OutputFile {
   std::string_view extension;
-  bool (*write)(platform::System&, std::string_view, const FileTitle&, const PeakTable&);
+  FileBody write_records;
 };
 constexpr OutputFile kOutputFiles[] = {
-    {"tre", write_treor_file},
-    {"ito", write_ito_file},
-    {"dic", write_dicvol_file},
+    {"tre", write_treor_records},
+    {"ito", write_ito_records},
+    {"dic", write_dicvol_records},
 };
 
 }  // namespace
@@ -55,7 +56,7 @@ void ConversionRun::run() {
     write_title_record(console_, title, table_.count);
     const std::string name =
         std::string(settings_.base_name.trimmed()) + std::string(output.extension);
-    if (!output.write(system_, name, title, table_)) {
+    if (!write_output_file(system_, name, title, table_, output.write_records)) {
       end_with_file_error();
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/end_to_end/console_texts.h"
+#include "tests/end_to_end/scratch_run.h"
 
 namespace indexprep::end_to_end {
 namespace {
@@ -10,20 +11,7 @@ namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
-class CommandLine : public ::testing::Test {
- protected:
-  fs::path work() const { return scratch_.path() / "work"; }
-  RunResult run(std::vector<std::string> arguments, const std::string& input) const {
-    RunRequest request;
-    request.directory = work();
-    request.arguments = std::move(arguments);
-    request.input = input;
-    return run_program(request);
-  }
-
- private:
-  ScratchDirectory scratch_;
-};
+class CommandLine : public ScratchRun {};
 
 const std::string kPeaks = "10 0 20\r\n";
 

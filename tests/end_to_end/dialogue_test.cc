@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "tests/end_to_end/console_texts.h"
+#include "tests/end_to_end/scratch_run.h"
 
 namespace indexprep::end_to_end {
 namespace {
@@ -21,23 +22,7 @@ std::string_view strip(std::string_view text) {
   return right.substr(std::min(right.size(), right.find_first_not_of(' ')));
 }
 
-class Dialogue : public ::testing::Test {
- protected:
-  fs::path work() const { return scratch_.path() / "work"; }
-  void put(const std::string& name, const std::string& bytes) const {
-    write_file(work() / name, bytes);
-  }
-  RunResult run(std::vector<std::string> arguments, const std::string& input) const {
-    RunRequest request;
-    request.directory = work();
-    request.arguments = std::move(arguments);
-    request.input = input;
-    return run_program(request);
-  }
-
- private:
-  ScratchDirectory scratch_;
-};
+class Dialogue : public ScratchRun {};
 
 TEST_F(Dialogue, HelpAndVersionAnswerWithoutCreatingAnything) {
   for (const char* option : {"--help", "-h"}) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tests/end_to_end/console_texts.h"
+#include "tests/end_to_end/scratch_run.h"
 
 namespace indexprep::end_to_end {
 namespace {
@@ -13,24 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
 
-class WindowsHabits : public ::testing::Test {
- protected:
-  fs::path work() const { return scratch_.path() / "work"; }
-  const fs::path& scratch() const { return scratch_.path(); }
-  RunRequest request(std::vector<std::string> arguments, const std::string& input) const {
-    RunRequest request;
-    request.directory = work();
-    request.arguments = std::move(arguments);
-    request.input = input;
-    return request;
-  }
-  RunResult run(std::vector<std::string> arguments, const std::string& input) const {
-    return run_program(request(std::move(arguments), input));
-  }
-
- private:
-  ScratchDirectory scratch_;
-};
+class WindowsHabits : public ScratchRun {};
 
 const std::string kPeaks = "10 0 20\r\n";
 const std::string kEcho = "  20.000    10\r\n";
