@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     char reference[128];
     std::snprintf(reference, sizeof reference, "%.*f", field.decimals, static_cast<double>(value));
-    if (std::strtod(text.c_str(), nullptr) != std::strtod(reference, nullptr)) {
+    // The whole field reads back: blanks, then a number, and nothing after it.
+    char* end = nullptr;
+    const double shown = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || shown != std::strtod(reference, nullptr)) {
       std::abort();
     }
     if (text.find('-') != std::string::npos && std::strtod(reference, nullptr) == 0) {

@@ -1,5 +1,5 @@
-// Any bytes as a file: reading records ends, every record fills the text exactly, and the
-// records are the file's lines.
+// Any bytes as a file: reading records ends, every record fills the text with blanks after
+// its 80 columns, and there are no more records than the file has bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

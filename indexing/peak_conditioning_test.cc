@@ -54,9 +54,9 @@ TEST(Constants, HoldTheirSinglePrecisionValues) {
 }
 
 TEST(CorrectedTwoTheta, ShiftOfATenthMillimetreAtTwentyDegrees) {
+  // Worked by hand: 0.1f × 0.45836627f in double, rounded to single, is 0.04583662748336792.
   const float offset = shift_offset(0.1f);
-  EXPECT_EQ(static_cast<double>(offset), static_cast<double>(0.1f * shift_factor));
-  EXPECT_NEAR(static_cast<double>(offset), 0.04583662748336792, 1e-9);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(offset), 0x3D3BBF30u);
   EXPECT_EQ(static_cast<double>(corrected_two_theta(20.0f, offset)), 19.95486068725586);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -117,15 +119,10 @@ TEST(ParseFields, DivisionByZeroGivesInfinityAndZeroByZeroNotANumber) {
 TEST(ParseFields, DecimalDigitsAddUpThroughASinglePrecisionDivisor) {
   FieldValues values;
   Console console;
-  // 28.4417 accumulated digit by digit with divisors 10, 100, 1000, 10000 in single precision.
-  double expected = 28.0;
-  float divisor = 1.0f;
-  for (const int digit : {4, 4, 1, 7}) {
-    divisor = divisor * 10.0f;
-    expected += digit / static_cast<double>(divisor);
-  }
+  // Worked by hand: 28 + 4/10 + 4/100 + 1/1000 + 7/10000, each divisor a single-precision
+  // power of ten, summed in double and rounded to single, is the float 28.441699981689453.
   EXPECT_EQ(parse_fields("28.4417", 9, values, console), 1);
-  EXPECT_EQ(values.slot(1), static_cast<float>(expected));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(values.slot(1)), 0x41E3889Au);
   // Eighty digits after the point overflow no divisor into trouble.
   EXPECT_EQ(parse_fields("." + std::string(79, '3'), 9, values, console), 1);
   EXPECT_NEAR(values.slot(1), 1.0f / 3.0f, 1e-7f);

@@ -1,4 +1,4 @@
-// A record layout, written in the program as it is read in the record descriptions:
+// A record layout, written in the program in the notation of the card formats it describes:
 //   Layout("F13.3, I17"), Layout(R"("END*", /, 1X)"), Layout("8(F7.3, I2, 1X)").
 // The notation is read when the program is compiled, so a layout that does not parse does
 // not build.

@@ -66,7 +66,7 @@ bool TextFile::refill_block(RecordRead& outcome) {
     const platform::BlockRead block =
         system_->read_file(handle_, block_.data() + rest_end_, block_.size() - rest_end_);
     if (block.code != platform::kSuccess) {
-      outcome = RecordRead::read_error;  // number 39
+      outcome = RecordRead::read_error;
       return false;
     }
     rest_end_ += block.count;

@@ -1,7 +1,10 @@
 #include "records/text_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -159,11 +162,34 @@ TEST_F(TextFileOnDisk, FileOnlyReadIsLeftAsItWas) {
 
 TEST_F(TextFileOnDisk, ReadOnlyFileOpensForReading) {
   put("locked.pks", "1 2 3\n");
-  fs::permissions(path("locked.pks"), fs::perms::owner_read);
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "permissions do not stop root from writing";
+  fs::permissions(path("locked.pks"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(records("locked.pks"), std::vector<std::string>{"1 2 3"});
+    return;
   }
-  EXPECT_EQ(records("locked.pks"), std::vector<std::string>{"1 2 3"});
+  // Permissions do not stop root from writing: the open runs as the user nobody, in a child.
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) {
+    GTEST_SKIP() << "running as root, and there is no user nobody to open the file as";
+  }
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 ||
+        ::setuid(nobody->pw_uid) != 0) {
+      ::_exit(2);
+    }
+    std::optional<TextFile> file =
+        open_text_file(system_, 1, path("locked.pks"), platform::FileRole::input);
+    LongText text;
+    const bool read = file && read_record(*file, 80, text.characters()) == RecordRead::record &&
+                      text.trimmed() == "1 2 3";
+    ::_exit(read ? 0 : 3);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become nobody; 3: the file did not read";
 }
 
 // Failures of writing and closing end the run with their reports.

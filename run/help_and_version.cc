@@ -46,8 +46,8 @@ constexpr std::string_view kUsage[] = {
     "  --             every later argument is a file name, even one beginning with '-'",
 };
 
-constexpr std::string_view kVersion[] = {
-    "indexprep " INDEXPREP_VERSION,
+constexpr std::string_view kVersionLine = "indexprep " INDEXPREP_VERSION;
+constexpr std::string_view kCopyright[] = {
     "Copyright (c) 2026 the indexprep developers",
     "License MIT: <https://opensource.org/licenses/MIT>.",
     "This is free software: you are free to change and redistribute it.",
@@ -61,7 +61,8 @@ void answer_command_line(ConsoleDialogue& console, const CommandLine& command_li
     case CommandLine::Request::run:
       return;
     case CommandLine::Request::version:
-      for (const std::string_view line : kVersion) {
+      console.take_record(kVersionLine, true);
+      for (const std::string_view line : kCopyright) {
         console.take_record(line, true);
       }
       console.stop_run();

@@ -43,6 +43,8 @@ missing_packages() {
   have strace || echo strace
   have man || echo man-db
   have clang++ || echo clang
+  have clang-format || echo clang-format
+  have clang-tidy || echo clang-tidy
   have_fuzzer_runtime || echo "libclang-rt-$(llvm_version)-dev"
   have x86_64-w64-mingw32-g++ || echo g++-mingw-w64-x86-64
   have wine || echo wine
@@ -87,7 +89,8 @@ run_suite() {
 }
 
 unit_and_end_to_end() {
-  cmake -S . -B build -DBUILD_TESTING=ON -DINDEXPREP_WERROR="$werror" &&
+  cmake -S . -B build -DBUILD_TESTING=ON -DINDEXPREP_WERROR="$werror" \
+    -DCMAKE_EXPORT_COMPILE_COMMANDS=ON &&
     cmake --build build -j "$jobs" &&
     ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 }
@@ -126,8 +129,24 @@ under_sanitizers() {
     ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j "$jobs"
 }
 
+# The sources as clang-format lays them out, and clang-tidy's bugprone and performance checks
+# quiet (every finding an error), on the Linux build's compile commands.
+lint() {
+  local sources
+  mapfile -t sources < <(find base platform records peaks indexing run tests fuzz \
+    -name '*.cc' -o -name '*.h' | sort)
+  clang-format --dry-run -Werror "${sources[@]}" || return 1
+  if ! run-clang-tidy -p build -quiet -j "$jobs" \
+    "^$(pwd)/(base|platform|records|peaks|indexing|run|tests|fuzz)/" >build/clang-tidy.log 2>&1; then
+    grep -E 'warning:|error:' build/clang-tidy.log | sort -u
+    return 1
+  fi
+  echo "clang-format: ${#sources[@]} files as laid out; clang-tidy: no finding"
+}
+
 builds='have cmake && have make && have g++'
 run_suite "unit and end-to-end tests" "$builds && have_googletest" unit_and_end_to_end
+run_suite "lint" "[ -f build/compile_commands.json ] && have clang-format && have run-clang-tidy" lint
 run_suite "packages" "[ -f build/CPackConfig.cmake ] && have lintian" packages
 run_suite "dynamic build and hardening-check" "$builds && have hardening-check" \
   dynamic_build_hardening

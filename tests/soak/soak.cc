@@ -1,6 +1,6 @@
 // Random peak files and dialogues, valid, damaged and hostile, each run through the program:
-// every run must end by itself, with a status the design gives, and without a sanitizer's
-// or the runtime's complaint.
+// every run must end by itself, with one of the program's statuses, and without a
+// sanitizer's or the runtime's complaint.
 //   soak [cases] [seed]
 #include <cstdio>
 #include <cstdlib>
