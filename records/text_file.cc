@@ -1,6 +1,7 @@
 #include "records/text_file.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/padded_text.h"
 #include "records/line_end.h"
@@ -22,6 +23,29 @@ TextFile::TextFile(platform::System& system, int unit, std::string name,
       handle_(opened.handle),
       read_only_(opened.read_only),
       truncate_pending_(opened.disk_file) {}
+
+TextFile::TextFile(TextFile&& other) noexcept
+    : system_(other.system_),
+      open_(std::exchange(other.open_, false)),
+      unit_(other.unit_),
+      name_(std::move(other.name_)),
+      handle_(other.handle_),
+      read_only_(other.read_only_),
+      truncate_pending_(other.truncate_pending_),
+      complete_bytes_(other.complete_bytes_),
+      block_(other.block_),
+      rest_begin_(other.rest_begin_),
+      rest_end_(other.rest_end_),
+      at_end_(other.at_end_),
+      at_start_(other.at_start_),
+      record_start_(std::move(other.record_start_)),
+      record_bytes_(std::move(other.record_bytes_)) {}
+
+TextFile::~TextFile() {
+  if (open_) {
+    system_->close_file(handle_);
+  }
+}
 
 void TextFile::take_record(std::string_view characters, bool /*terminated*/) {
   write_record(*this, characters);
@@ -84,6 +108,18 @@ bool TextFile::refill_block(RecordRead& outcome) {
   return rest_begin_ < rest_end_;
 }
 
+// The record through a character field `width` wide into `text`: the record's first `width`
+// columns, blank-padded, at the left of a longer text; a shorter text gets the field's end.
+void take_character_field(std::string_view record, std::size_t width, std::span<char> text) {
+  std::string field(record.substr(0, width));
+  field.resize(width, ' ');
+  if (width >= text.size()) {
+    fill_padded(text, std::string_view(field).substr(width - text.size()));
+  } else {
+    fill_padded(text, field);
+  }
+}
+
 // Only the columns the field takes are kept; the rest of a longer record passes through the
 // block unkept, so a line of any length costs no more memory than one block.
 RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text) {
@@ -119,14 +155,7 @@ RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text) 
   if (!record) {
     return RecordRead::end_of_file;
   }
-  // The character field: the record's first `width` columns, blank-padded.
-  std::string field(record->substr(0, width));
-  field.resize(width, ' ');
-  if (width >= text.size()) {
-    fill_padded(text, std::string_view(field).substr(width - text.size()));
-  } else {
-    fill_padded(text, field);
-  }
+  take_character_field(*record, width, text);
   return RecordRead::record;
 }
 
@@ -156,6 +185,7 @@ void write_record(TextFile& file, std::string_view characters) {
 }
 
 void close_text_file(TextFile& file) {
+  file.open_ = false;
   const platform::SystemCode code = file.system_->close_file(file.handle_);
   if (code != platform::kSuccess) {
     report_run_time_error(*file.system_, {kCloseError, file.unit_, file.name_, code});

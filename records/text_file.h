@@ -24,6 +24,14 @@ enum class RecordRead { record, end_of_file, read_error };
 class TextFile final : public RecordDestination {
  public:
   TextFile(platform::System& system, int unit, std::string name, platform::OpenedFile opened);
+  /// One owner at a time: a copy would close the file twice.
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  TextFile(TextFile&& other) noexcept;
+  TextFile& operator=(TextFile&&) = delete;
+  /// Closes the file if `close_text_file` has not (only a run that ends otherwise leaves one
+  /// open); a failure here goes unreported, as the run is over.
+  ~TextFile();
 
   int unit() const { return unit_; }
   /// The full path, as used for the system calls and named in reports.
@@ -43,6 +51,7 @@ class TextFile final : public RecordDestination {
   static constexpr std::size_t kBlockSize = 4096;
 
   platform::System* system_;
+  bool open_ = true;  ///< false once closed, or moved from
   int unit_;
   std::string name_;
   platform::FileHandle handle_;
