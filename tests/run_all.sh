@@ -48,7 +48,7 @@ missing_packages() {
   have_fuzzer_runtime || echo "libclang-rt-$(llvm_version)-dev"
   have x86_64-w64-mingw32-g++ || echo g++-mingw-w64-x86-64
   have wine || echo wine
-  have wine64 || echo wine64
+  [ -x /usr/lib/wine/wine64 ] || echo wine64  # the 64-bit loader is not on PATH
   have lintian || echo lintian
   have hardening-check || echo devscripts
   [ -d /usr/share/groff/current/font/devhtml ] || echo groff
