@@ -1,7 +1,6 @@
 #include "records/text_file.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "base/padded_text.h"
 #include "records/line_end.h"
@@ -24,25 +23,8 @@ TextFile::TextFile(platform::System& system, int unit, std::string name,
       read_only_(opened.read_only),
       truncate_pending_(opened.disk_file) {}
 
-TextFile::TextFile(TextFile&& other) noexcept
-    : system_(other.system_),
-      open_(std::exchange(other.open_, false)),
-      unit_(other.unit_),
-      name_(std::move(other.name_)),
-      handle_(other.handle_),
-      read_only_(other.read_only_),
-      truncate_pending_(other.truncate_pending_),
-      complete_bytes_(other.complete_bytes_),
-      block_(other.block_),
-      rest_begin_(other.rest_begin_),
-      rest_end_(other.rest_end_),
-      at_end_(other.at_end_),
-      at_start_(other.at_start_),
-      record_start_(std::move(other.record_start_)),
-      record_bytes_(std::move(other.record_bytes_)) {}
-
 TextFile::~TextFile() {
-  if (open_) {
+  if (open_.value) {
     system_->close_file(handle_);
   }
 }
@@ -185,7 +167,7 @@ void write_record(TextFile& file, std::string_view characters) {
 }
 
 void close_text_file(TextFile& file) {
-  file.open_ = false;
+  file.open_.value = false;
   const platform::SystemCode code = file.system_->close_file(file.handle_);
   if (code != platform::kSuccess) {
     report_run_time_error(*file.system_, {kCloseError, file.unit_, file.name_, code});

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/system.h"
 #include "records/record_formatter.h"
@@ -27,7 +28,7 @@ class TextFile final : public RecordDestination {
   /// One owner at a time: a copy would close the file twice.
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
-  TextFile(TextFile&& other) noexcept;
+  TextFile(TextFile&& other) noexcept = default;
   TextFile& operator=(TextFile&&) = delete;
   /// Closes the file if `close_text_file` has not (only a run that ends otherwise leaves one
   /// open); a failure here goes unreported, as the run is over.
@@ -50,8 +51,16 @@ class TextFile final : public RecordDestination {
 
   static constexpr std::size_t kBlockSize = 4096;
 
+  /// True until the file is closed; a TextFile moved from holds false, so one closes it.
+  struct StillOpen {
+    bool value = true;
+    StillOpen() = default;
+    StillOpen(StillOpen&& other) noexcept : value(std::exchange(other.value, false)) {}
+    StillOpen& operator=(StillOpen&&) = delete;
+  };
+
   platform::System* system_;
-  bool open_ = true;  ///< false once closed, or moved from
+  StillOpen open_;
   int unit_;
   std::string name_;
   platform::FileHandle handle_;

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
+#include "base/padded_text.h"
+
 namespace indexprep {
 
 namespace {
-
-bool is_blank(std::string_view argument) {
-  return std::all_of(argument.begin(), argument.end(), [](char c) { return c == ' '; });
-}
 
 // Windows' own way to ask for help, which would otherwise name a file at the drive's root.
 bool is_slash_help(std::string_view argument) {
@@ -43,7 +41,7 @@ CommandLine read_command_line(const std::vector<std::string>& arguments, bool sl
       }
       return {CommandLine::Request::unknown_option, 0, argument};
     }
-    if (!is_blank(argument)) {
+    if (!all_blanks(argument)) {
       ++names;
       line.name_argument = static_cast<int>(index) + 1;
     }

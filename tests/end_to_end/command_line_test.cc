@@ -70,10 +70,7 @@ TEST_F(CommandLine, OneNameRunsWhereverItStands) {
     fs::create_directory(work());
     write_file(work() / c.name, kPeaks);
     const RunResult result = run(c.arguments, (c.asked ? c.name + "\n" : "") + "0\n\n\n\n");
-    std::string progress;
-    for (int file = 0; file < 3; ++file) {
-      progress += title(c.name, "   0.000   1");
-    }
+    const std::string progress = titles(3, c.name, "   0.000   1");
     EXPECT_EQ(result.output, kBanner + (c.asked ? kFilePrompt : "") + kShiftPrompt + kColumnPrompt +
                                  "  20.000    10\r\n" + kPause + progress + kPause)
         << c.name;

@@ -32,4 +32,13 @@ inline std::string title(const std::string& name, const std::string& shift_and_c
   return " " + name + std::string(60 - name.size(), ' ') + shift_and_count + "\r\n";
 }
 
+/// The progress lines of `count` files, one title each.
+inline std::string titles(int count, const std::string& name, const std::string& shift_and_count) {
+  std::string lines;
+  for (int file = 0; file < count; ++file) {
+    lines += title(name, shift_and_count);
+  }
+  return lines;
+}
+
 }  // namespace indexprep::end_to_end

@@ -2,9 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <string_view>
-
+#include "base/padded_text.h"
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/scratch_run.h"
 
@@ -13,14 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
-
-std::string_view rstrip(std::string_view text) {
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-std::string_view strip(std::string_view text) {
-  const std::string_view right = rstrip(text);
-  return right.substr(std::min(right.size(), right.find_first_not_of(' ')));
-}
 
 class Dialogue : public ScratchRun {};
 
@@ -48,8 +38,7 @@ TEST_F(Dialogue, FileReallyNamedLikeAnOptionIsReachedThroughItsDirectory) {
   const RunResult result = run({"./-h"}, "0\n\n\n\n");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause +
-                               title("./-h", "   0.000   1") + title("./-h", "   0.000   1") +
-                               title("./-h", "   0.000   1") + kPause);
+                               titles(3, "./-h", "   0.000   1") + kPause);
   EXPECT_EQ(files_in(work()).size(), 4u);  // -h, .tre, .ito, .dic
 }
 
@@ -116,8 +105,7 @@ TEST_F(Dialogue, LastReplyWithoutLineEndStillCounts) {
   EXPECT_EQ(result.status, 0);
   // Both pauses meet the end of input and go on.
   EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + silicon_echo() + kPause +
-                               title("si.pks", "   0.050   9") + title("si.pks", "   0.050   9") +
-                               title("si.pks", "   0.050   9") + kPause);
+                               titles(3, "si.pks", "   0.050   9") + kPause);
   EXPECT_EQ(files_in(work()).at("si.tre"), golden_file("argument-default-columns/after/si.tre"));
 }
 
@@ -127,8 +115,7 @@ TEST_F(Dialogue, ColumnReplyWithASyntaxErrorLeavesBothColumnsAtZero) {
   EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + " *** Error in line: 2 x" +
                                std::string(77, ' ') + "\r\n" +
                                "   0.000     0\r\n   0.000     0\r\n" + kPause +
-                               title("p.pks", "   0.000   2") + title("p.pks", "   0.000   2") +
-                               title("p.pks", "   0.000   2") + kPause);
+                               titles(3, "p.pks", "   0.000   2") + kPause);
   EXPECT_EQ(result.status, 0);
 }
 
@@ -150,8 +137,7 @@ TEST_F(Dialogue, PowerOfNotANumberIsNotANumberAndNoSyntaxError) {
   put("p.pks", "10 0/0^2 20\r\n");  // the unused second field
   const RunResult result = run({"p.pks"}, "0\n\n\n\n");
   EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause +
-                               title("p.pks", "   0.000   1") + title("p.pks", "   0.000   1") +
-                               title("p.pks", "   0.000   1") + kPause);
+                               titles(3, "p.pks", "   0.000   1") + kPause);
   EXPECT_EQ(result.status, 0);
 }
 
@@ -187,14 +173,12 @@ TEST_F(Dialogue, OutputThatIsThePeakFileItselfIsNeverOpened) {
   for (const Case& c : cases) {
     fs::remove_all(work());
     fs::create_directory(work());
-    const std::string stored = std::string(strip(c.name));
+    const std::string stored(strip_blanks(c.name));
     put(stored, peaks);
     const RunResult result = c.typed ? run({}, c.name + "\n0\n\n\n\n") : run({c.name}, "0\n\n\n\n");
     // The title shows the name as given: leading blanks and all.
-    std::string progress;
-    for (int file = 0; file <= c.files_written; ++file) {
-      progress += title(std::string(rstrip(c.name)), "   0.000   1");
-    }
+    const std::string shown(c.name.substr(0, length_without_trailing_blanks(c.name)));
+    const std::string progress = titles(c.files_written + 1, shown, "   0.000   1");
     EXPECT_EQ(result.output, kBanner + (c.typed ? kFilePrompt : "") + kShiftPrompt + kColumnPrompt +
                                  "  20.000    10\r\n" + kPause + progress + kFileError + kPause)
         << "'" << c.name << "'";
@@ -225,9 +209,7 @@ TEST_F(Dialogue, CommandAtThePauseReadsTheNextLineItself) {
   const RunResult result =
       run({"si.pks"}, "0\n\n" + command + "\n" + on_target("hello\n", "hello\r\n") + "\n\n");
   const std::string before = kBanner + kShiftPrompt + kColumnPrompt + "  20.000    10\r\n" + kPause;
-  const std::string after = kPause + title("si.pks", "   0.000   1") +
-                            title("si.pks", "   0.000   1") + title("si.pks", "   0.000   1") +
-                            kPause;
+  const std::string after = kPause + titles(3, "si.pks", "   0.000   1") + kPause;
   ASSERT_GT(result.output.size(), before.size() + after.size());
   EXPECT_EQ(result.output.substr(0, before.size()), before);
   EXPECT_EQ(result.output.substr(result.output.size() - after.size()), after);

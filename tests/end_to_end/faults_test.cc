@@ -100,8 +100,7 @@ TEST_F(Faults, FifoAsThePeakFileIsReadToItsEnd) {
   const RunResult result = run_program(fifo);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.output, kBannerAndPrompts + silicon_echo() + kPause +
-                               title("f.pks", "   0.050   9") + title("f.pks", "   0.050   9") +
-                               title("f.pks", "   0.050   9") + kPause);
+                               titles(3, "f.pks", "   0.050   9") + kPause);
 }
 
 // `head`, `blanks` blanks and `tail`, written a piece at a time: the test itself holds no

@@ -19,10 +19,6 @@ class WindowsHabits : public ScratchRun {};
 const std::string kPeaks = "10 0 20\r\n";
 const std::string kEcho = "  20.000    10\r\n";
 
-std::string three_titles(const std::string& name) {
-  return title(name, "   0.000   1") + title(name, "   0.000   1") + title(name, "   0.000   1");
-}
-
 const char* helper(const char* variable) {
   const char* path = std::getenv(variable);
   return testing_windows() ? path : nullptr;
@@ -36,8 +32,7 @@ TEST_F(WindowsHabits, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
   EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kEcho + "  40.000    30\r\n" +
                                " *** Error in line: " + mark + "50 0 60" +
                                std::string(80 - 10, ' ') + "\r\n" + kPause +
-                               title("bom.pks", "   0.000   2") + title("bom.pks", "   0.000   2") +
-                               title("bom.pks", "   0.000   2") + kPause);
+                               titles(3, "bom.pks", "   0.000   2") + kPause);
   EXPECT_EQ(result.status, 0);
 }
 
@@ -60,7 +55,7 @@ TEST_F(WindowsHabits, TypedNameInQuotesIsTheNameInsideOnWindows) {
   const RunResult result = run({}, "\"si.pks\"\n0\n\n\n\n");
   if (testing_windows()) {
     EXPECT_EQ(result.output, kBanner + kFilePrompt + kShiftPrompt + kColumnPrompt + kEcho + kPause +
-                                 three_titles("si.pks") + kPause);
+                                 titles(3, "si.pks", "   0.000   1") + kPause);
     EXPECT_EQ(files_in(work()).size(), 4u);
   } else {  // a POSIX name may hold quotes; this one names no file
     EXPECT_EQ(result.output,
@@ -79,7 +74,7 @@ TEST_F(WindowsHabits, PeakFileOpenInASpreadsheetIsStillRead) {
                                  scratch() / "holder.out", "held");
   const RunResult result = run({"si.pks"}, "0\n\n\n\n");
   EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kEcho + kPause +
-                               three_titles("si.pks") + kPause);
+                               titles(3, "si.pks", "   0.000   1") + kPause);
   EXPECT_EQ(result.status, 0);
 }
 
