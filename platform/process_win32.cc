@@ -130,9 +130,7 @@ ConsoleByte Win32System::read_console_byte() {
     }
     return {ConsoleByte::Outcome::byte, byte, kSuccess};
   }
-  DWORD console_mode = 0;
-  if ((code == ERROR_SUCCESS || code == ERROR_OPERATION_ABORTED) &&
-      ::GetConsoleMode(input, &console_mode)) {
+  if ((code == ERROR_SUCCESS || code == ERROR_OPERATION_ABORTED) && input_is_console_) {
     ::Sleep(kControlEventGrace);
   }
   if (code == ERROR_SUCCESS || code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF ||

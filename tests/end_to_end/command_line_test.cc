@@ -30,8 +30,8 @@ TEST_F(CommandLine, ArgumentsThatAreNoPeakFileEndTheRunWithStatus2) {
       {{"a.pks", "b.pks"}, one_at_a_time},  // what `indexprep *.pks` gives
       {{"a.pks", "--", "-b.pks"}, one_at_a_time},
   };
-  write_file(work() / "a.pks", kPeaks);
-  write_file(work() / "b.pks", kPeaks);
+  put("a.pks", kPeaks);
+  put("b.pks", kPeaks);
   for (const Case& c : cases) {
     const RunResult result = run(c.arguments, "0\n\n\n\n");
     EXPECT_EQ(result.output, "") << c.arguments.front();
@@ -68,7 +68,7 @@ TEST_F(CommandLine, OneNameRunsWhereverItStands) {
   for (const Case& c : cases) {
     fs::remove_all(work());
     fs::create_directory(work());
-    write_file(work() / c.name, kPeaks);
+    put(c.name, kPeaks);
     const RunResult result = run(c.arguments, (c.asked ? c.name + "\n" : "") + "0\n\n\n\n");
     const std::string progress = titles(3, c.name, "   0.000   1");
     EXPECT_EQ(result.output, kBanner + (c.asked ? kFilePrompt : "") + kShiftPrompt + kColumnPrompt +

@@ -26,7 +26,7 @@ const char* helper(const char* variable) {
 
 TEST_F(WindowsHabits, ByteOrderMarkBeforeTheFirstLineIsSkipped) {
   const std::string mark = "\xEF\xBB\xBF";
-  write_file(work() / "bom.pks", mark + kPeaks + "30 0 40\r\n" + mark + "50 0 60\r\n");
+  put("bom.pks", mark + kPeaks + "30 0 40\r\n" + mark + "50 0 60\r\n");
   const RunResult result = run({"bom.pks"}, "0\n\n\n\n");
   // Before a later line the same bytes are characters no field may hold.
   EXPECT_EQ(result.output, kBanner + kShiftPrompt + kColumnPrompt + kEcho + "  40.000    30\r\n" +
@@ -51,7 +51,7 @@ TEST_F(WindowsHabits, HelpAskedTheWindowsWay) {
 }
 
 TEST_F(WindowsHabits, TypedNameInQuotesIsTheNameInsideOnWindows) {
-  write_file(work() / "si.pks", kPeaks);
+  put("si.pks", kPeaks);
   const RunResult result = run({}, "\"si.pks\"\n0\n\n\n\n");
   if (testing_windows()) {
     EXPECT_EQ(result.output, kBanner + kFilePrompt + kShiftPrompt + kColumnPrompt + kEcho + kPause +
@@ -69,7 +69,7 @@ TEST_F(WindowsHabits, PeakFileOpenInASpreadsheetIsStillRead) {
   if (hold_open == nullptr) {
     GTEST_SKIP() << "only Windows keeps others from writing a file that is open";
   }
-  write_file(work() / "si.pks", kPeaks);
+  put("si.pks", kPeaks);
   const BackgroundProcess holder({"wine", hold_open, (work() / "si.pks").string(), "read"},
                                  scratch() / "holder.out", "held");
   const RunResult result = run({"si.pks"}, "0\n\n\n\n");
@@ -83,12 +83,11 @@ TEST_F(WindowsHabits, CommandProcessorPlantedBesideTheProgramOrThePeaksIsNotRun)
   if (show_arguments == nullptr) {
     GTEST_SKIP() << "Windows looks for a bare cmd.exe in the program's and the current folder";
   }
-  write_file(work() / "si.pks", kPeaks);
+  put("si.pks", kPeaks);
   RunRequest planted = request({"si.pks"}, "0\n\necho from the real one\n\n\n");
   planted.run_copy = true;
-  const fs::path copy = RunRequest::copy_beside(work());
-  fs::create_directories(copy.parent_path());
-  for (const fs::path& folder : {work(), copy.parent_path()}) {
+  // The peak folder, and the folder of the copy of the program that runs.
+  for (const fs::path& folder : {work(), RunRequest::copy_beside(work()).parent_path()}) {
     fs::copy_file(show_arguments, folder / "cmd.exe", fs::copy_options::overwrite_existing);
   }
   const RunResult result = run_program(planted);
@@ -103,7 +102,7 @@ TEST_F(WindowsHabits, PauseLineStartingWithAQuoteRunsAsTyped) {
   if (show_arguments == nullptr) {
     GTEST_SKIP() << "cmd.exe takes off the first and last quote of a line it is given";
   }
-  write_file(work() / "si.pks", kPeaks);
+  put("si.pks", kPeaks);
   fs::create_directories(work() / "tool dir");
   fs::copy_file(show_arguments, work() / "tool dir" / "show.exe");
   const std::string line = "\"" + shown_path(work() / "tool dir" / "show.exe") + "\" \"si.tre\"";
