@@ -1,23 +1,49 @@
 #include "indexing/dicvol_file_writer.h"
 
+#include <string>
+
 #include "indexing/output_file.h"
+#include "records/output_fields.h"
 
 namespace indexprep {
 
-void write_dicvol_records(RecordDestination& file, const PeakTable& table, float sample_shift) {
-  static constexpr Layout kCount(R"(I3, " 2 1 1 1 1 1 0")");
-  static constexpr Layout kCellLimits(R"("25. 25. 25. 10. 1500. 90. 130.")");
-  static constexpr Layout kWavelength(R"("1.54056 0. 0. 0.")");
-  static constexpr Layout kPositionErrorAndMerit(R"("0.03 0.")");
+namespace {
+
+// DICVOL's cards read reals: a whole number keeps its point ("1500.").
+std::string card_real(double value) {
+  std::string text = shortest_decimal(value);
+  if (text.find('.') == std::string::npos) {
+    text += '.';
+  }
+  return text;
+}
+
+}  // namespace
+
+void write_dicvol_records(RecordDestination& file, const PeakTable& table,
+                          const IndexingSettings& settings) {
+  static constexpr Layout kCountAndSystems(R"(I3, " 2 1 1 1 1 1 ", I1)");
+  static constexpr Layout kCellLimits(R"(A, " ", A, " ", A, " 10. ", A, " 90. ", A)");
+  static constexpr Layout kWavelength(R"(A, " 0. 0. 0.")");
+  static constexpr Layout kPositionErrorAndMerit(R"(A, " 0.")");
   static constexpr Layout kPeak("F7.3");
   static constexpr Layout kClosing(R"(" ")");
   PeakValues storage;
-  const RecordValue count[] = {table.count};
-  write_records(file, kCount, count);
-  write_records(file, kCellLimits);
-  write_records(file, kWavelength);
-  write_records(file, kPositionErrorAndMerit);
-  write_records(file, kPeak, peak_values(table, sample_shift, nullptr, storage));
+  const RecordValue count[] = {table.count, settings.triclinic ? 1 : 0};
+  write_records(file, kCountAndSystems, count);
+  const std::string edge = card_real(settings.max_edge);
+  const std::string volume = card_real(settings.max_volume);
+  const std::string beta = card_real(settings.max_beta);
+  const RecordValue limits[] = {std::string_view(edge), std::string_view(edge),
+                                std::string_view(edge), std::string_view(volume),
+                                std::string_view(beta)};
+  write_records(file, kCellLimits, limits);
+  const RecordValue wavelength[] = {std::string_view(settings.wavelength_text)};
+  write_records(file, kWavelength, wavelength);
+  const std::string tolerance = card_real(settings.tolerance);
+  const RecordValue position_error[] = {std::string_view(tolerance)};
+  write_records(file, kPositionErrorAndMerit, position_error);
+  write_records(file, kPeak, peak_values(table, settings, nullptr, storage));
   write_records(file, kClosing);
 }
 

@@ -43,14 +43,15 @@ struct Outputs {
 };
 
 Outputs write_all(const std::vector<Peak>& peaks, float shift = 0.0f,
-                  const std::string& input = "p.pks") {
+                  const std::string& input = "p.pks", IndexingSettings settings = {}) {
   platform::FakeSystem system;
   const LongText name(input);
   const FileTitle title = {name.view(), shift};
+  settings.sample_shift = shift;
   const PeakTable table = table_of(peaks);
-  EXPECT_TRUE(write_output_file(system, "p.tre", title, table, write_treor_records));
-  EXPECT_TRUE(write_output_file(system, "p.ito", title, table, write_ito_records));
-  EXPECT_TRUE(write_output_file(system, "p.dic", title, table, write_dicvol_records));
+  EXPECT_TRUE(write_output_file(system, "p.tre", title, table, settings, write_treor_records));
+  EXPECT_TRUE(write_output_file(system, "p.ito", title, table, settings, write_ito_records));
+  EXPECT_TRUE(write_output_file(system, "p.dic", title, table, settings, write_dicvol_records));
   EXPECT_EQ(system.open_file_count(), 0u);
   return {system.files["/lab/p.tre"].content, system.files["/lab/p.ito"].content,
           system.files["/lab/p.dic"].content};
@@ -137,7 +138,7 @@ TEST(FileWriters, ExistingLongerFileIsCutToTheNewRecords) {
   system.files["/lab/p.dic"].content = std::string(5000, 'x');
   const LongText name("p.pks");
   const FileTitle peak_file = {name.view(), 0.0f};
-  ASSERT_TRUE(write_output_file(system, "p.dic", peak_file, table_of({}), write_dicvol_records));
+  ASSERT_TRUE(write_output_file(system, "p.dic", peak_file, table_of({}), {}, write_dicvol_records));
   EXPECT_EQ(system.files["/lab/p.dic"].content,
             title("   0.000   0") + "  0 2 1 1 1 1 1 0\r\n" + kDicvolParameters + "\r\n \r\n");
 }
@@ -148,7 +149,8 @@ TEST(FileWriters, RefuseAnOutputThatIsThePeakFileItself) {
   const LongText name("x.tre");
   const FileTitle peak_file = {name.view(), 0.0f};
   EXPECT_FALSE(
-      write_output_file(system, "x.tre", peak_file, table_of({{20.0f, 10}}), write_treor_records));
+      write_output_file(system, "x.tre", peak_file, table_of({{20.0f, 10}}), {},
+                                 write_treor_records));
   EXPECT_EQ(system.files["/lab/x.tre"].content, "10 0 20\r\n");
 }
 
@@ -158,7 +160,8 @@ TEST(FileWriters, UnopenableFileIsReportedBackWithNothingWritten) {
   const LongText name("p.pks");
   const FileTitle peak_file = {name.view(), 0.0f};
   EXPECT_FALSE(
-      write_output_file(system, "p.ito", peak_file, table_of({{20.0f, 10}}), write_ito_records));
+      write_output_file(system, "p.ito", peak_file, table_of({{20.0f, 10}}), {},
+                                 write_ito_records));
   EXPECT_EQ(system.file_writes, 0);
 }
 

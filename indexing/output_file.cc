@@ -16,30 +16,36 @@ constexpr int kOutputFileUnit = 2;
 }  // namespace
 
 bool write_output_file(platform::System& system, std::string_view output_name,
-                       const FileTitle& title, const PeakTable& table, FileBody write_body) {
+                       const FileTitle& title, const PeakTable& table,
+                       const IndexingSettings& settings, FileBody write_body,
+                       OutputRefusal* refusal) {
+  OutputRefusal why;
   // Compared as they will be opened: ' x.tre' and 'x.tre' are one file.
   const std::optional<std::string> input = text_file_path(system, title.input_name);
   const std::optional<std::string> output = text_file_path(system, output_name);
-  if (input && output && system.same_existing_file(*input, *output)) {
-    return false;
-  }
+  why.is_peak_file = input && output && system.same_existing_file(*input, *output);
   std::optional<TextFile> file =
-      open_text_file(system, kOutputFileUnit, output_name, platform::FileRole::output);
+      why.is_peak_file ? std::nullopt
+                       : open_text_file(system, kOutputFileUnit, output_name,
+                                        platform::FileRole::output, &why.failure);
   if (!file) {
+    if (refusal != nullptr) {
+      *refusal = why;
+    }
     return false;
   }
   write_title_record(*file, title, table.count);
-  write_body(*file, table, title.sample_shift);
+  write_body(*file, table, settings);
   close_text_file(*file);
   return true;
 }
 
-std::span<const RecordValue> peak_values(const PeakTable& table, float sample_shift,
+std::span<const RecordValue> peak_values(const PeakTable& table, const IndexingSettings& settings,
                                          IntensityScale scale, PeakValues& storage) {
-  const float offset = shift_offset(sample_shift);
+  const float offset = shift_offset(settings.sample_shift, settings.radius);
   std::size_t filled = 0;
   for (std::size_t peak = 0; peak < static_cast<std::size_t>(table.count); ++peak) {
-    storage[filled++] = corrected_two_theta(table.two_theta[peak], offset);
+    storage[filled++] = corrected_two_theta(table.two_theta[peak], offset, settings.zero_error);
     if (scale != nullptr) {
       storage[filled++] = scale(table.intensity[peak], table.largest);
     }

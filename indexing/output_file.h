@@ -8,27 +8,38 @@
 #include <string_view>
 
 #include "indexing/file_title.h"
+#include "indexing/indexing_settings.h"
 #include "peaks/peak_table.h"
 #include "platform/system.h"
 #include "records/record_formatter.h"
 
 namespace indexprep {
 
-/// Writes the records of one file after its title, from the peaks and the shift.
-using FileBody = void (*)(RecordDestination& file, const PeakTable& table, float sample_shift);
+/// Writes the records of one file after its title, from the peaks and the settings.
+using FileBody = void (*)(RecordDestination& file, const PeakTable& table,
+                          const IndexingSettings& settings);
+
+/// Why an output file was not written.
+struct OutputRefusal {
+  bool is_peak_file = false;  ///< it is the peak file itself
+  platform::SystemCode failure = platform::kSuccess;  ///< otherwise the system's reason, if any
+};
 
 /// Opens `output_name` as unit 2, writes the title record and `write_body`'s records, and
 /// closes it. False, with nothing written, when the file cannot be opened or is the peak file
-/// itself (which writing would destroy: the input 'x.tre' names its TREOR file 'x.tre').
+/// itself (which writing would destroy: the input 'x.tre' names its TREOR file 'x.tre'); then
+/// `refusal`, when given, says which.
 bool write_output_file(platform::System& system, std::string_view output_name,
-                       const FileTitle& title, const PeakTable& table, FileBody write_body);
+                       const FileTitle& title, const PeakTable& table,
+                       const IndexingSettings& settings, FileBody write_body,
+                       OutputRefusal* refusal = nullptr);
 
 using IntensityScale = std::int32_t (*)(std::int32_t intensity, std::int32_t largest);
 using PeakValues = std::array<RecordValue, std::size_t{2} * PeakTable::kCapacity>;
 
 /// The corrected 2θ of every peak in order, each followed by its intensity scaled by `scale`
 /// when there is one, stored in `storage`.
-std::span<const RecordValue> peak_values(const PeakTable& table, float sample_shift,
+std::span<const RecordValue> peak_values(const PeakTable& table, const IndexingSettings& settings,
                                          IntensityScale scale, PeakValues& storage);
 
 }  // namespace indexprep

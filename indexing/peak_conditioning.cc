@@ -1,5 +1,6 @@
 #include "indexing/peak_conditioning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -39,14 +40,26 @@ void sort_peaks(PeakTable& table) {
   }
 }
 
-float shift_offset(float sample_shift) {
-  return round_to_single(static_cast<double>(sample_shift) * static_cast<double>(shift_factor));
+void keep_first_peaks(PeakTable& table, int count) {
+  if (table.count <= count) {
+    return;
+  }
+  table.count = count;
+  table.largest = 0;
+  for (std::size_t peak = 0; peak < static_cast<std::size_t>(count); ++peak) {
+    table.largest = std::max(table.largest, table.intensity[peak]);
+  }
 }
 
-float corrected_two_theta(float two_theta, float offset) {
-  const double theta = static_cast<double>(two_theta) / static_cast<double>(angle_divisor);
-  return round_to_single(static_cast<double>(two_theta) -
-                         std::cos(theta) * static_cast<double>(offset));
+float shift_offset(float sample_shift, double radius) {
+  const float factor = round_to_single(static_cast<double>(angle_divisor) / radius);
+  return round_to_single(static_cast<double>(sample_shift) * static_cast<double>(factor));
+}
+
+float corrected_two_theta(float two_theta, float offset, double zero_error) {
+  const double angle = static_cast<double>(two_theta) - zero_error;
+  const double theta = angle / static_cast<double>(angle_divisor);
+  return round_to_single(angle - std::cos(theta) * static_cast<double>(offset));
 }
 
 std::int32_t treor_intensity(std::int32_t intensity, std::int32_t largest) {

@@ -18,11 +18,17 @@ inline constexpr float shift_factor = 0.45836627f;
 /// their file order, and angles that are not numbers come last, also in file order.
 void sort_peaks(PeakTable& table);
 
-/// The single-precision offset a = shift × `shift_factor` that a writer forms once.
-float shift_offset(float sample_shift);
+/// Keeps peaks 1 to `count` of a longer table, their largest intensity taken again, so that
+/// the files hold the kept peaks as if the list had held only those.
+void keep_first_peaks(PeakTable& table, int count);
 
-/// 2θ − cos(2θ / `angle_divisor`) × `offset`, in double precision, rounded to single.
-float corrected_two_theta(float two_theta, float offset);
+/// The single-precision offset a = shift × f that a writer forms once, where f is
+/// `angle_divisor` / `radius` rounded to single precision (`shift_factor` at 250 mm).
+float shift_offset(float sample_shift, double radius = 250);
+
+/// t − cos(t / `angle_divisor`) × `offset` with t = 2θ − `zero_error`, in double precision,
+/// rounded to single.
+float corrected_two_theta(float two_theta, float offset, double zero_error = 0);
 
 /// The intensity scaled so that `largest` is 9999, truncated; 0 for an intensity below 0 or
 /// when `largest` is 0.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/conversions.h"
+#include "peaks/bragg_angle.h"
 #include "records/text_file.h"
 
 namespace indexprep {
@@ -13,32 +14,102 @@ constexpr int kPeakFileUnit = 1;
 constexpr std::size_t kPeakLineColumns = 80;
 constexpr int kMostFieldsPerLine = 9;
 
-bool ends_the_list(const LongText& line) {
-  return line.equals("E") || line.is_blank() || line.equals("e");
+bool ends_the_list(const LongText& line, bool export_file) {
+  if (line.equals("E") || line.is_blank() || line.equals("e")) {
+    return true;
+  }
+  if (!export_file) {
+    return false;
+  }
+  const std::string_view text = line.trimmed();
+  return text.size() == 3 && (text[0] | 0x20) == 'e' && (text[1] | 0x20) == 'n' &&
+         (text[2] | 0x20) == 'd';
 }
+
+// Holds the error record the field parser writes, so that a header line of an export can be
+// skipped without it while every other refused line still shows it.
+class HeldRecord final : public RecordDestination {
+ public:
+  void take_record(std::string_view characters, bool /*terminated*/) override {
+    characters_.assign(characters);
+  }
+  void hand_on(RecordDestination& destination) const {
+    destination.take_record(characters_, true);
+  }
+
+ private:
+  std::string characters_;
+};
 
 }  // namespace
 
-bool read_peak_list(platform::System& system, RecordDestination& console,
-                    std::string_view input_name, PeakColumns columns, FieldValues& values,
-                    LongText& line, PeakTable& table) {
-  std::optional<TextFile> file =
-      open_text_file(system, kPeakFileUnit, input_name, platform::FileRole::input);
+PeakListRead read_peak_list(platform::System& system, RecordDestination& console,
+                            std::string_view input_name, const PeakReading& reading,
+                            FieldValues& values, LongText& line, PeakTable& table) {
+  PeakListRead outcome;
+  std::optional<TextFile> file = open_text_file(system, kPeakFileUnit, input_name,
+                                                platform::FileRole::input, &outcome.open_failure);
   if (!file) {
-    return false;
+    return outcome;
   }
+  outcome.opened = true;
   static constexpr Layout kEcho("F8.3, I6");
+  static constexpr Layout kNoAngle(R"(" *** No 2theta for d <= lambda/2 in line: ", A80)");
+  const PeakColumns columns = reading.columns;
+  const bool export_file = reading.habits.export_file;
   table.count = 0;
   table.largest = 0;
-  while (table.count < PeakTable::kCapacity &&
-         read_record(*file, kPeakLineColumns, line.characters()) == RecordRead::record &&
-         !ends_the_list(line)) {
-    const int fields = parse_fields(line.view(), kMostFieldsPerLine, values, console);
-    if (fields < columns.two_theta || fields <= 0 || fields < columns.intensity) {
+  int line_number = 0;
+  const auto refuse = [&](PeakListRead::Refusal refusal) {
+    outcome.end = PeakListRead::End::refused_line;
+    outcome.refusal = refusal;
+    outcome.line_number = line_number;
+    outcome.line_text = line.view().substr(0, kPeakLineColumns);
+  };
+  for (;;) {
+    if (table.count >= PeakTable::kCapacity) {
+      outcome.end = PeakListRead::End::full;
       break;
     }
+    if (read_record(*file, kPeakLineColumns, line.characters()) != RecordRead::record) {
+      break;
+    }
+    ++line_number;
+    undo_export_habits(line.characters().first(kPeakLineColumns), reading.habits);
+    const bool in_header = export_file && table.count == 0;
+    if (ends_the_list(line, export_file) && !(in_header && line.is_blank())) {
+      outcome.end = PeakListRead::End::end_line;
+      break;
+    }
+    HeldRecord error_record;
+    const int fields = parse_fields(line.view(), kMostFieldsPerLine, values, error_record);
+    const bool too_few =
+        fields < columns.two_theta || fields <= 0 || fields < columns.intensity;
+    if (too_few && in_header) {
+      ++outcome.header_lines;
+      continue;
+    }
+    if (too_few) {
+      if (fields == kSyntaxError) {
+        error_record.hand_on(console);
+      }
+      refuse(fields == kSyntaxError ? PeakListRead::Refusal::syntax_error
+                                    : PeakListRead::Refusal::too_few_fields);
+      break;
+    }
+    float two_theta = columns.two_theta >= 1 ? values.slot(columns.two_theta) : 0.0f;
+    if (reading.d_spacing_wavelength > 0) {
+      const std::optional<float> angle = bragg_two_theta(two_theta, reading.d_spacing_wavelength);
+      if (!angle) {
+        const RecordValue refused[] = {line.view()};
+        write_records(console, kNoAngle, refused);
+        refuse(PeakListRead::Refusal::no_angle);
+        break;
+      }
+      two_theta = *angle;
+    }
     const auto peak = static_cast<std::size_t>(table.count++);
-    table.two_theta[peak] = columns.two_theta >= 1 ? values.slot(columns.two_theta) : 0.0f;
+    table.two_theta[peak] = two_theta;
     if (columns.intensity >= 1) {
       table.intensity[peak] = truncate_to_int32(values.slot(columns.intensity));
     }
@@ -47,7 +118,7 @@ bool read_peak_list(platform::System& system, RecordDestination& console,
     write_records(console, kEcho, echo);
   }
   close_text_file(*file);
-  return true;
+  return outcome;
 }
 
 }  // namespace indexprep

@@ -14,19 +14,26 @@ struct Reading {
   bool opened;
   PeakTable table;
   std::string console;
+  PeakListRead outcome;
 };
 
-Reading read(const std::string& file_content, PeakColumns columns = {3, 1},
-             FieldValues values = {}) {
+Reading read_with(const std::string& file_content, PeakReading rules, FieldValues values = {}) {
   platform::FakeSystem system;
   system.files["/lab/p.pks"].content = file_content;
   ConsoleDialogue console(system);
   LongText line;
   Reading reading{};
-  reading.opened = read_peak_list(system, console, "p.pks", columns, values, line, reading.table);
+  reading.outcome = read_peak_list(system, console, "p.pks", rules, values, line, reading.table);
+  reading.opened = reading.outcome.opened;
   reading.console = system.output;
   EXPECT_EQ(system.open_file_count(), 0u);
   return reading;
+}
+
+Reading read(const std::string& file_content, PeakColumns columns = {3, 1}) {
+  PeakReading rules;
+  rules.columns = columns;
+  return read_with(file_content, rules);
 }
 
 TEST(ReadPeakList, EchoesEachPeakAndStopsAtAnEndLine) {
@@ -116,10 +123,15 @@ TEST(ReadPeakList, MissingOrUnopenableFileFailsAndCreatesNothing) {
   FieldValues values;
   LongText line;
   PeakTable table;
-  EXPECT_FALSE(read_peak_list(system, console, "new.pks", {3, 1}, values, line, table));
+  const PeakReading rules;
+  const PeakListRead missing = read_peak_list(system, console, "new.pks", rules, values, line, table);
+  EXPECT_FALSE(missing.opened);
+  EXPECT_EQ(missing.open_failure, 2);  // the fake's ENOENT
   EXPECT_EQ(system.files.count("/lab/new.pks"), 0u);
-  EXPECT_FALSE(read_peak_list(system, console, "dir", {3, 1}, values, line, table));
-  EXPECT_TRUE(read_peak_list(system, console, "empty.pks", {3, 1}, values, line, table));
+  const PeakListRead folder = read_peak_list(system, console, "dir", rules, values, line, table);
+  EXPECT_FALSE(folder.opened);
+  EXPECT_EQ(folder.open_failure, 21);  // EISDIR
+  EXPECT_TRUE(read_peak_list(system, console, "empty.pks", rules, values, line, table).opened);
   EXPECT_EQ(table.count, 0);
   EXPECT_EQ(system.output, "");
 }

@@ -36,14 +36,22 @@ std::string FakeSystem::full_path(std::string_view name) {
 
 OpenedFile FakeSystem::open_file(const std::string& path, FileRole role) {
   const auto existing = files.find(path);
-  if ((existing == files.end() && role == FileRole::input) ||
-      (existing != files.end() && existing->second.directory)) {
-    return {};
+  if (existing == files.end() && role == FileRole::input) {
+    return {false, {}, false, 2};  // ENOENT
   }
-  const FakeFile& file = files[path];
+  if (existing != files.end() && existing->second.directory) {
+    return {false, {}, false, 21};  // EISDIR
+  }
+  if (existing != files.end() && !existing->second.regular && role == FileRole::output) {
+    return {false, {}, false, kNotARegularFile};
+  }
+  FakeFile& file = files[path];
+  if (role == FileRole::output && !file.write_protected) {
+    file.content.clear();
+  }
   const std::intptr_t handle = next_handle_++;
   open_[handle] = {path, 0};
-  return {true, {handle}, file.write_protected, true};
+  return {true, {handle}, file.write_protected};
 }
 
 BlockRead FakeSystem::read_file(FileHandle file, char* buffer, std::size_t capacity) {

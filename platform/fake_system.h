@@ -21,6 +21,7 @@ struct FakeFile {
   std::string content;
   bool write_protected = false;  ///< opens for reading only
   bool directory = false;        ///< never opens
+  bool regular = true;           ///< false for a link, FIFO or device: never opens as an output
 };
 
 class FakeSystem final : public System {
@@ -59,6 +60,9 @@ class FakeSystem final : public System {
   SystemCode close_file(FileHandle file) override;
   void close_all_files() override;
   bool same_existing_file(const std::string& first, const std::string& second) override;
+  std::vector<std::string> matching_names(const std::string& pattern) override {
+    return {pattern};
+  }
   std::string error_text(SystemCode code) override {
     return "system error " + std::to_string(code);
   }

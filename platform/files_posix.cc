@@ -38,7 +38,9 @@ std::string current_directory() {
 // The open flags for a file of `role` at `path`, before any retry.
 int open_flags(const std::string& path, FileRole role) {
   if (role == FileRole::output) {
-    return O_RDWR | O_CREAT;
+    // A link planted at an output name would send the records wherever it points, and a
+    // FIFO would hold the open until a reader came: neither is opened, neither waited for.
+    return O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
   }
   // A FIFO opened for writing as well would count the run among its writers, and its end of
   // file would never come.
@@ -98,24 +100,39 @@ std::string PosixSystem::full_path(std::string_view name) {
 OpenedFile PosixSystem::open_file(const std::string& path, FileRole role) {
   OpenedFile result;
   const int flags = open_flags(path, role);
+  const int kept_flags = flags & (O_NOFOLLOW | O_NONBLOCK);
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
   result.read_only = (flags & O_ACCMODE) == O_RDONLY;
   if (fd < 0 && !result.read_only && (errno == EACCES || errno == EROFS || errno == EPERM)) {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | kept_flags);
     result.read_only = true;
   }
   if (fd < 0) {
-    return {};
+    struct stat link = {};
+    const bool planted_link =
+        errno == ELOOP && role == FileRole::output && ::lstat(path.c_str(), &link) == 0 &&
+        S_ISLNK(link.st_mode);
+    return {false, {}, false, planted_link ? kNotARegularFile : errno};
   }
   struct stat status = {};
-  if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+  SystemCode refused = kSuccess;
+  if (::fstat(fd, &status) != 0) {
+    refused = errno;
+  } else if (S_ISDIR(status.st_mode)) {
+    refused = EISDIR;
+  } else if (role == FileRole::output && !S_ISREG(status.st_mode)) {
+    refused = kNotARegularFile;
+  } else if (role == FileRole::output && !result.read_only && ::ftruncate(fd, 0) != 0) {
+    // Cut at once, so that a run stopped after any record leaves no tail of an older file.
+    refused = errno;
+  }
+  if (refused != kSuccess) {
     ::close(fd);
-    return {};
+    return {false, {}, false, refused};
   }
   remember_open_file(fd);
   result.opened = true;
   result.handle.value = fd;
-  result.disk_file = S_ISREG(status.st_mode);
   return result;
 }
 

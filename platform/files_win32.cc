@@ -3,6 +3,8 @@
 // paths close.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/open_file_table.h"
 #include "platform/win32_system.h"
 
@@ -82,33 +84,92 @@ std::string Win32System::full_path(std::string_view name) {
   return byte_text(full);
 }
 
+namespace {
+
+// Why an opened output may not be written: a link or junction (opened as itself, never
+// followed), a device such as NUL or COM1, a pipe; kSuccess for a plain disk file.
+SystemCode output_refusal(HANDLE handle) {
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    return kNotARegularFile;
+  }
+  BY_HANDLE_FILE_INFORMATION about = {};
+  if (!::GetFileInformationByHandle(handle, &about)) {
+    return static_cast<SystemCode>(::GetLastError());
+  }
+  if ((about.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return kNotARegularFile;
+  }
+  return kSuccess;
+}
+
+}  // namespace
+
 OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
   const std::wstring wide = wide_text(path);
   OpenedFile result;
-  const DWORD disposition = role == FileRole::output ? OPEN_ALWAYS : OPEN_EXISTING;
+  const bool output = role == FileRole::output;
+  const DWORD disposition = output ? OPEN_ALWAYS : OPEN_EXISTING;
+  const DWORD flags =
+      FILE_ATTRIBUTE_NORMAL | (output ? static_cast<DWORD>(FILE_FLAG_OPEN_REPARSE_POINT) : 0);
   HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                nullptr, disposition, flags, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     // A peak file that another program holds open and keeps others from writing (as a
     // spreadsheet does) is still there to read; the run only reads it.
     const bool shared_for_reading = role == FileRole::input && code == ERROR_SHARING_VIOLATION;
     if (code != ERROR_ACCESS_DENIED && code != ERROR_WRITE_PROTECT && !shared_for_reading) {
-      return {};
+      return {false, {}, false, static_cast<SystemCode>(code)};
     }
     const DWORD sharing = shared_for_reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
-    handle = ::CreateFileW(wide.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = ::CreateFileW(wide.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, flags,
+                           nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-      return {};
+      return {false, {}, false, static_cast<SystemCode>(::GetLastError())};
     }
     result.read_only = true;
+  }
+  if (output) {
+    SystemCode refused = output_refusal(handle);
+    // Cut at once, so that a run stopped after any record leaves no tail of an older file.
+    if (refused == kSuccess && !result.read_only && !::SetEndOfFile(handle)) {
+      refused = static_cast<SystemCode>(::GetLastError());
+    }
+    if (refused != kSuccess) {
+      ::CloseHandle(handle);
+      return {false, {}, false, refused};
+    }
   }
   remember_open_file(handle);
   result.opened = true;
   result.handle.value = reinterpret_cast<std::intptr_t>(handle);
-  result.disk_file = ::GetFileType(handle) == FILE_TYPE_DISK;
   return result;
+}
+
+// The directory part of a pattern stays in front of each name found: FindFirstFile gives
+// the last component only.
+std::vector<std::string> Win32System::matching_names(const std::string& pattern) {
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    return {pattern};
+  }
+  const std::size_t cut = pattern.find_last_of("\\/:");
+  const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW found = {};
+  const HANDLE search = ::FindFirstFileW(wide_text(pattern).c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        names.push_back(folder + byte_text(found.cFileName));
+      }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+  }
+  if (names.empty()) {
+    return {pattern};
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 BlockRead Win32System::read_file(FileHandle file, char* buffer, std::size_t capacity) {

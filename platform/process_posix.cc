@@ -67,7 +67,14 @@ SystemCode PosixSystem::write_console(ConsoleStream stream, std::string_view byt
 }
 
 std::string PosixSystem::error_text(SystemCode code) {
+  if (code == kNotARegularFile) {
+    return "Not a regular file";
+  }
   return std::strerror(code);
+}
+
+std::vector<std::string> PosixSystem::matching_names(const std::string& pattern) {
+  return {pattern};  // the shell has expanded every pattern it was given
 }
 
 namespace {

@@ -149,6 +149,9 @@ SystemCode Win32System::write_console(ConsoleStream stream, std::string_view byt
 }
 
 std::string Win32System::error_text(SystemCode code) {
+  if (code == kNotARegularFile) {
+    return "Not a regular file";
+  }
   char* text = nullptr;
   const DWORD length = ::FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

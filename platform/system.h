@@ -32,11 +32,15 @@ struct FileHandle {
   std::intptr_t value = -1;
 };
 
+/// The code of an output refused because it is no regular file (a link, a FIFO, a device):
+/// no system call failed, so the system has no code of its own for it.
+inline constexpr SystemCode kNotARegularFile = -2;
+
 struct OpenedFile {
   bool opened = false;
   FileHandle handle;
   bool read_only = false;  ///< writing was refused, the file is open for reading only
-  bool disk_file = false;  ///< a regular file, which may be cut after the first record
+  SystemCode failure = kSuccess;  ///< why the file did not open, when the system said
 };
 
 struct BlockRead {
@@ -87,9 +91,11 @@ class System {
   /// no full path can be formed (the current directory is gone).
   virtual std::string full_path(std::string_view name) = 0;
 
-  /// Opens `path` for reading and writing, others allowed to read; an output is created when
-  /// missing. When the system denies writing (no access, write-protected), retries for reading
-  /// only. A directory is never opened. On failure `opened` is false and nothing was created.
+  /// Opens `path` for reading and writing, others allowed to read. An output is created when
+  /// missing and cut to empty when opened for writing; it is opened only as a regular file,
+  /// never through a link at its last component (`kNotARegularFile`). When the system denies
+  /// writing (no access, write-protected), retries for reading only. A directory is never
+  /// opened. On failure `opened` is false, `failure` says why and nothing was created.
   virtual OpenedFile open_file(const std::string& path, FileRole role) = 0;
 
   /// Reads up to `capacity` bytes at the current position into `buffer`.
@@ -110,7 +116,12 @@ class System {
   /// True when both names exist and are one and the same file (hard links included).
   virtual bool same_existing_file(const std::string& first, const std::string& second) = 0;
 
-  /// The system's message text for `code`, without a line end.
+  /// The names that `pattern` stands for, sorted, where the program itself expands `*` and `?`
+  /// in names (on Windows, whose command processor passes them through); `pattern` alone
+  /// elsewhere, and when nothing matches.
+  virtual std::vector<std::string> matching_names(const std::string& pattern) = 0;
+
+  /// The system's message text for `code` (also `kNotARegularFile`), without a line end.
   virtual std::string error_text(SystemCode code) = 0;
 
   /// Runs `command_line` through the system's command processor on the same console and

@@ -131,13 +131,20 @@ void ConsoleDialogue::stop_run(std::string_view message) {
   system_.exit_process(0);
 }
 
-void ConsoleDialogue::stop_for_usage_error(std::initializer_list<std::string> lines) {
+void ConsoleDialogue::stop_for_usage_error(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
-    write_or_report(platform::ConsoleStream::error,
-                    line + std::string(system_.error_stream_line_end()));
+    write_text_line(platform::ConsoleStream::error, line);
   }
+  end_run(2);
+}
+
+void ConsoleDialogue::write_text_line(platform::ConsoleStream stream, std::string_view text) {
+  write_or_report(stream, std::string(text) + std::string(system_.error_stream_line_end()));
+}
+
+void ConsoleDialogue::end_run(std::uint32_t status) {
   system_.close_all_files();
-  system_.exit_process(2);
+  system_.exit_process(status);
 }
 
 void ConsoleDialogue::report(const RunTimeError& error) {

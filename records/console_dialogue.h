@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/system.h"
 #include "records/layout.h"
@@ -47,7 +48,14 @@ class ConsoleDialogue final : public RecordDestination {
 
   /// Writes each of `lines` as a text line of standard error and ends the process with
   /// status 2, the status of a command line that cannot be used.
-  [[noreturn]] void stop_for_usage_error(std::initializer_list<std::string> lines);
+  [[noreturn]] void stop_for_usage_error(const std::vector<std::string>& lines);
+
+  /// Writes `text` and the system's text line end (LF on POSIX, CR LF on Windows) to `stream`
+  /// at once: the lines a batch run tells a script. A failed write reports number 38.
+  void write_text_line(platform::ConsoleStream stream, std::string_view text);
+
+  /// Closes every open file and ends the process with `status`.
+  [[noreturn]] void end_run(std::uint32_t status);
 
   /// Reports `error`, closes every open file and ends the process with its severe status.
   [[noreturn]] void report(const RunTimeError& error);

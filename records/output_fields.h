@@ -19,6 +19,13 @@ std::string format_integer(std::int32_t value, int width);
 /// The first `width` characters of `text`, or a shorter text right-aligned after blanks.
 std::string format_text(std::string_view text, int width);
 
+/// `value` in plain decimals, in the fewest digits that read back as it ("1500", "0.413128",
+/// "2597.5"), as free-format cards and keywords take a number.
+std::string shortest_decimal(double value);
+
+/// `value` rounded to `decimals` decimals from its exact binary value ("1.54060").
+std::string fixed_decimal(double value, int decimals);
+
 namespace detail {
 /// `text` after blanks up to `width` columns, or `width` asterisks when it is wider.
 std::string right_aligned(std::string_view text, int width);

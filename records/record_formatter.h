@@ -21,6 +21,12 @@ class RecordDestination {
   ~RecordDestination() = default;
 };
 
+/// Takes every record and keeps none: the echo of a run that shows none.
+class DiscardedRecords final : public RecordDestination {
+ public:
+  void take_record(std::string_view /*characters*/, bool /*terminated*/) override {}
+};
+
 /// One value of a formatted write: a real, an integer or a text, for a field of its kind.
 class RecordValue {
  public:

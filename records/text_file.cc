@@ -20,8 +20,7 @@ TextFile::TextFile(platform::System& system, int unit, std::string name,
       unit_(unit),
       name_(std::move(name)),
       handle_(opened.handle),
-      read_only_(opened.read_only),
-      truncate_pending_(opened.disk_file) {}
+      read_only_(opened.read_only) {}
 
 TextFile::~TextFile() {
   if (open_.value) {
@@ -47,13 +46,16 @@ std::optional<std::string> text_file_path(platform::System& system, std::string_
 }
 
 std::optional<TextFile> open_text_file(platform::System& system, int unit, std::string_view name,
-                                       platform::FileRole role) {
+                                       platform::FileRole role, platform::SystemCode* failure) {
   std::optional<std::string> path = text_file_path(system, name);
   if (!path) {
     return std::nullopt;
   }
   const platform::OpenedFile opened = system.open_file(*path, role);
   if (!opened.opened) {
+    if (failure != nullptr) {
+      *failure = opened.failure;
+    }
     return std::nullopt;
   }
   return TextFile(system, unit, std::move(*path), opened);
@@ -149,7 +151,7 @@ void write_record(TextFile& file, std::string_view characters) {
   std::string& bytes = file.record_bytes_;  // kept from record to record: no allocation each
   bytes.assign(characters);
   bytes += "\r\n";
-  platform::SystemCode code = system.write_file(file.handle_, bytes);
+  const platform::SystemCode code = system.write_file(file.handle_, bytes);
   if (code != platform::kSuccess) {
     // Part of the record may have gone out: an indexing program would read that torn last
     // line as one more peak, so the file goes back to its last whole record.
@@ -157,13 +159,6 @@ void write_record(TextFile& file, std::string_view characters) {
     report_run_time_error(system, {kErrorDuringWrite, file.unit_, file.name_, code});
   }
   file.complete_bytes_ += bytes.size();
-  if (file.truncate_pending_) {
-    code = system.cut_file(file.handle_, file.complete_bytes_);
-    file.truncate_pending_ = false;
-    if (code != platform::kSuccess) {
-      report_run_time_error(system, {kErrorDuringWrite, file.unit_, file.name_, code});
-    }
-  }
 }
 
 void close_text_file(TextFile& file) {

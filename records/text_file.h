@@ -65,7 +65,6 @@ class TextFile final : public RecordDestination {
   std::string name_;
   platform::FileHandle handle_;
   bool read_only_;
-  bool truncate_pending_;
   std::uint64_t complete_bytes_ = 0;      ///< where the last record written in full ends
   std::array<char, kBlockSize> block_{};  ///< the unread rest lies in [rest_begin_, rest_end_)
   std::size_t rest_begin_ = 0;
@@ -82,19 +81,21 @@ class TextFile final : public RecordDestination {
 std::optional<std::string> text_file_path(platform::System& system, std::string_view name);
 
 /// Opens the file at `text_file_path(name)` as `unit` for reading and writing, an output
-/// created when it does not exist; for reading only when writing is refused. Nothing when it
-/// cannot be opened: a missing peak file, a name over 256 characters, a missing directory, a
-/// directory, no permission, anything the system refuses. Reports nothing.
+/// created when it does not exist and cut to empty; for reading only when writing is refused.
+/// Nothing when it cannot be opened: a missing peak file, a name over 256 characters, a
+/// missing directory, a directory, an output that is no regular file, no permission, anything
+/// the system refuses; then `failure`, when given, gets the system's code (kept as it was for
+/// a name no system is asked to open). Reports nothing.
 std::optional<TextFile> open_text_file(platform::System& system, int unit, std::string_view name,
-                                       platform::FileRole role);
+                                       platform::FileRole role,
+                                       platform::SystemCode* failure = nullptr);
 
 /// The next record through a character field `width` wide into `text`: the record's first
 /// `width` columns (blanks after a shorter record) at the left of a longer text, blanks after
 /// them; a shorter text gets the field's last `text.size()` characters.
 RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text);
 
-/// Writes `characters` and CR LF with one system write; the first record cuts off whatever
-/// the file held after it. Reports 47 for a read-only file, 38 for a failed write or cut; a
+/// Writes `characters` and CR LF with one system write. Reports 47 for a read-only file, 38 for a failed write or cut; a
 /// record that failed half-way is cut off first, so the file ends with a whole record.
 void write_record(TextFile& file, std::string_view characters);
 

@@ -1,26 +1,51 @@
-// What the command line asks for: a run on one peak file (or on a name typed at the prompt),
-// the help or the version, or nothing at all because an argument makes no sense.
+// What the command line asks for: a run on peak files (or on a name typed at the prompt) with
+// the answers and settings its options give, the help or the version, or nothing at all
+// because an argument makes no sense.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "indexing/indexing_settings.h"
+#include "peaks/peak_list_reader.h"
+#include "peaks/peak_table.h"
+#include "platform/system.h"
 
 namespace indexprep {
 
 struct CommandLine {
-  enum class Request { run, help, version, unknown_option, more_than_one_name };
+  enum class Request { run, help, version, usage_error };
   Request request = Request::run;
-  /// For a run, the argument (1 is the first after the program's name) that names the peak
-  /// file; 0 when none does and the name is asked for.
-  int name_argument = 0;
-  std::string unknown_option;  ///< the argument an unknown option was given as
+  /// The peak files named, in order, patterns expanded where the program expands them; a
+  /// blank argument names none.
+  std::vector<std::string> names;
+
+  std::optional<float> shift;           ///< -s, --shift: answers the shift question
+  std::optional<PeakColumns> columns;   ///< -c, --columns: answers the column question
+  bool batch = false;                   ///< -b, --batch: every unanswered question takes its default
+  bool quiet = false;                   ///< -q, --quiet: a batch run tells only its problems
+  bool d_spacing = false;               ///< -d, --d-spacing: the 2θ column holds d
+  ExportHabits habits;                  ///< --export, --decimal-comma
+  int line_cap = PeakTable::kCapacity;  ///< -n, --lines
+  bool mcmaille = false;                ///< --mcmaille: a McMaille file after the other three
+  /// The instrument and the search limits; the shift is filled in when it is known.
+  IndexingSettings settings;
+
+  /// For a usage error, the lines that say what is wrong.
+  std::vector<std::string> usage_error;
+
+  /// True when the run asks nothing: every peak file is named and every answer given.
+  bool is_batch_run() const { return !names.empty() && (batch || (shift && columns)); }
 };
 
-/// Reads `arguments` from left to right: "-h", "--help" and "--version" answer at once, and
-/// with `slash_options` so do "/?", "/h" and "/help" in any letter case; "--" makes every
-/// later argument a name, any other argument beginning with "-" is an unknown option; a blank
-/// argument is no name. More than one name is refused.
-CommandLine read_command_line(const std::vector<std::string>& arguments, bool slash_options);
+/// Reads the command arguments of `system` from left to right, GNU style: long options as
+/// "--name=value" or "--name value", short ones as "-s value" or "-svalue", flags bundled
+/// ("-bq"); "-h", "--help" and "--version" answer at once, and where the system takes them so
+/// do "/?", "/h" and "/help" in any letter case; after "--" every argument is a name. The first
+/// argument that cannot be used (an unknown option, a missing or bad value) makes the whole
+/// command line a usage error, as do more than one name outside a batch run and a batch run
+/// without a name.
+CommandLine read_command_line(platform::System& system);
 
 }  // namespace indexprep

@@ -9,8 +9,9 @@
 #include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
 #include "indexing/treor_file_writer.h"
-#include "peaks/peak_list_reader.h"
+#include "records/output_fields.h"
 #include "records/record_formatter.h"
+#include "run/batch_messages.h"
 
 namespace indexprep {
 
@@ -33,40 +34,121 @@ constexpr OutputFile kOutputFiles[] = {
 }  // namespace
 
 void ConversionRun::run() {
+  if (command_line_.is_batch_run()) {
+    run_batch();
+  }
+  run_dialogue();
+}
+
+void ConversionRun::run_dialogue() {
   write_message_line(console_, "Conversion *.pks file to ITO, TREOR & DICVOL formats");
   write_message_line(console_);
   ask_for_input_name();
   derive_base_name();
-
-  console_.write_prompt(kShiftPrompt);
-  settings_.sample_shift = console_.read_number_reply();
-  ask_for_columns();
-
-  if (!read_peak_list(system_, console_, settings_.input_name.view(),
-                      {settings_.two_theta_column, settings_.intensity_column}, values_, line_,
-                      table_)) {
-    end_with_file_error();
+  if (command_line_.shift) {
+    settings_.sample_shift = *command_line_.shift;
+  } else {
+    console_.write_prompt(kShiftPrompt);
+    settings_.sample_shift = console_.read_number_reply();
   }
-  console_.pause_run();
-  sort_peaks(table_);
-
-  // The title always shows the input name and the shift as typed.
-  const FileTitle title = {settings_.input_name.view(), settings_.sample_shift};
-  for (const OutputFile& output : kOutputFiles) {
-    write_title_record(console_, title, table_.count);
-    const std::string name =
-        std::string(settings_.base_name.trimmed()) + std::string(output.extension);
-    if (!write_output_file(system_, name, title, table_, output.write_records)) {
-      end_with_file_error();
-    }
+  if (command_line_.columns) {
+    settings_.two_theta_column = command_line_.columns->two_theta;
+    settings_.intensity_column = command_line_.columns->intensity;
+  } else {
+    ask_for_columns();
   }
+  convert(true);
   console_.pause_run();
   console_.stop_run();
 }
 
+void ConversionRun::run_batch() {
+  bool all_converted = true;
+  for (const std::string& name : command_line_.names) {
+    settings_ = RunSettings();
+    settings_.input_name.assign(name);
+    derive_base_name();
+    settings_.sample_shift = command_line_.shift.value_or(0.0f);
+    const PeakColumns columns = command_line_.columns.value_or(PeakColumns{3, 1});
+    settings_.two_theta_column = columns.two_theta;
+    settings_.intensity_column = columns.intensity;
+    values_.slots.fill(0.0f);
+    all_converted &= convert(false) == Outcome::converted;
+  }
+  console_.end_run(all_converted ? 0 : 1);
+}
+
+ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
+  IndexingSettings settings = command_line_.settings;
+  settings.sample_shift = settings_.sample_shift;
+  const PeakReading reading = {{settings_.two_theta_column, settings_.intensity_column},
+                               command_line_.habits,
+                               command_line_.d_spacing ? settings.wavelength : 0.0};
+  DiscardedRecords no_echo;
+  const PeakListRead read =
+      read_peak_list(system_, dialogue ? static_cast<RecordDestination&>(console_) : no_echo,
+                     settings_.input_name.view(), reading, values_, line_, table_);
+  if (!read.opened) {
+    if (dialogue) {
+      end_with_file_error();
+    }
+    tell_problem(unopened_peak_file(system_, read.open_failure));
+    return Outcome::failed;
+  }
+  if (dialogue) {
+    if (read.header_lines > 0) {
+      write_message_line(console_, skipped_header(read.header_lines));
+    }
+    console_.pause_run();
+  } else if (read.end == PeakListRead::End::refused_line) {
+    tell_problem(refused_line(read));
+  }
+  sort_peaks(table_);
+  keep_first_peaks(table_, command_line_.line_cap);
+
+  // The title always shows the input name and the shift as typed.
+  const FileTitle title = {settings_.input_name.view(), settings_.sample_shift};
+  std::string written;
+  for (const OutputFile& output : kOutputFiles) {
+    if (dialogue) {
+      write_title_record(console_, title, table_.count);
+    }
+    const std::string name =
+        std::string(settings_.base_name.trimmed()) + std::string(output.extension);
+    OutputRefusal refusal;
+    if (!write_output_file(system_, name, title, table_, settings, output.write_records,
+                           &refusal)) {
+      if (dialogue) {
+        end_with_file_error();
+      }
+      tell_problem(unwritten_output(system_, name, refusal));
+      return Outcome::failed;
+    }
+    written += " " + name;
+  }
+  if (dialogue) {
+    return Outcome::converted;
+  }
+  if (table_.count == 0) {
+    tell_problem("no peaks");
+  }
+  if (!command_line_.quiet) {
+    console_.write_text_line(platform::ConsoleStream::output,
+                             converted_file(strip_blanks(settings_.input_name.view()), table_.count,
+                                            read.header_lines, settings_.sample_shift, written));
+  }
+  return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
+}
+
+void ConversionRun::tell_problem(std::string_view problem) {
+  console_.write_text_line(platform::ConsoleStream::error,
+                           std::string(strip_blanks(settings_.input_name.view())) + ": " +
+                               std::string(problem));
+}
+
 void ConversionRun::ask_for_input_name() {
-  if (name_argument_ >= 1 && console_.argument_count() >= name_argument_) {
-    console_.command_argument(name_argument_, settings_.input_name.characters());
+  if (!command_line_.names.empty()) {
+    settings_.input_name.assign(command_line_.names.front());
   }
   if (settings_.input_name.is_blank()) {
     console_.write_prompt(kFilePrompt);

@@ -1,36 +1,53 @@
-// The whole program as the user meets it: one peak file converted in one pass.
+// The whole program as the user meets it: the dialogue on one peak file, or a batch run that
+// converts each named peak file in turn without asking anything. Both go through one
+// conversion, so a batch run writes the files the dialogue writes for the same answers.
 #pragma once
+
+#include <string_view>
 
 #include "base/padded_text.h"
 #include "peaks/field_parser.h"
+#include "peaks/peak_list_reader.h"
 #include "peaks/peak_table.h"
 #include "records/console_dialogue.h"
+#include "run/command_line.h"
 #include "run/run_settings.h"
 
 namespace indexprep {
 
 class ConversionRun {
  public:
-  /// The peak file is named by command-line argument `name_argument`, or asked for when it
-  /// is 0.
-  ConversionRun(platform::System& system, ConsoleDialogue& console, int name_argument)
-      : system_(system), console_(console), name_argument_(name_argument) {}
+  ConversionRun(platform::System& system, ConsoleDialogue& console, const CommandLine& command_line)
+      : system_(system), console_(console), command_line_(command_line) {}
 
-  /// Greets, asks for the peak file, the shift and the columns, reads and echoes the peaks,
-  /// pauses, writes the TREOR, ITO and DICVOL files and pauses again. Ends the process: with
-  /// status 0 on every path of its own, with a report's status when the console fails.
+  /// The dialogue: greets, asks for the peak file, the shift and the columns that no option
+  /// gave, reads and echoes the peaks, pauses, writes the TREOR, ITO and DICVOL files (and the
+  /// McMaille file on request) and pauses again. Ends the process: with status 0 on every path
+  /// of its own, with a report's status when the console fails.
+  ///
+  /// A batch run: converts each peak file in turn, telling one line per converted file on
+  /// standard output and each problem on standard error; ends with status 0 when every file
+  /// gave files with peaks, 1 otherwise.
   [[noreturn]] void run();
 
  private:
+  enum class Outcome { converted, no_peaks, failed };
+
+  [[noreturn]] void run_dialogue();
+  [[noreturn]] void run_batch();
+  /// Reads the peak file `settings_.input_name` and writes the output files; in the dialogue
+  /// with the echo, the pause and the progress lines, ending the run at a file error.
+  Outcome convert(bool dialogue);
   void ask_for_input_name();
   void unquote_typed_name();
   void derive_base_name();
   void ask_for_columns();
+  void tell_problem(std::string_view problem);
   [[noreturn]] void end_with_file_error();
 
   platform::System& system_;
   ConsoleDialogue& console_;
-  int name_argument_;
+  const CommandLine& command_line_;
   RunSettings settings_;
   PeakTable table_;
   FieldValues values_;

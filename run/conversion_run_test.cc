@@ -20,7 +20,10 @@ const std::string kTitle =
 
 Ending run_on(platform::FakeSystem& system) {
   ConsoleDialogue console(system);
-  return ending_of(system, [&] { ConversionRun(system, console, 1).run(); });
+  return ending_of(system, [&] {
+    const CommandLine command_line = read_command_line(system);
+    ConversionRun(system, console, command_line).run();
+  });
 }
 
 // The whole run on the in-memory system: the dialogue, the echo, the three files in order.

@@ -71,13 +71,8 @@ void answer_command_line(ConsoleDialogue& console, const CommandLine& command_li
         console.take_record(line, true);
       }
       console.stop_run();
-    case CommandLine::Request::unknown_option:
-      console.stop_for_usage_error(
-          {"indexprep: unrecognized option '" + command_line.unknown_option + "'",
-           "Try 'indexprep --help' for more information."});
-    case CommandLine::Request::more_than_one_name:
-      console.stop_for_usage_error(
-          {"indexprep: one peak file at a time (see BATCH USE in the manual)"});
+    case CommandLine::Request::usage_error:
+      console.stop_for_usage_error(command_line.usage_error);
   }
 }
 

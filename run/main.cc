@@ -14,10 +14,9 @@ int main(int argc, char** argv) {
   ConsoleDialogue console(system);
   try {
     console.handle_control_events();
-    const CommandLine command_line =
-        read_command_line(system.command_arguments(), system.takes_slash_options());
+    const CommandLine command_line = read_command_line(system);
     answer_command_line(console, command_line);
-    ConversionRun(system, console, command_line.name_argument).run();
+    ConversionRun(system, console, command_line).run();
   } catch (const std::bad_alloc&) {
     console.report({kInsufficientVirtualMemory, 0, ""});
   }

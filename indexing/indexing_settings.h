@@ -1,0 +1,26 @@
+// What the indexing files are written with besides the peaks: the instrument, the search
+// limits and the number of lines the user chose; by default Cu Kα1, a 250 mm goniometer and
+// the limits every file has always carried.
+#pragma once
+
+#include <string>
+
+namespace indexprep {
+
+struct IndexingSettings {
+  float sample_shift = 0;  ///< the displacement in mm, as typed
+  double zero_error = 0;   ///< degrees, taken from every 2θ before the displacement correction
+  double radius = 250;     ///< the goniometer radius in mm
+  double wavelength = 1.54056;
+  /// The wavelength as TREOR's WAVE= and DICVOL's card show it, and in the ITO card's five
+  /// decimals, where Cu Kα1 has always stood as 1.54060.
+  std::string wavelength_text = "1.54056";
+  std::string ito_wavelength_text = "1.54060";
+  double max_volume = 1500;  ///< Å³
+  double max_edge = 25;      ///< Å
+  double max_beta = 130;     ///< degrees
+  double tolerance = 0.03;   ///< DICVOL's 2θ tolerance in degrees
+  bool triclinic = false;
+};
+
+}  // namespace indexprep

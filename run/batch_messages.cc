@@ -1,0 +1,64 @@
+#include "run/batch_messages.h"
+
+#include "base/padded_text.h"
+#include "records/output_fields.h"
+
+namespace indexprep {
+
+namespace {
+
+std::string counted(int count, std::string_view thing) {
+  return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::string converted_file(std::string_view input_name, int peaks, int header_lines,
+                           float sample_shift, std::string_view outputs) {
+  std::string line = std::string(input_name) + ": " + counted(peaks, "peak");
+  if (header_lines > 0) {
+    line += " (" + skipped_header(header_lines) + ")";
+  }
+  // The shift as the title shows it, three decimals.
+  line += ", shift " + std::string(strip_blanks(format_real(sample_shift, 16, 3))) + " mm ->";
+  line += outputs;
+  return line;
+}
+
+std::string skipped_header(int header_lines) {
+  return counted(header_lines, "header line") + " skipped";
+}
+
+std::string unopened_peak_file(platform::System& system, platform::SystemCode failure) {
+  if (failure == platform::kSuccess) {
+    return "cannot be opened: the name is over 256 characters or holds a NUL byte";
+  }
+  return "cannot be opened: " + system.error_text(failure);
+}
+
+std::string refused_line(const PeakListRead& read) {
+  std::string_view why = "too few fields";
+  if (read.refusal == PeakListRead::Refusal::syntax_error) {
+    why = "not numbers";
+  } else if (read.refusal == PeakListRead::Refusal::no_angle) {
+    why = "a d of lambda/2 or less has no angle";
+  }
+  std::string_view text = read.line_text;
+  text = text.substr(0, length_without_trailing_blanks(text));
+  return "line " + std::to_string(read.line_number) + " ends the list (" + std::string(why) +
+         "): " + std::string(text);
+}
+
+std::string unwritten_output(platform::System& system, std::string_view output_name,
+                             const OutputRefusal& refusal) {
+  std::string line = "cannot write " + std::string(output_name) + ": ";
+  if (refusal.is_peak_file) {
+    return line + "it is the peak file itself";
+  }
+  if (refusal.failure == platform::kSuccess) {
+    return line + "the name is over 256 characters or holds a NUL byte";
+  }
+  return line + system.error_text(refusal.failure);
+}
+
+}  // namespace indexprep

@@ -1,0 +1,33 @@
+// What a batch run and the dialogue tell about a peak file beyond its records: the summary
+// line of a converted file, and each problem in words a script's reader understands.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "indexing/output_file.h"
+#include "peaks/peak_list_reader.h"
+#include "platform/system.h"
+
+namespace indexprep {
+
+/// "sample.pks: 11 peaks, shift 0.050 mm -> sample.tre sample.ito sample.dic", with
+/// `outputs` the names written, each after a blank; the header lines skipped are counted after
+/// the peaks when there were any.
+std::string converted_file(std::string_view input_name, int peaks, int header_lines,
+                           float sample_shift, std::string_view outputs);
+
+/// "3 header lines skipped", as the dialogue says it once after the echo.
+std::string skipped_header(int header_lines);
+
+/// Why the peak file did not open: "cannot be opened: No such file or directory".
+std::string unopened_peak_file(platform::System& system, platform::SystemCode failure);
+
+/// The line that ended the list: "line 7 ends the list (not numbers): 12 abc 20".
+std::string refused_line(const PeakListRead& read);
+
+/// Why an output was not written: "cannot write x.ito: Is a directory".
+std::string unwritten_output(platform::System& system, std::string_view output_name,
+                             const OutputRefusal& refusal);
+
+}  // namespace indexprep

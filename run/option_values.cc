@@ -1,0 +1,104 @@
+#include "run/option_values.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "base/conversions.h"
+
+namespace indexprep {
+
+namespace {
+
+char lower_case(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t at = 0; at < a.size(); ++at) {
+    if (lower_case(a[at]) != lower_case(b[at])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The Kα1 lines of the classic 1967 table, the one that gives Cu its 1.54056; the ITO card has
+// always carried Cu as 1.54060.
+constexpr struct {
+  std::string_view name;
+  AnodeLine line;
+} kAnodes[] = {
+    {"Cu", {1.54056, "1.54056", "1.54060"}}, {"Co", {1.78897, "1.78897", "1.78897"}},
+    {"Fe", {1.93604, "1.93604", "1.93604"}}, {"Cr", {2.28970, "2.28970", "2.28970"}},
+    {"Mo", {0.70930, "0.70930", "0.70930"}}, {"Ag", {0.55941, "0.55941", "0.55941"}},
+};
+
+}  // namespace
+
+std::optional<double> plain_decimal(std::string_view text) {
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) {
+      return std::nullopt;
+    }
+  }
+  // from_chars reads "inf" and "nan" too, and any digits at all.
+  if (text.empty() || text.find_first_of("0123456789") == std::string_view::npos ||
+      text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<float> shift_value(std::string_view text) {
+  const std::optional<double> value = plain_decimal(text);
+  if (!value) {
+    return std::nullopt;
+  }
+  const float single = round_to_single(*value);
+  return std::isinf(single) ? std::nullopt : std::optional<float>(single);
+}
+
+std::optional<int> whole_number(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.front() == '-' || error != std::errc() ||
+      end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<PeakColumns> column_pair(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  const std::optional<int> two_theta = whole_number(text.substr(0, comma));
+  std::optional<int> intensity = 0;
+  if (comma != std::string_view::npos) {
+    intensity = whole_number(text.substr(comma + 1));
+  }
+  const auto in_range = [](int field, int lowest) { return field >= lowest && field <= 9; };
+  if (!two_theta || !intensity || !in_range(*two_theta, 1) ||
+      !in_range(*intensity, comma == std::string_view::npos ? 0 : 1) || *two_theta == *intensity) {
+    return std::nullopt;
+  }
+  return PeakColumns{*two_theta, *intensity};
+}
+
+std::optional<AnodeLine> anode_line(std::string_view name) {
+  for (const auto& anode : kAnodes) {
+    if (same_letters(name, anode.name)) {
+      return anode.line;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace indexprep

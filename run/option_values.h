@@ -1,0 +1,40 @@
+// The values that options take, read from their text: plain decimals, the column pair and the
+// anodes' wavelengths. Each gives nothing for a text that is not such a value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "peaks/peak_list_reader.h"
+
+namespace indexprep {
+
+/// A number written as plain decimals, with an optional sign and exponent ("5", "-0.1", ".05",
+/// "1e-2", "+3"); no expression, nothing before or after it, nothing infinite or not a number.
+std::optional<double> plain_decimal(std::string_view text);
+
+/// A plain decimal that the shift reply could also give: rounded to double from its exact
+/// decimal value, then to single precision, as the reply is, and finite there.
+std::optional<float> shift_value(std::string_view text);
+
+/// A whole number written in decimal digits only ("25").
+std::optional<int> whole_number(std::string_view text);
+
+/// "T" or "T,I": the 2θ field and the intensity field, whole numbers 1 to 9; "T" alone reads
+/// no intensities (intensity field 0), as the column reply does. Two equal fields are no pair:
+/// the angle would be read as its own intensity.
+std::optional<PeakColumns> column_pair(std::string_view text);
+
+/// An anode's Kα1 line: the wavelength, its text in the TREOR and DICVOL files and on the ITO
+/// card.
+struct AnodeLine {
+  double wavelength;
+  std::string_view text;
+  std::string_view ito_text;
+};
+
+/// The Kα1 line of the anode named `name` (Cu, Co, Fe, Cr, Mo or Ag, in any letter case).
+std::optional<AnodeLine> anode_line(std::string_view name);
+
+}  // namespace indexprep
