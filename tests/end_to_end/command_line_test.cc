@@ -22,7 +22,8 @@ TEST_F(CommandLine, ArgumentsThatAreNoPeakFileEndTheRunWithStatus2) {
   };
   const std::string try_help = "Try 'indexprep --help' for more information.\n";
   const std::string one_at_a_time =
-      "indexprep: one peak file at a time (see BATCH USE in the manual)\n";
+      "indexprep: one peak file at a time in the dialogue; several need --batch (see BATCH USE in "
+      "the manual)\n";
   const Case cases[] = {
       {{"-V"}, "indexprep: unrecognized option '-V'\n" + try_help},
       {{"--verbose", "a.pks"}, "indexprep: unrecognized option '--verbose'\n" + try_help},

@@ -81,7 +81,11 @@ void exec_words(std::vector<std::string>& words) {
   if (::chdir(request.directory.c_str()) != 0) {
     fail_start(report_fd, 2);
   }
-  ::dup2(input_fd, 0);
+  if (request.input_closed) {
+    ::close(0);
+  } else {
+    ::dup2(input_fd, 0);
+  }
   ::dup2(output_fd, 1);
   ::dup2(error_fd, 2);
   // The program meets standard output as a user's shell hands it over: SIGPIPE at its default.
@@ -250,7 +254,7 @@ RunResult run_program(const RunRequest& request) {
     ::signal(SIGPIPE, SIG_IGN);
     const ssize_t written = ::write(input_pipe[1], request.input.data(), request.input.size());
     (void)written;
-    if (request.signal_after_output == 0) {
+    if (request.signal_after_output == 0 && !request.input_kept_open) {
       ::close(input_pipe[1]);
     }
   }
@@ -275,7 +279,7 @@ RunResult run_program(const RunRequest& request) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  if (input_pipe[1] >= 0 && request.signal_after_output != 0) {
+  if (input_pipe[1] >= 0 && (request.signal_after_output != 0 || request.input_kept_open)) {
     ::close(input_pipe[1]);
   }
   result.output = request.output_path.empty() ? read_file(out) : "";

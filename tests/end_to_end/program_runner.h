@@ -16,6 +16,8 @@ struct RunRequest {
   std::vector<std::string> arguments;
   std::string input;            ///< standard input's bytes, through a pipe
   std::string input_path;       ///< when set, standard input is this file instead
+  bool input_closed = false;    ///< the program starts with no standard input at all
+  bool input_kept_open = false;  ///< after `input`, the pipe stays open until the program ends
   std::string output_path;      ///< when set, standard output goes to this file
   bool output_unread = false;   ///< standard output is a pipe whose reading end is closed
   int signal_after_output = 0;  ///< a signal sent once standard output ends with...
