@@ -138,3 +138,107 @@ TEST(ReadPeakList, MissingOrUnopenableFileFailsAndCreatesNothing) {
 
 }  // namespace
 }  // namespace indexprep
+
+namespace indexprep {
+namespace {
+
+PeakReading d_spacings_at(double wavelength) {
+  PeakReading rules;
+  rules.d_spacing_wavelength = wavelength;
+  return rules;
+}
+
+// 2θ = 2 asin(λ / 2d) worked out with Python's math.asin in double precision from the single
+// precision d, then rounded to single.
+TEST(ReadPeakList, DSpacingsBecomeTheirBraggAngles) {
+  struct Case {
+    double wavelength;
+    const char* d;
+    float two_theta;
+  };
+  const Case cases[] = {
+      {1.54056, "3.1355", 28.442174911499023f},  // silicon 111 in Cu Kα1
+      {1.54056, "1.9201", 47.3022575378418f},
+      {0.7093, "2", 20.427974700927734f},  // Mo Kα1
+      {0.413128, "1.0", 23.842138290405273f},
+      {1.54056, "0.7703", 179.17483520507812f},  // just above λ/2: back-reflection
+  };
+  for (const Case& c : cases) {
+    const Reading r = read_with(std::string("100 0 ") + c.d + "\n", d_spacings_at(c.wavelength));
+    ASSERT_EQ(r.table.count, 1) << c.d;
+    EXPECT_EQ(r.table.two_theta[0], c.two_theta) << c.d;
+  }
+}
+
+TEST(ReadPeakList, DSpacingWithoutAnAngleEndsTheListWithItsRecord) {
+  for (const char* d : {"0.77", "0.5", "0", "-3.1", "0/0"}) {
+    const Reading r =
+        read_with(std::string("10 0 3.1355\n20 0 ") + d + "\n30 0 2\n", d_spacings_at(1.54056));
+    EXPECT_EQ(r.table.count, 1) << d;
+    const std::string line = std::string("20 0 ") + d;
+    EXPECT_EQ(r.console, "  28.442    10\r\n *** No 2theta for d <= lambda/2 in line: " + line +
+                             std::string(80 - line.size(), ' ') + "\r\n");
+    EXPECT_EQ(r.outcome.end, PeakListRead::End::refused_line);
+    EXPECT_EQ(r.outcome.refusal, PeakListRead::Refusal::no_angle);
+    EXPECT_EQ(r.outcome.line_number, 2);
+  }
+}
+
+// An export as a diffractometer writes it, and the clean list the reader has always taken.
+TEST(ReadPeakList, ExportHabitsReadAsTheCleanList) {
+  PeakReading rules;
+  rules.habits = {true, true};
+  const Reading exported = read_with(
+      "Peak list of sample 7\r\n"
+      "\r\n"
+      "Int;d;2theta\r\n"
+      "100\t3,1355;28,4417\r\n"
+      "55 ; 1,92 ; 47,3\r\n"
+      "end\r\n"
+      "9 9 9\r\n",
+      rules);
+  const Reading clean = read("100 3.1355 28.4417\r\n55 1.92 47.3\r\n");
+  EXPECT_EQ(exported.table.count, 2);
+  EXPECT_EQ(exported.console, clean.console);
+  EXPECT_EQ(exported.table.two_theta, clean.table.two_theta);
+  EXPECT_EQ(exported.table.intensity, clean.table.intensity);
+  EXPECT_EQ(exported.outcome.header_lines, 3);
+  EXPECT_EQ(exported.outcome.end, PeakListRead::End::end_line);
+}
+
+TEST(ReadPeakList, ExportHeaderIsOnlyWhatComesBeforeTheFirstPeak) {
+  PeakReading rules;
+  rules.habits.export_file = true;
+  const Reading two = read_with("a header\n\t1\t2\t30\ntrailer\n", rules);
+  EXPECT_EQ(two.table.count, 1);
+  EXPECT_EQ(two.outcome.header_lines, 1);
+  EXPECT_EQ(two.outcome.line_number, 3);
+  EXPECT_EQ(two.console,
+            "  30.000     1\r\n *** Error in line: trailer" + std::string(73, ' ') + "\r\n");
+  // Without the option a tab is a character no number holds, "END" a syntax error.
+  const Reading plain = read("1\t2\t30\n");
+  EXPECT_EQ(plain.table.count, 0);
+}
+
+TEST(UndoExportHabits, CommasBetweenDigitsOnly) {
+  struct Case {
+    const char* line;
+    ExportHabits habits;
+    const char* undone;
+  };
+  const Case cases[] = {
+      {"28,442;100", {false, true}, "28.442 100"},
+      {"1,2,3", {false, true}, "1.2.3"},
+      {",5 7,", {false, true}, ",5 7,"},
+      {"28,442\t100", {true, false}, "28,442 100"},
+      {"28,442\t;100", {false, false}, "28,442\t;100"},
+  };
+  for (const Case& c : cases) {
+    std::string line = c.line;
+    undo_export_habits(line, c.habits);
+    EXPECT_EQ(line, c.undone) << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace indexprep
