@@ -1,10 +1,12 @@
 #include "run/conversion_run.h"
 
+#include <span>
 #include <string>
 
 #include "base/conversions.h"
 #include "indexing/dicvol_file_writer.h"
 #include "indexing/ito_file_writer.h"
+#include "indexing/mcmaille_file_writer.h"
 #include "indexing/output_file.h"
 #include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
@@ -25,11 +27,14 @@ struct OutputFile {
   std::string_view extension;
   FileBody write_records;
 };
+// The McMaille file comes last, and only when asked for.
 constexpr OutputFile kOutputFiles[] = {
     {"tre", write_treor_records},
     {"ito", write_ito_records},
     {"dic", write_dicvol_records},
+    {"mcm.dat", write_mcmaille_records},
 };
+constexpr std::size_t kFilesAlwaysWritten = 3;
 
 }  // namespace
 
@@ -109,7 +114,10 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   // The title always shows the input name and the shift as typed.
   const FileTitle title = {settings_.input_name.view(), settings_.sample_shift};
   std::string written;
-  for (const OutputFile& output : kOutputFiles) {
+  const std::span<const OutputFile> outputs =
+      std::span(kOutputFiles).first(command_line_.mcmaille ? std::size(kOutputFiles)
+                                                           : kFilesAlwaysWritten);
+  for (const OutputFile& output : outputs) {
     if (dialogue) {
       write_title_record(console_, title, table_.count);
     }

@@ -1,0 +1,74 @@
+#include "indexing/mcmaille_file_writer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/conversions.h"
+#include "indexing/output_file.h"
+#include "records/output_fields.h"
+
+namespace indexprep {
+
+namespace {
+
+// McMaille's free-format reader wants a real with its point where it reads a real.
+std::string real_with_point(double value) {
+  std::string text = shortest_decimal(value);
+  if (text.find('.') == std::string::npos) {
+    text += '.';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::int32_t mcmaille_intensity(std::int32_t intensity, std::int32_t largest) {
+  if (largest <= 0) {
+    return 100;
+  }
+  const double scaled = static_cast<double>(intensity) * 100.0 / static_cast<double>(largest);
+  return std::max(1, truncate_to_int32(scaled));
+}
+
+void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
+                            const IndexingSettings& settings) {
+  static constexpr Layout kWavelength(
+      R"x("! Wavelength, zero point, 0 = Monte Carlo search", /, A, " 0.0 0")x");
+  static constexpr Layout kSystems(
+      R"x("! Cubic, hexagonal, tetragonal, orthorhombic, monoclinic, triclinic (1 = search)", /,)x"
+      R"x("1 1 1 1 1 ", I1)x");
+  static constexpr Layout kTolerance(
+      R"x("! 2-theta tolerance, number of lines allowed unindexed", /, A, " 3")x");
+  static constexpr Layout kLimits(
+      R"x("! Smallest and largest edge, smallest and largest volume, Rp min, max, max refined", /,)x"
+      R"x("2. ", A, " 10. ", A, " 0.05 0.15 0.40")x");
+  static constexpr Layout kTrials(
+      R"x("! Monte Carlo trials (negative: scaled per system), number of runs", /, "-100 10")x");
+  static constexpr Layout kPeakComment(R"("! 2-theta and intensity")");
+  static constexpr Layout kPeak("F8.3, I4");
+
+  const RecordValue wavelength[] = {std::string_view(settings.wavelength_text)};
+  write_records(file, kWavelength, wavelength);
+  const RecordValue triclinic[] = {settings.triclinic ? 1 : 0};
+  write_records(file, kSystems, triclinic);
+  // McMaille's own automatic tolerance: 0.30° at Cu Kα1, in proportion to the wavelength.
+  const std::string tolerance = fixed_decimal(0.30 * settings.wavelength / 1.54056, 3);
+  const RecordValue unindexed[] = {std::string_view(tolerance)};
+  write_records(file, kTolerance, unindexed);
+  const std::string edge = real_with_point(settings.max_edge);
+  const std::string volume = real_with_point(settings.max_volume);
+  const RecordValue limits[] = {std::string_view(edge), std::string_view(volume)};
+  write_records(file, kLimits, limits);
+  write_records(file, kTrials);
+  write_records(file, kPeakComment);
+  PeakTable first = table;
+  first.count = std::min(table.count, kMcMailleMostPeaks);
+  // A formatted write without values still gives one empty record, which McMaille would read
+  // as the start of a peak record; no peaks, no record.
+  if (first.count > 0) {
+    PeakValues storage;
+    write_records(file, kPeak, peak_values(first, settings, mcmaille_intensity, storage));
+  }
+}
+
+}  // namespace indexprep
