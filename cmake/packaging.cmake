@@ -4,6 +4,15 @@
 include(GNUInstallDirs)
 find_program(GZIP_PROGRAM gzip)
 find_program(GROFF_PROGRAM groff)
+# groff-base, which a fresh Debian has, is groff without its HTML device: the program alone
+# does not say that the page can be made.
+if(GROFF_PROGRAM)
+  execute_process(COMMAND ${GROFF_PROGRAM} -Thtml INPUT_FILE /dev/null
+                  RESULT_VARIABLE INDEXPREP_GROFF_HTML OUTPUT_QUIET ERROR_QUIET)
+  if(NOT INDEXPREP_GROFF_HTML EQUAL 0)
+    set(GROFF_PROGRAM GROFF_PROGRAM-NOTFOUND)
+  endif()
+endif()
 
 set(INDEXPREP_GENERATED ${PROJECT_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${INDEXPREP_GENERATED})
@@ -22,7 +31,8 @@ if(WIN32)
     add_custom_target(manual_html ALL DEPENDS ${INDEXPREP_GENERATED}/indexprep.html)
     install(FILES ${INDEXPREP_GENERATED}/indexprep.html DESTINATION .)
   else()
-    message(WARNING "groff is not installed: the zip goes without the manual's HTML page")
+    message(WARNING "groff with its HTML device (Debian's groff) is not installed: the zip goes "
+                    "without the manual's HTML page")
   endif()
 else()
   install(TARGETS indexprep RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -42,6 +52,9 @@ else()
   install(FILES examples/corundum.pks DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
   install(FILES doc/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
           RENAME indexprep)
+  # Where bash-completion looks for a command's completion when the command is first completed.
+  install(FILES doc/indexprep.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME indexprep)
 endif()
 
 set(CPACK_PACKAGE_NAME indexprep)

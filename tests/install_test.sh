@@ -28,4 +28,16 @@ if command -v man >/dev/null 2>&1; then
 else
   echo "man is not installed: the manual page was not rendered"
 fi
-echo "installed program converted the example; manual page in place"
+# The completion offers the options, the anodes and the peak files.
+completion="$prefix/usr/share/bash-completion/completions/indexprep"
+test -f "$completion"
+touch "$prefix/work/other.txt"
+complete_words() {
+  (cd "$prefix/work" && bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+    _indexprep 2>/dev/null; echo "${COMPREPLY[*]}"' _ "$completion" "$@")
+}
+test "$(complete_words indexprep --ano)" = "--anode="
+test "$(complete_words indexprep --anode M)" = "Mo"
+test "$(complete_words indexprep -b c)" = "corundum.pks"
+test "$(complete_words indexprep -s "")" = ""
+echo "installed program converted the example; manual page and completion in place"
