@@ -8,13 +8,23 @@ namespace indexprep::platform {
 
 namespace {
 
-// The command processor by its full path: %ComSpec% when it names a file, else the system
-// directory's cmd.exe. A bare "cmd.exe" would be looked for in the program's folder and the
-// current folder first, where a peak folder from elsewhere could have planted one.
+// "C:\..." or "\\server\...": a path that no current folder changes.
+bool is_absolute(const wchar_t* path, DWORD length) {
+  const bool drive = length >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') ||
+                                     (path[0] >= L'a' && path[0] <= L'z')) &&
+                     path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+  const bool unc = length >= 2 && path[0] == L'\\' && path[1] == L'\\';
+  return drive || unc;
+}
+
+// The command processor by its full path: %ComSpec% when it is an absolute path that names a
+// file, else the system directory's cmd.exe. A bare or relative "cmd.exe" would be looked for
+// in the program's folder and the current folder first, where a peak folder from elsewhere
+// could have planted one.
 std::wstring command_processor() {
   wchar_t named[MAX_PATH + 1] = {};
   const DWORD length = ::GetEnvironmentVariableW(L"ComSpec", named, MAX_PATH + 1);
-  if (length > 0 && length <= MAX_PATH) {
+  if (length > 0 && length <= MAX_PATH && is_absolute(named, length)) {
     const DWORD attributes = ::GetFileAttributesW(named);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       return named;
@@ -40,13 +50,16 @@ void Win32System::run_command(const std::string& command_line) {
   startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process = {};
-  if (!::CreateProcessW(processor.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-    return;
+  // The command shares the console and gets its control-C and control-BREAK; the run lets
+  // them pass while it waits.
+  set_command_running(true);
+  if (::CreateProcessW(processor.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    ::CloseHandle(process.hProcess);
+    ::CloseHandle(process.hThread);
   }
-  ::WaitForSingleObject(process.hProcess, INFINITE);
-  ::CloseHandle(process.hProcess);
-  ::CloseHandle(process.hThread);
+  set_command_running(false);
 }
 
 }  // namespace indexprep::platform

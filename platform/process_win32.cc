@@ -4,6 +4,7 @@
 // shellapi.h needs windows.h before it.
 #include <shellapi.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/control_event_reports.h"
@@ -24,12 +25,21 @@ HANDLE standard_handle(ConsoleStream stream) {
   }
 }
 
+// Set while a pause command runs; the handler runs on a thread of its own.
+std::atomic<bool> command_running{false};
+
 BOOL WINAPI on_control_event(DWORD event_type) {
   ControlEvent event = ControlEvent::control_c;
   switch (event_type) {
     case CTRL_C_EVENT:
+      if (command_running) {
+        return TRUE;  // the command's, not the run's
+      }
       break;
     case CTRL_BREAK_EVENT:
+      if (command_running) {
+        return TRUE;
+      }
       event = ControlEvent::control_break;
       break;
     case CTRL_CLOSE_EVENT:
@@ -163,6 +173,10 @@ std::string Win32System::error_text(SystemCode code) {
     message.pop_back();
   }
   return message;
+}
+
+void set_command_running(bool running) {
+  command_running = running;
 }
 
 void Win32System::handle_control_events(const ControlEventReports& reports) {

@@ -84,6 +84,10 @@ class System {
   /// True where options may also be written /?, /h and /help, as on Windows.
   virtual bool takes_slash_options() const = 0;
 
+  /// The characters that end a folder in a name: "/" on POSIX; "\\", "/" and the drive's ":"
+  /// on Windows.
+  virtual std::string_view folder_separators() const = 0;
+
   /// True where a file name may hold a double quote; on Windows none can.
   virtual bool names_may_hold_quotes() const = 0;
 

@@ -20,6 +20,7 @@ class Win32System final : public System {
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\r\n"; }
   bool takes_slash_options() const override { return true; }
+  std::string_view folder_separators() const override { return "\\/:"; }
   bool names_may_hold_quotes() const override { return false; }
   std::string full_path(std::string_view name) override;
   OpenedFile open_file(const std::string& path, FileRole role) override;
@@ -54,6 +55,9 @@ std::string narrow_text(std::wstring_view wide, unsigned code_page);
 /// Writes all of `bytes` to `handle` (a HANDLE), resuming after partial writes. Returns the
 /// system code of a failed write.
 SystemCode write_all(void* handle, std::string_view bytes);
+
+/// While `running`, control-C and control-BREAK belong to the pause command that runs.
+void set_command_running(bool running);
 
 /// Closes every file the program has open; safe on the control-event thread.
 void close_every_open_file();

@@ -1,5 +1,6 @@
 #include "run/conversion_run.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -129,10 +130,10 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
       if (dialogue) {
         end_with_file_error();
       }
-      tell_problem(unwritten_output(system_, name, refusal));
+      tell_problem(unwritten_output(system_, shown_name(name), refusal));
       return Outcome::failed;
     }
-    written += " " + name;
+    written += " " + shown_name(name);
   }
   if (dialogue) {
     return Outcome::converted;
@@ -142,7 +143,8 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   }
   if (!command_line_.quiet) {
     console_.write_text_line(platform::ConsoleStream::output,
-                             converted_file(strip_blanks(settings_.input_name.view()), table_.count,
+                             converted_file(shown_name(strip_blanks(settings_.input_name.view())),
+                                            table_.count,
                                             read.header_lines, settings_.sample_shift, written));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
@@ -150,7 +152,7 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
 
 void ConversionRun::tell_problem(std::string_view problem) {
   console_.write_text_line(platform::ConsoleStream::error,
-                           std::string(strip_blanks(settings_.input_name.view())) + ": " +
+                           shown_name(strip_blanks(settings_.input_name.view())) + ": " +
                                std::string(problem));
 }
 
@@ -180,10 +182,15 @@ void ConversionRun::unquote_typed_name() {
   }
 }
 
-// Whatever the last three characters are, they go: 'sample.pks' gives 'sample.', 'data' 'd'.
+// Whatever the last three characters are, they go: 'sample.pks' gives 'sample.', 'data' 'd';
+// but never beyond the last folder separator, so that '../sub/ab' gives '../sub/' and the
+// outputs stay in the peak file's folder.
 void ConversionRun::derive_base_name() {
   const std::string_view name = settings_.input_name.trimmed();
-  settings_.base_name.assign(name.substr(0, name.size() > 3 ? name.size() - 3 : 0));
+  const std::size_t last_separator = name.find_last_of(system_.folder_separators());
+  const std::size_t folder = last_separator == std::string_view::npos ? 0 : last_separator + 1;
+  const std::size_t cut = std::max(folder, name.size() > 3 ? name.size() - 3 : 0);
+  settings_.base_name.assign(name.substr(0, cut));
 }
 
 // A blank reply keeps 3 and 1; otherwise both start from 0, so that a single number leaves

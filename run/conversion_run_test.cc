@@ -61,3 +61,38 @@ TEST(ConversionRun, OutputThatCannotBeOpenedEndsWithTheFileError) {
 
 }  // namespace
 }  // namespace indexprep
+
+namespace indexprep {
+namespace {
+
+// The last three characters of the name go, but never across a folder separator.
+TEST(ConversionRun, BaseNameCutNeverCrossesAFolderSeparator) {
+  struct Case {
+    const char* name;
+    bool windows;
+    const char* treor_file;
+  };
+  const Case cases[] = {
+      {"ab", false, "/lab/tre"},
+      {"sub/ab", false, "/lab/sub/tre"},
+      {"sub/abc", false, "/lab/sub/tre"},
+      {"sub/abcd", false, "/lab/sub/atre"},
+      {"../sub/x.pks", false, "/lab/../sub/x.tre"},
+      {"sub/a", false, "/lab/sub/tre"},
+      {"sub\\ab", false, "/lab/subtre"},  // a backslash is a character of the name on POSIX
+      {"sub\\ab", true, "/lab/sub\\tre"},
+      {"sub/ab", true, "/lab/sub/tre"},
+      {"C:ab", true, "/lab/C:tre"},
+  };
+  for (const Case& c : cases) {
+    platform::FakeSystem system;
+    system.windows_conventions = c.windows;
+    system.arguments = {"-b", c.name};
+    system.files[std::string("/lab/") + c.name].content = "10 0 20\r\n";
+    run_on(system);
+    EXPECT_EQ(system.files.count(c.treor_file), 1u) << c.name << " " << c.windows;
+  }
+}
+
+}  // namespace
+}  // namespace indexprep

@@ -81,6 +81,13 @@ void exec_words(std::vector<std::string>& words) {
   if (::chdir(request.directory.c_str()) != 0) {
     fail_start(report_fd, 2);
   }
+  if (request.signal_process_group) {
+    ::setpgid(0, 0);
+  }
+  for (const std::string& variable : request.environment) {
+    const std::size_t equals = variable.find('=');
+    ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+  }
   if (request.input_closed) {
     ::close(0);
   } else {
@@ -271,7 +278,7 @@ RunResult run_program(const RunRequest& request) {
       break;
     }
     if (!signalled && ends_with(read_file(out), request.signal_when)) {
-      ::kill(child, request.signal_after_output);
+      ::kill(request.signal_process_group ? -child : child, request.signal_after_output);
       signalled = true;
     }
     if (std::chrono::steady_clock::now() > deadline) {

@@ -22,6 +22,11 @@ struct RunRequest {
   bool output_unread = false;   ///< standard output is a pipe whose reading end is closed
   int signal_after_output = 0;  ///< a signal sent once standard output ends with...
   std::string signal_when;      ///< ...this text; standard input stays open until then
+  /// The program starts a process group of its own, and the signal goes to the whole group,
+  /// as control-C typed at a terminal does.
+  bool signal_process_group = false;
+  /// Variables set in the program's environment, NAME=value.
+  std::vector<std::string> environment;
   long file_size_limit = -1;    ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
   /// Runs a copy of the program, beside `directory`, as an unprivileged user (nobody).
   bool as_unprivileged_user = false;
