@@ -84,10 +84,6 @@ void exec_words(std::vector<std::string>& words) {
   if (request.signal_process_group) {
     ::setpgid(0, 0);
   }
-  for (const std::string& variable : request.environment) {
-    const std::size_t equals = variable.find('=');
-    ::setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-  }
   if (request.input_closed) {
     ::close(0);
   } else {
@@ -132,6 +128,24 @@ std::string reachable_copy(const fs::path& directory) {
 bool ends_with(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// qemu-user reports a guest that a core-dumping signal ends ("qemu: uncaught target signal 3
+// (Quit) - core dumped") on the guest's standard error; that line is the emulator's, not the
+// program's.
+std::string without_emulator_lines(const std::string& error) {
+  const std::string mark = "qemu: uncaught target signal ";
+  std::string kept;
+  std::size_t start = 0;
+  while (start < error.size()) {
+    std::size_t end = error.find('\n', start);
+    end = end == std::string::npos ? error.size() : end + 1;
+    if (error.compare(start, mark.size(), mark) != 0) {
+      kept.append(error, start, end - start);
+    }
+    start = end;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -290,7 +304,7 @@ RunResult run_program(const RunRequest& request) {
     ::close(input_pipe[1]);
   }
   result.output = request.output_path.empty() ? read_file(out) : "";
-  result.error = read_file(err);
+  result.error = without_emulator_lines(read_file(err));
   if (WIFEXITED(status)) {
     result.status = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {

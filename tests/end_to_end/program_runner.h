@@ -25,8 +25,6 @@ struct RunRequest {
   /// The program starts a process group of its own, and the signal goes to the whole group,
   /// as control-C typed at a terminal does.
   bool signal_process_group = false;
-  /// Variables set in the program's environment, NAME=value.
-  std::vector<std::string> environment;
   long file_size_limit = -1;    ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
   /// Runs a copy of the program, beside `directory`, as an unprivileged user (nobody).
   bool as_unprivileged_user = false;

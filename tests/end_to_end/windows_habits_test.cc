@@ -97,6 +97,47 @@ TEST_F(WindowsHabits, CommandProcessorPlantedBesideTheProgramOrThePeaksIsNotRun)
   EXPECT_EQ(result.status, 0);
 }
 
+// wine sets ComSpec from the registry in every process it starts, over the environment it is
+// given, so the user's own value goes there for the length of the test.
+class UserComSpec {
+ public:
+  explicit UserComSpec(const std::string& value)
+      : set_(std::system(("wine reg add 'HKCU\\Environment' /v ComSpec /d '" + value +
+                          "' /f >/dev/null 2>&1")
+                             .c_str()) == 0) {}
+  ~UserComSpec() {
+    if (set_ &&
+        std::system("wine reg delete 'HKCU\\Environment' /v ComSpec /f >/dev/null 2>&1") != 0) {
+      ADD_FAILURE() << "the ComSpec set for the test is still in wine's registry";
+    }
+  }
+  UserComSpec(const UserComSpec&) = delete;
+  UserComSpec& operator=(const UserComSpec&) = delete;
+  bool set() const { return set_; }
+
+ private:
+  bool set_;
+};
+
+TEST_F(WindowsHabits, RelativeComSpecIsNotTaken) {
+  const char* show_arguments = helper("INDEXPREP_SHOW_ARGUMENTS");
+  if (show_arguments == nullptr) {
+    GTEST_SKIP() << "ComSpec names the command processor on Windows";
+  }
+  put("si.pks", kPeaks);
+  fs::create_directories(work() / "tools");
+  fs::copy_file(show_arguments, work() / "cmd.exe");
+  fs::copy_file(show_arguments, work() / "tools" / "cmd.exe");
+  for (const char* relative : {"cmd.exe", "tools\\cmd.exe"}) {
+    const UserComSpec comspec(relative);
+    ASSERT_TRUE(comspec.set()) << relative;
+    const RunResult result = run({"si.pks"}, "0\n\necho from the real one\n\n\n");
+    EXPECT_NE(result.output.find(kPause + "from the real one\r\n"), std::string::npos)
+        << relative << ": " << result.output;
+    EXPECT_EQ(result.output.find("show_arguments"), std::string::npos) << result.output;
+  }
+}
+
 TEST_F(WindowsHabits, PauseLineStartingWithAQuoteRunsAsTyped) {
   const char* show_arguments = helper("INDEXPREP_SHOW_ARGUMENTS");
   if (show_arguments == nullptr) {
