@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test suite: the unit and end-to-end tests, the packages and their install test,
 # the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end
-# tests against the Windows build under wine, and a short run of each fuzz target.
+# tests against the Windows build under wine and against the 64-bit ARM build under qemu, and a
+# short run of each fuzz target.
 #
 # On a fresh Debian machine it first installs what the suites need and the machine lacks: as
 # root through apt-get; as another user it prints the one command that would, runs the suites
@@ -49,6 +50,9 @@ missing_packages() {
   have x86_64-w64-mingw32-g++ || echo g++-mingw-w64-x86-64
   have wine || echo wine
   [ -x /usr/lib/wine/wine64 ] || echo wine64  # the 64-bit loader is not on PATH
+  have aarch64-linux-gnu-g++ || echo g++-aarch64-linux-gnu
+  have aarch64-linux-gnu-objdump || echo binutils-aarch64-linux-gnu
+  have qemu-aarch64-static || have qemu-aarch64 || echo qemu-user-static
   have lintian || echo lintian
   have hardening-check || echo devscripts
   [ -d /usr/share/groff/current/font/devhtml ] || echo groff
@@ -104,7 +108,7 @@ packages() {
   cmake -S . -B build-again -DBUILD_TESTING=OFF -DINDEXPREP_WERROR="$werror" >/dev/null &&
     cmake --build build-again -j "$jobs" >/dev/null && (cd build-again && cpack >/dev/null) || return 1
   local package
-  for package in build/indexprep_*_amd64.deb build/indexprep-*-Linux.tar.gz; do
+  for package in build/indexprep_*_amd64.deb build/indexprep-*-Linux-x86_64.tar.gz; do
     cmp "$package" "build-again/${package#build/}" || return 1
     echo "same bytes: ${package#build/}"
   done
@@ -155,6 +159,10 @@ run_suite "tests under AddressSanitizer and UndefinedBehaviorSanitizer" \
 run_suite "Windows build under wine" \
   "[ -x build/tests/end_to_end_tests ] && have x86_64-w64-mingw32-g++ && have wine" \
   bash tests/windows.sh
+run_suite "64-bit ARM build under qemu" \
+  "[ -x build/tests/end_to_end_tests ] && have aarch64-linux-gnu-g++ && have lintian &&
+   { have qemu-aarch64-static || have qemu-aarch64; }" \
+  bash tests/arm64.sh
 run_suite "fuzz targets, $fuzz_seconds s each" "have cmake && have clang++ && have_fuzzer_runtime" \
   bash fuzz/run.sh "$fuzz_seconds"
 
