@@ -91,12 +91,13 @@ TEST(McMailleFile, IntensitiesScaledTo100AtLeast1) {
 
 TEST(McMailleFile, AtMost99PeaksAndTheHeadAloneForNone) {
   std::vector<Peak> peaks;
+  peaks.reserve(120);
   for (int i = 0; i < 120; ++i) {
     peaks.push_back({10.0f + static_cast<float>(i), 50});
   }
   const std::string head = file_head(" 120", kCuWavelength, kSixSystems, kCuTolerance, kLimits);
   const std::string file = mcmaille_file(peaks, {});
-  EXPECT_EQ(file.size(), head.size() + 99 * 14);
+  EXPECT_EQ(file.size(), head.size() + std::size_t{99} * 14);
   EXPECT_EQ(file.substr(file.size() - 14), " 108.000 100\r\n");
   EXPECT_EQ(mcmaille_file({}, {}),
             file_head("   0", kCuWavelength, kSixSystems, kCuTolerance, kLimits));

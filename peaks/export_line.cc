@@ -14,9 +14,7 @@ void undo_export_habits(std::span<char> line, ExportHabits habits) {
   const bool tabs_are_blanks = habits.export_file || habits.decimal_comma;
   for (std::size_t at = 0; at < line.size(); ++at) {
     char& c = line[at];
-    if (c == '\t' && tabs_are_blanks) {
-      c = ' ';
-    } else if (c == ';' && habits.decimal_comma) {
+    if ((c == '\t' && tabs_are_blanks) || (c == ';' && habits.decimal_comma)) {
       c = ' ';
     } else if (c == ',' && habits.decimal_comma && at > 0 && at + 1 < line.size() &&
                is_digit(line[at - 1]) && is_digit(line[at + 1])) {

@@ -109,9 +109,8 @@ OpenedFile PosixSystem::open_file(const std::string& path, FileRole role) {
   }
   if (fd < 0) {
     struct stat link = {};
-    const bool planted_link =
-        errno == ELOOP && role == FileRole::output && ::lstat(path.c_str(), &link) == 0 &&
-        S_ISLNK(link.st_mode);
+    const bool planted_link = errno == ELOOP && role == FileRole::output &&
+                              ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     return {false, {}, false, planted_link ? kNotARegularFile : errno};
   }
   struct stat status = {};
@@ -122,9 +121,11 @@ OpenedFile PosixSystem::open_file(const std::string& path, FileRole role) {
     refused = EISDIR;
   } else if (role == FileRole::output && !S_ISREG(status.st_mode)) {
     refused = kNotARegularFile;
-  } else if (role == FileRole::output && !result.read_only && ::ftruncate(fd, 0) != 0) {
+  } else if (role == FileRole::output && !result.read_only) {
     // Cut at once, so that a run stopped after any record leaves no tail of an older file.
-    refused = errno;
+    if (::ftruncate(fd, 0) != 0) {
+      refused = errno;
+    }
   }
   if (refused != kSuccess) {
     ::close(fd);
