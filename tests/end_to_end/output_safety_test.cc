@@ -75,9 +75,12 @@ TEST_F(OutputSafety, InterruptAfterTheTitleLeavesNoOlderTail) {
                             "\r\nCHOICE=3, VOL=1500, CEM=25, WAVE=1.54056,\r\nEND*\r\n\r\n";
   put("x.tre", older);
   RunRequest request = this->request({"x.pks"}, "0\n\n\n\n");
-  // The writes: banner 2, prompts 2, echo 1, pause 1, progress 1, then the title.
-  request.wrapper = {"strace", "-o", "/dev/null", "-e", "trace=write", "-e",
-                     "inject=write:signal=SIGINT:when=8"};
+  // Only the writes to x.tre count, so the first is the title's (a sanitizer runtime writes
+  // to pipes of its own too).
+  const std::string tre = (work() / "x.tre").string();
+  request.wrapper = {"strace",      "-o", "/dev/null",
+                     "-P",          tre,  "-e",
+                     "trace=write", "-e", "inject=write:signal=SIGINT:when=1"};
   const RunResult result = run_program(request);
   EXPECT_EQ(result.killed_by, SIGINT);
   const std::string left = read_file(work() / "x.tre");
@@ -95,8 +98,9 @@ TEST_F(OutputSafety, LineEndsInTheNameBecomeQuestionMarksInTheTitle) {
   const std::string shown = "a??   1.000 E??END*?.pks";
   const std::string dic = read_file(work() / (name.substr(0, name.size() - 3) + "dic"));
   EXPECT_EQ(dic.substr(0, 75), title(shown, "   0.000   1"));
-  EXPECT_EQ(dic.substr(75), "  1 2 1 1 1 1 1 0\r\n25. 25. 25. 10. 1500. 90. 130.\r\n"
-                            "1.54056 0. 0. 0.\r\n0.03 0.\r\n 20.000\r\n \r\n");
+  EXPECT_EQ(dic.substr(75),
+            "  1 2 1 1 1 1 1 0\r\n25. 25. 25. 10. 1500. 90. 130.\r\n"
+            "1.54056 0. 0. 0.\r\n0.03 0.\r\n 20.000\r\n \r\n");
   EXPECT_EQ(result.output, shown + ": 1 peak, shift 0.000 mm -> " + "a??   1.000 E??END*?.tre " +
                                "a??   1.000 E??END*?.ito a??   1.000 E??END*?.dic\n");
 }
