@@ -21,12 +21,12 @@ struct CommandLine {
   /// blank argument names none.
   std::vector<std::string> names;
 
-  std::optional<float> shift;           ///< -s, --shift: answers the shift question
-  std::optional<PeakColumns> columns;   ///< -c, --columns: answers the column question
-  bool batch = false;                   ///< -b, --batch: every unanswered question takes its default
-  bool quiet = false;                   ///< -q, --quiet: a batch run tells only its problems
-  bool d_spacing = false;               ///< -d, --d-spacing: the 2θ column holds d
-  ExportHabits habits;                  ///< --export, --decimal-comma
+  std::optional<float> shift;          ///< -s, --shift: answers the shift question
+  std::optional<PeakColumns> columns;  ///< -c, --columns: answers the column question
+  bool batch = false;                  ///< -b, --batch: every unanswered question takes its default
+  bool quiet = false;                  ///< -q, --quiet: a batch run tells only its problems
+  bool d_spacing = false;              ///< -d, --d-spacing: the 2θ column holds d
+  ExportHabits habits;                 ///< --export, --decimal-comma
   int line_cap = PeakTable::kCapacity;  ///< -n, --lines
   bool mcmaille = false;                ///< --mcmaille: a McMaille file after the other three
   /// The instrument and the search limits; the shift is filled in when it is known.

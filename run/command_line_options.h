@@ -1,0 +1,53 @@
+// The options of the command line: their names, which take a value, and what each value
+// sets in the command line's answers and settings.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "run/command_line.h"
+
+namespace indexprep {
+
+enum class Option {
+  help,
+  version,
+  shift,
+  columns,
+  batch,
+  quiet,
+  wavelength,
+  anode,
+  d_spacing,
+  zero,
+  radius,
+  lines,
+  max_volume,
+  max_edge,
+  max_beta,
+  triclinic,
+  tolerance,
+  export_file,
+  decimal_comma,
+  mcmaille,
+};
+
+/// An option's long name (without "--"), its letter and whether it takes a value.
+struct OptionName {
+  std::string_view long_name;
+  char short_name;  ///< 0 when there is none
+  bool takes_value;
+  Option option;
+};
+
+/// The option of that long name, or null.
+const OptionName* long_option(std::string_view name);
+
+/// The option of that letter, or null.
+const OptionName* short_option(char name);
+
+/// Takes `value` for `option` into `line`; the text of what is wrong with it otherwise.
+std::optional<std::string> apply_option(Option option, std::string_view value, CommandLine& line);
+
+}  // namespace indexprep
