@@ -9,25 +9,12 @@
 #include "indexing/output_file.h"
 #include "indexing/treor_file_writer.h"
 #include "platform/fake_system.h"
+#include "tests/support/peak_tables.h"
 
 namespace indexprep {
 namespace {
 
-struct Peak {
-  float two_theta;
-  std::int32_t intensity;
-};
-
-PeakTable table_of(const std::vector<Peak>& peaks) {
-  PeakTable table;
-  for (const Peak& peak : peaks) {
-    const auto at = static_cast<std::size_t>(table.count++);
-    table.two_theta[at] = peak.two_theta;
-    table.intensity[at] = peak.intensity;
-    table.largest = std::max(table.largest, peak.intensity);
-  }
-  return table;
-}
+using Peak = TablePeak;
 
 // Peaks at 5.5, 6.0, 6.5, ... degrees; intensity 1, 2, 3, ... unless one is given for all.
 std::vector<Peak> ascending(int count, std::int32_t intensity = 0) {
@@ -48,7 +35,7 @@ Outputs write_all(const std::vector<Peak>& peaks, float shift = 0.0f,
   const LongText name(input);
   const FileTitle title = {name.view(), shift};
   settings.sample_shift = shift;
-  const PeakTable table = table_of(peaks);
+  const PeakTable table = peak_table_of(peaks);
   EXPECT_TRUE(write_output_file(system, "p.tre", title, table, settings, write_treor_records));
   EXPECT_TRUE(write_output_file(system, "p.ito", title, table, settings, write_ito_records));
   EXPECT_TRUE(write_output_file(system, "p.dic", title, table, settings, write_dicvol_records));
@@ -138,7 +125,8 @@ TEST(FileWriters, ExistingLongerFileIsCutToTheNewRecords) {
   system.files["/lab/p.dic"].content = std::string(5000, 'x');
   const LongText name("p.pks");
   const FileTitle peak_file = {name.view(), 0.0f};
-  ASSERT_TRUE(write_output_file(system, "p.dic", peak_file, table_of({}), {}, write_dicvol_records));
+  ASSERT_TRUE(
+      write_output_file(system, "p.dic", peak_file, peak_table_of({}), {}, write_dicvol_records));
   EXPECT_EQ(system.files["/lab/p.dic"].content,
             title("   0.000   0") + "  0 2 1 1 1 1 1 0\r\n" + kDicvolParameters + "\r\n \r\n");
 }
@@ -148,8 +136,7 @@ TEST(FileWriters, RefuseAnOutputThatIsThePeakFileItself) {
   system.files["/lab/x.tre"].content = "10 0 20\r\n";
   const LongText name("x.tre");
   const FileTitle peak_file = {name.view(), 0.0f};
-  EXPECT_FALSE(
-      write_output_file(system, "x.tre", peak_file, table_of({{20.0f, 10}}), {},
+  EXPECT_FALSE(write_output_file(system, "x.tre", peak_file, peak_table_of({{20.0f, 10}}), {},
                                  write_treor_records));
   EXPECT_EQ(system.files["/lab/x.tre"].content, "10 0 20\r\n");
 }
@@ -159,8 +146,7 @@ TEST(FileWriters, UnopenableFileIsReportedBackWithNothingWritten) {
   system.files["/lab/p.ito"].directory = true;
   const LongText name("p.pks");
   const FileTitle peak_file = {name.view(), 0.0f};
-  EXPECT_FALSE(
-      write_output_file(system, "p.ito", peak_file, table_of({{20.0f, 10}}), {},
+  EXPECT_FALSE(write_output_file(system, "p.ito", peak_file, peak_table_of({{20.0f, 10}}), {},
                                  write_ito_records));
   EXPECT_EQ(system.file_writes, 0);
 }

@@ -8,23 +8,15 @@
 #include "base/padded_text.h"
 #include "indexing/output_file.h"
 #include "platform/fake_system.h"
+#include "tests/support/peak_tables.h"
 
 namespace indexprep {
 namespace {
 
-struct Peak {
-  float two_theta;
-  std::int32_t intensity;
-};
+using Peak = TablePeak;
 
 std::string mcmaille_file(const std::vector<Peak>& peaks, const IndexingSettings& settings) {
-  PeakTable table;
-  for (const Peak& peak : peaks) {
-    const auto at = static_cast<std::size_t>(table.count++);
-    table.two_theta[at] = peak.two_theta;
-    table.intensity[at] = peak.intensity;
-    table.largest = std::max(table.largest, peak.intensity);
-  }
+  const PeakTable table = peak_table_of(peaks);
   platform::FakeSystem system;
   const LongText name("p.pks");
   EXPECT_TRUE(write_output_file(system, "p.mcm.dat", {name.view(), 0.0f}, table, settings,
