@@ -11,6 +11,6 @@ namespace indexprep {
 /// corrected 2θ per record in F7.3, and a closing record holding a blank. DICVOL takes no
 /// intensities.
 void write_dicvol_records(RecordDestination& file, const PeakTable& table,
-                         const IndexingSettings& settings);
+                          const IndexingSettings& settings);
 
 }  // namespace indexprep

@@ -24,10 +24,10 @@ bool write_output_file(platform::System& system, std::string_view output_name,
   const std::optional<std::string> input = text_file_path(system, title.input_name);
   const std::optional<std::string> output = text_file_path(system, output_name);
   why.is_peak_file = input && output && system.same_existing_file(*input, *output);
-  std::optional<TextFile> file =
-      why.is_peak_file ? std::nullopt
-                       : open_text_file(system, kOutputFileUnit, output_name,
-                                        platform::FileRole::output, &why.failure);
+  std::optional<TextFile> file = why.is_peak_file
+                                     ? std::nullopt
+                                     : open_text_file(system, kOutputFileUnit, output_name,
+                                                      platform::FileRole::output, &why.failure);
   if (!file) {
     if (refusal != nullptr) {
       *refusal = why;

@@ -21,7 +21,7 @@ using FileBody = void (*)(RecordDestination& file, const PeakTable& table,
 
 /// Why an output file was not written.
 struct OutputRefusal {
-  bool is_peak_file = false;  ///< it is the peak file itself
+  bool is_peak_file = false;                          ///< it is the peak file itself
   platform::SystemCode failure = platform::kSuccess;  ///< otherwise the system's reason, if any
 };
 

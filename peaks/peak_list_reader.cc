@@ -33,9 +33,7 @@ class HeldRecord final : public RecordDestination {
   void take_record(std::string_view characters, bool /*terminated*/) override {
     characters_.assign(characters);
   }
-  void hand_on(RecordDestination& destination) const {
-    destination.take_record(characters_, true);
-  }
+  void hand_on(RecordDestination& destination) const { destination.take_record(characters_, true); }
 
  private:
   std::string characters_;
@@ -83,8 +81,7 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
     }
     HeldRecord error_record;
     const int fields = parse_fields(line.view(), kMostFieldsPerLine, values, error_record);
-    const bool too_few =
-        fields < columns.two_theta || fields <= 0 || fields < columns.intensity;
+    const bool too_few = fields < columns.two_theta || fields <= 0 || fields < columns.intensity;
     if (too_few && in_header) {
       ++outcome.header_lines;
       continue;

@@ -124,7 +124,8 @@ TEST(ReadPeakList, MissingOrUnopenableFileFailsAndCreatesNothing) {
   LongText line;
   PeakTable table;
   const PeakReading rules;
-  const PeakListRead missing = read_peak_list(system, console, "new.pks", rules, values, line, table);
+  const PeakListRead missing =
+      read_peak_list(system, console, "new.pks", rules, values, line, table);
   EXPECT_FALSE(missing.opened);
   EXPECT_EQ(missing.open_failure, 2);  // the fake's ENOENT
   EXPECT_EQ(system.files.count("/lab/new.pks"), 0u);

@@ -10,9 +10,10 @@ namespace {
 
 // "C:\..." or "\\server\...": a path that no current folder changes.
 bool is_absolute(const wchar_t* path, DWORD length) {
-  const bool drive = length >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') ||
-                                     (path[0] >= L'a' && path[0] <= L'z')) &&
-                     path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+  const bool drive =
+      length >= 3 &&
+      ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+      path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
   const bool unc = length >= 2 && path[0] == L'\\' && path[1] == L'\\';
   return drive || unc;
 }

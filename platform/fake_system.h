@@ -51,9 +51,7 @@ class FakeSystem final : public System {
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\n"; }
   bool takes_slash_options() const override { return windows_conventions; }
-  std::string_view folder_separators() const override {
-    return windows_conventions ? "\\/:" : "/";
-  }
+  std::string_view folder_separators() const override { return windows_conventions ? "\\/:" : "/"; }
   bool names_may_hold_quotes() const override { return !windows_conventions; }
   std::string full_path(std::string_view name) override;
   OpenedFile open_file(const std::string& path, FileRole role) override;
@@ -63,9 +61,7 @@ class FakeSystem final : public System {
   SystemCode close_file(FileHandle file) override;
   void close_all_files() override;
   bool same_existing_file(const std::string& first, const std::string& second) override;
-  std::vector<std::string> matching_names(const std::string& pattern) override {
-    return {pattern};
-  }
+  std::vector<std::string> matching_names(const std::string& pattern) override { return {pattern}; }
   std::string error_text(SystemCode code) override {
     return "system error " + std::to_string(code);
   }

@@ -122,8 +122,8 @@ OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
       return {false, {}, false, static_cast<SystemCode>(code)};
     }
     const DWORD sharing = shared_for_reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
-    handle = ::CreateFileW(wide.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, flags,
-                           nullptr);
+    handle =
+        ::CreateFileW(wide.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       return {false, {}, false, static_cast<SystemCode>(::GetLastError())};
     }

@@ -39,7 +39,7 @@ inline constexpr SystemCode kNotARegularFile = -2;
 struct OpenedFile {
   bool opened = false;
   FileHandle handle;
-  bool read_only = false;  ///< writing was refused, the file is open for reading only
+  bool read_only = false;         ///< writing was refused, the file is open for reading only
   SystemCode failure = kSuccess;  ///< why the file did not open, when the system said
 };
 

@@ -39,7 +39,8 @@ std::string format_integer(std::int32_t value, int width) {
 
 std::string shortest_decimal(double value) {
   char digits[400];  // the longest a double can take in fixed notation
-  const char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
+  const char* end =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
   return std::string(static_cast<const char*>(digits), end);
 }
 

@@ -95,8 +95,9 @@ std::optional<TextFile> open_text_file(platform::System& system, int unit, std::
 /// them; a shorter text gets the field's last `text.size()` characters.
 RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text);
 
-/// Writes `characters` and CR LF with one system write. Reports 47 for a read-only file, 38 for a failed write or cut; a
-/// record that failed half-way is cut off first, so the file ends with a whole record.
+/// Writes `characters` and CR LF with one system write. Reports 47 for a read-only file, 38 for a
+/// failed write or cut; a record that failed half-way is cut off first, so the file ends with a
+/// whole record.
 void write_record(TextFile& file, std::string_view characters);
 
 /// Releases the file. Reports 28 when the system fails to close it.

@@ -116,8 +116,8 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   const FileTitle title = {settings_.input_name.view(), settings_.sample_shift};
   std::string written;
   const std::span<const OutputFile> outputs =
-      std::span(kOutputFiles).first(command_line_.mcmaille ? std::size(kOutputFiles)
-                                                           : kFilesAlwaysWritten);
+      std::span(kOutputFiles)
+          .first(command_line_.mcmaille ? std::size(kOutputFiles) : kFilesAlwaysWritten);
   for (const OutputFile& output : outputs) {
     if (dialogue) {
       write_title_record(console_, title, table_.count);
@@ -142,18 +142,18 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     tell_problem("no peaks");
   }
   if (!command_line_.quiet) {
-    console_.write_text_line(platform::ConsoleStream::output,
-                             converted_file(shown_name(strip_blanks(settings_.input_name.view())),
-                                            table_.count,
-                                            read.header_lines, settings_.sample_shift, written));
+    console_.write_text_line(
+        platform::ConsoleStream::output,
+        converted_file(shown_name(strip_blanks(settings_.input_name.view())), table_.count,
+                       read.header_lines, settings_.sample_shift, written));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }
 
 void ConversionRun::tell_problem(std::string_view problem) {
-  console_.write_text_line(platform::ConsoleStream::error,
-                           shown_name(strip_blanks(settings_.input_name.view())) + ": " +
-                               std::string(problem));
+  console_.write_text_line(
+      platform::ConsoleStream::error,
+      shown_name(strip_blanks(settings_.input_name.view())) + ": " + std::string(problem));
 }
 
 void ConversionRun::ask_for_input_name() {

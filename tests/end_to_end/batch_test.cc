@@ -88,22 +88,22 @@ TEST_F(Batch, EachFileIsItsOwnRunAndAFailureEndsNoOther) {
   put("z.pks", "10 0 20\n");
   const RunResult result =
       run({"a.pks", "-b", "missing.pks", "header.pks", "cut.pks", "short.pks", "z.pks"}, "");
-  EXPECT_EQ(result.output, error_lines("a.pks: 1 peak, shift 0.000 mm -> a.tre a.ito a.dic\n"
-                                       "header.pks: 0 peaks, shift 0.000 mm -> header.tre "
-                                       "header.ito header.dic\n"
-                                       "cut.pks: 2 peaks, shift 0.000 mm -> cut.tre cut.ito cut.dic\n"
-                                       "short.pks: 1 peak, shift 0.000 mm -> short.tre short.ito "
-                                       "short.dic\n"));
-  EXPECT_EQ(result.error,
-            error_lines("missing.pks: cannot be opened: " +
-                        on_target("No such file or directory", "File not found.") +
-                        "\n"
-                        "header.pks: line 1 ends the list (not numbers): Peak list\n"
-                        "header.pks: no peaks\n"
-                        "cut.pks: line 3 ends the list (not numbers): 12 abc 30\n"
-                        "short.pks: line 2 ends the list (too few fields): 7 30\n"
-                        "z.pks: cannot write z.ito: " +
-                        on_target("Is a directory", "Access denied.") + "\n"));
+  EXPECT_EQ(result.output,
+            error_lines("a.pks: 1 peak, shift 0.000 mm -> a.tre a.ito a.dic\n"
+                        "header.pks: 0 peaks, shift 0.000 mm -> header.tre "
+                        "header.ito header.dic\n"
+                        "cut.pks: 2 peaks, shift 0.000 mm -> cut.tre cut.ito cut.dic\n"
+                        "short.pks: 1 peak, shift 0.000 mm -> short.tre short.ito "
+                        "short.dic\n"));
+  EXPECT_EQ(result.error, error_lines("missing.pks: cannot be opened: " +
+                                      on_target("No such file or directory", "File not found.") +
+                                      "\n"
+                                      "header.pks: line 1 ends the list (not numbers): Peak list\n"
+                                      "header.pks: no peaks\n"
+                                      "cut.pks: line 3 ends the list (not numbers): 12 abc 30\n"
+                                      "short.pks: line 2 ends the list (too few fields): 7 30\n"
+                                      "z.pks: cannot write z.ito: " +
+                                      on_target("Is a directory", "Access denied.") + "\n"));
   EXPECT_EQ(result.status, 1);
   const Files files = files_in(work());
   EXPECT_EQ(files.count("missing.tre"), 0u);
@@ -157,7 +157,8 @@ TEST_F(Batch, BadOptionValuesEndTheRunBeforeAnythingIsTouched) {
       {{"a.pks", "-bx"}, "indexprep: unrecognized option '-bx'\n"},
       {{"a.pks", "--batch=yes"}, "indexprep: option '--batch' takes no value\n"},
       {{"-b"}, "indexprep: --batch needs at least one peak file\n"},
-      {{"-q", "a.pks"}, "indexprep: --quiet is for batch runs (--batch, or --shift and --columns)\n"},
+      {{"-q", "a.pks"},
+       "indexprep: --quiet is for batch runs (--batch, or --shift and --columns)\n"},
   };
   put("a.pks", "10 0 20\n");
   for (const Case& c : cases) {
@@ -176,14 +177,14 @@ TEST_F(Batch, NamePatternsAreExpandedWhereTheShellLeavesThem) {
   put("a.txt", "10 0 40\n");
   const RunResult result = run({"-b", "*.pks", "?.none"}, "");
   if (testing_windows()) {
-    EXPECT_EQ(result.output,
-              error_lines("a.pks: 1 peak, shift 0.000 mm -> a.tre a.ito a.dic\n"
-                          "b.pks: 1 peak, shift 0.000 mm -> b.tre b.ito b.dic\n"));
+    EXPECT_EQ(result.output, error_lines("a.pks: 1 peak, shift 0.000 mm -> a.tre a.ito a.dic\n"
+                                         "b.pks: 1 peak, shift 0.000 mm -> b.tre b.ito b.dic\n"));
     EXPECT_EQ(result.error, error_lines("?.none: cannot be opened: Invalid name.\n"));
   } else {
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.error, "*.pks: cannot be opened: No such file or directory\n"
-                            "?.none: cannot be opened: No such file or directory\n");
+    EXPECT_EQ(result.error,
+              "*.pks: cannot be opened: No such file or directory\n"
+              "?.none: cannot be opened: No such file or directory\n");
   }
   EXPECT_EQ(result.status, 1);
 }

@@ -14,18 +14,18 @@ namespace indexprep::end_to_end {
 struct RunRequest {
   std::filesystem::path directory;
   std::vector<std::string> arguments;
-  std::string input;            ///< standard input's bytes, through a pipe
-  std::string input_path;       ///< when set, standard input is this file instead
-  bool input_closed = false;    ///< the program starts with no standard input at all
+  std::string input;             ///< standard input's bytes, through a pipe
+  std::string input_path;        ///< when set, standard input is this file instead
+  bool input_closed = false;     ///< the program starts with no standard input at all
   bool input_kept_open = false;  ///< after `input`, the pipe stays open until the program ends
-  std::string output_path;      ///< when set, standard output goes to this file
-  bool output_unread = false;   ///< standard output is a pipe whose reading end is closed
-  int signal_after_output = 0;  ///< a signal sent once standard output ends with...
-  std::string signal_when;      ///< ...this text; standard input stays open until then
+  std::string output_path;       ///< when set, standard output goes to this file
+  bool output_unread = false;    ///< standard output is a pipe whose reading end is closed
+  int signal_after_output = 0;   ///< a signal sent once standard output ends with...
+  std::string signal_when;       ///< ...this text; standard input stays open until then
   /// The program starts a process group of its own, and the signal goes to the whole group,
   /// as control-C typed at a terminal does.
   bool signal_process_group = false;
-  long file_size_limit = -1;    ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
+  long file_size_limit = -1;  ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
   /// Runs a copy of the program, beside `directory`, as an unprivileged user (nobody).
   bool as_unprivileged_user = false;
   bool run_copy = false;  ///< runs a copy of the program beside `directory`

@@ -47,11 +47,12 @@ std::string after_title(const std::string& file) {
 TEST_F(Settings, EachOptionStandsInItsRecordsOfEveryFile) {
   struct Case {
     std::vector<std::string> options;
-    std::string treor_keywords;    ///< the TREOR keyword record
-    std::string ito_wavelength;    ///< columns 24 to 30 of the ITO control card
-    std::string dicvol_cards;      ///< DICVOL's records 2 to 5, each ended by '|'
+    std::string treor_keywords;  ///< the TREOR keyword record
+    std::string ito_wavelength;  ///< columns 24 to 30 of the ITO control card
+    std::string dicvol_cards;    ///< DICVOL's records 2 to 5, each ended by '|'
   };
   const std::string dicvol_default = "  9 2 1 1 1 1 1 0|25. 25. 25. 10. 1500. 90. 130.|";
+  // clang-format off
   const Case cases[] = {
       {{}, "CHOICE=3, VOL=1500, CEM=25, WAVE=1.54056,", "1.54060",
        dicvol_default + "1.54056 0. 0. 0.|0.03 0.|"},
@@ -76,6 +77,7 @@ TEST_F(Settings, EachOptionStandsInItsRecordsOfEveryFile) {
        "CHOICE=3, VOL=1500, CEM=25, WAVE=1.54056,", "1.54060",
        "  9 2 1 1 1 1 1 1|25. 25. 25. 10. 1500. 90. 125.5|1.54056 0. 0. 0.|0.05 0.|"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::vector<std::string> options = c.options;
     options.emplace_back("-b");
@@ -85,9 +87,9 @@ TEST_F(Settings, EachOptionStandsInItsRecordsOfEveryFile) {
     EXPECT_EQ(record(tre, 12), c.treor_keywords);
     EXPECT_EQ(record(files.at("p.ito"), 2).substr(23, 7), c.ito_wavelength);
     const std::string dic = files.at("p.dic");
-    EXPECT_EQ(record(dic, 2) + "|" + record(dic, 3) + "|" + record(dic, 4) + "|" + record(dic, 5) +
-                  "|",
-              c.dicvol_cards);
+    EXPECT_EQ(
+        record(dic, 2) + "|" + record(dic, 3) + "|" + record(dic, 4) + "|" + record(dic, 5) + "|",
+        c.dicvol_cards);
   }
 }
 
@@ -173,6 +175,7 @@ TEST_F(Settings, ValuesThatMakeNoSenseAreUsageErrors) {
     std::vector<std::string> arguments;
     std::string error;
   };
+  // clang-format off
   const Case cases[] = {
       {{"-w", "0.09"}, "invalid wavelength '0.09' (0.1 to 9.99999 Angstrom)"},
       {{"--wavelength=10"}, "invalid wavelength '10' (0.1 to 9.99999 Angstrom)"},
@@ -190,6 +193,7 @@ TEST_F(Settings, ValuesThatMakeNoSenseAreUsageErrors) {
       {{"--tolerance", "0"}, "invalid tolerance '0' (more than 0, at most 1 degree)"},
       {{"--triclinic=1"}, "option '--triclinic' takes no value"},
   };
+  // clang-format on
   put("p.pks", "10 0 20\n");
   for (const Case& c : cases) {
     std::vector<std::string> arguments = c.arguments;
