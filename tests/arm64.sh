@@ -21,7 +21,9 @@ build() {  # build DIRECTORY TESTING
 
 echo "== ARM build (unit tests with it)"
 build build-arm64 ON
-file -b build-arm64/indexprep
+if command -v file >/dev/null; then
+  file -b build-arm64/indexprep
+fi
 
 echo "== its headers"
 bash tests/binary_test.sh build-arm64/indexprep ON
