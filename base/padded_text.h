@@ -62,6 +62,16 @@ constexpr bool blank_padded_equal(std::string_view first, std::string_view secon
   return second.substr(0, first.size()) == first && all_blanks(second.substr(first.size()));
 }
 
+/// True when `first` and `second` hold the same characters, a letter of A to Z in either case:
+/// "END" and "end", "Mo" and "MO".
+constexpr bool equal_in_any_case(std::string_view first, std::string_view second) {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return std::equal(first.begin(), first.end(), second.begin(), second.end(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
+}
+
 /// `text` without the blanks before and after it.
 constexpr std::string_view strip_blanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');

@@ -7,19 +7,6 @@
 
 namespace indexprep {
 
-namespace {
-
-// DICVOL's cards read reals: a whole number keeps its point ("1500.").
-std::string card_real(double value) {
-  std::string text = shortest_decimal(value);
-  if (text.find('.') == std::string::npos) {
-    text += '.';
-  }
-  return text;
-}
-
-}  // namespace
-
 void write_dicvol_records(RecordDestination& file, const PeakTable& table,
                           const IndexingSettings& settings) {
   static constexpr Layout kCountAndSystems(R"(I3, " 2 1 1 1 1 1 ", I1)");
@@ -31,16 +18,17 @@ void write_dicvol_records(RecordDestination& file, const PeakTable& table,
   PeakValues storage;
   const RecordValue count[] = {table.count, settings.triclinic ? 1 : 0};
   write_records(file, kCountAndSystems, count);
-  const std::string edge = card_real(settings.max_edge);
-  const std::string volume = card_real(settings.max_volume);
-  const std::string beta = card_real(settings.max_beta);
+  // DICVOL's cards read reals: a whole number keeps its point ("1500.").
+  const std::string edge = real_with_point(settings.max_edge);
+  const std::string volume = real_with_point(settings.max_volume);
+  const std::string beta = real_with_point(settings.max_beta);
   const RecordValue limits[] = {std::string_view(edge), std::string_view(edge),
                                 std::string_view(edge), std::string_view(volume),
                                 std::string_view(beta)};
   write_records(file, kCellLimits, limits);
   const RecordValue wavelength[] = {std::string_view(settings.wavelength_text)};
   write_records(file, kWavelength, wavelength);
-  const std::string tolerance = card_real(settings.tolerance);
+  const std::string tolerance = real_with_point(settings.tolerance);
   const RecordValue position_error[] = {std::string_view(tolerance)};
   write_records(file, kPositionErrorAndMerit, position_error);
   write_records(file, kPeak, peak_values(table, settings, nullptr, storage));

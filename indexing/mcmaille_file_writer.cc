@@ -9,19 +9,6 @@
 
 namespace indexprep {
 
-namespace {
-
-// McMaille's free-format reader wants a real with its point where it reads a real.
-std::string real_with_point(double value) {
-  std::string text = shortest_decimal(value);
-  if (text.find('.') == std::string::npos) {
-    text += '.';
-  }
-  return text;
-}
-
-}  // namespace
-
 std::int32_t mcmaille_intensity(std::int32_t intensity, std::int32_t largest) {
   if (largest <= 0) {
     return 100;

@@ -21,9 +21,7 @@ bool ends_the_list(const LongText& line, bool export_file) {
   if (!export_file) {
     return false;
   }
-  const std::string_view text = line.trimmed();
-  return text.size() == 3 && (text[0] | 0x20) == 'e' && (text[1] | 0x20) == 'n' &&
-         (text[2] | 0x20) == 'd';
+  return equal_in_any_case(line.trimmed(), "END");
 }
 
 // Holds the error record the field parser writes, so that a header line of an export can be

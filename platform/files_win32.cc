@@ -152,7 +152,7 @@ std::vector<std::string> Win32System::matching_names(const std::string& pattern)
   if (pattern.find_first_of("*?") == std::string::npos) {
     return {pattern};
   }
-  const std::size_t cut = pattern.find_last_of("\\/:");
+  const std::size_t cut = pattern.find_last_of(folder_separators());
   const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
   std::vector<std::string> names;
   WIN32_FIND_DATAW found = {};

@@ -44,6 +44,14 @@ std::string shortest_decimal(double value) {
   return std::string(static_cast<const char*>(digits), end);
 }
 
+std::string real_with_point(double value) {
+  std::string text = shortest_decimal(value);
+  if (text.find('.') == std::string::npos) {
+    text += '.';
+  }
+  return text;
+}
+
 std::string fixed_decimal(double value, int decimals) {
   char digits[400];
   const char* end =

@@ -23,6 +23,10 @@ std::string format_text(std::string_view text, int width);
 /// "2597.5"), as free-format cards and keywords take a number.
 std::string shortest_decimal(double value);
 
+/// `shortest_decimal(value)` with a point after a whole number ("1500.", "2597.5"), as a
+/// free-format reader wants a real where it reads one.
+std::string real_with_point(double value);
+
 /// `value` rounded to `decimals` decimals from its exact binary value ("1.54060").
 std::string fixed_decimal(double value, int decimals);
 

@@ -11,6 +11,14 @@ std::string counted(int count, std::string_view thing) {
   return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
 }
 
+// The system's words for `failure`; a name the program itself refused has none.
+std::string reason(platform::System& system, platform::SystemCode failure) {
+  if (failure == platform::kSuccess) {
+    return "the name is over 256 characters or holds a NUL byte";
+  }
+  return system.error_text(failure);
+}
+
 }  // namespace
 
 std::string converted_file(std::string_view input_name, int peaks, int header_lines,
@@ -30,10 +38,7 @@ std::string skipped_header(int header_lines) {
 }
 
 std::string unopened_peak_file(platform::System& system, platform::SystemCode failure) {
-  if (failure == platform::kSuccess) {
-    return "cannot be opened: the name is over 256 characters or holds a NUL byte";
-  }
-  return "cannot be opened: " + system.error_text(failure);
+  return "cannot be opened: " + reason(system, failure);
 }
 
 std::string refused_line(const PeakListRead& read) {
@@ -51,14 +56,8 @@ std::string refused_line(const PeakListRead& read) {
 
 std::string unwritten_output(platform::System& system, std::string_view output_name,
                              const OutputRefusal& refusal) {
-  std::string line = "cannot write " + std::string(output_name) + ": ";
-  if (refusal.is_peak_file) {
-    return line + "it is the peak file itself";
-  }
-  if (refusal.failure == platform::kSuccess) {
-    return line + "the name is over 256 characters or holds a NUL byte";
-  }
-  return line + system.error_text(refusal.failure);
+  return "cannot write " + std::string(output_name) + ": " +
+         (refusal.is_peak_file ? "it is the peak file itself" : reason(system, refusal.failure));
 }
 
 }  // namespace indexprep

@@ -1,6 +1,5 @@
 #include "run/command_line.h"
 
-#include <algorithm>
 #include <string_view>
 
 #include "base/padded_text.h"
@@ -12,11 +11,8 @@ namespace {
 
 // Windows' own way to ask for help, which would otherwise name a file at the drive's root.
 bool is_slash_help(std::string_view argument) {
-  std::string lower(argument);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower == "/?" || lower == "/h" || lower == "/help";
+  return argument == "/?" || equal_in_any_case(argument, "/h") ||
+         equal_in_any_case(argument, "/help");
 }
 
 CommandLine usage_error(std::string message) {

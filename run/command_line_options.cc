@@ -68,6 +68,16 @@ std::optional<double> decimal_above(std::string_view text, double bound, double 
   return value;
 }
 
+// Puts `value` in `setting` when there is one; `refusal` otherwise.
+std::optional<std::string> set_or_refuse(std::optional<double> value, double& setting,
+                                         std::string refusal) {
+  if (!value) {
+    return refusal;
+  }
+  setting = *value;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> apply_option(Option option, std::string_view value, CommandLine& line) {
@@ -115,18 +125,12 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
     case Option::d_spacing:
       line.d_spacing = true;
       return std::nullopt;
-    case Option::zero: {
-      const std::optional<double> zero = decimal_within(value, -10, 10);
-      settings.zero_error = zero.value_or(0);
-      return zero ? std::nullopt
-                  : std::optional("invalid zero error" + quoted + " (-10 to 10 degrees)");
-    }
-    case Option::radius: {
-      const std::optional<double> radius = decimal_above(value, 0, 10000);
-      settings.radius = radius.value_or(250);
-      return radius ? std::nullopt
-                    : std::optional("invalid radius" + quoted + " (more than 0, at most 10000 mm)");
-    }
+    case Option::zero:
+      return set_or_refuse(decimal_within(value, -10, 10), settings.zero_error,
+                           "invalid zero error" + quoted + " (-10 to 10 degrees)");
+    case Option::radius:
+      return set_or_refuse(decimal_above(value, 0, 10000), settings.radius,
+                           "invalid radius" + quoted + " (more than 0, at most 10000 mm)");
     case Option::lines: {
       const std::optional<int> lines = whole_number(value);
       if (!lines || *lines < 1 || *lines > PeakTable::kCapacity) {
@@ -135,36 +139,23 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       line.line_cap = *lines;
       return std::nullopt;
     }
-    case Option::max_volume: {
-      const std::optional<double> volume = decimal_above(value, 10, 1e6);
-      settings.max_volume = volume.value_or(0);
-      return volume ? std::nullopt
-                    : std::optional("invalid largest volume" + quoted +
-                                    " (more than 10, at most 1000000 cubic Angstrom)");
-    }
-    case Option::max_edge: {
-      const std::optional<double> edge = decimal_above(value, 2, 1000);
-      settings.max_edge = edge.value_or(0);
-      return edge ? std::nullopt
-                  : std::optional("invalid largest edge" + quoted +
-                                  " (more than 2, at most 1000 Angstrom)");
-    }
-    case Option::max_beta: {
-      const std::optional<double> beta = decimal_within(value, 90, 150);
-      settings.max_beta = beta.value_or(0);
-      return beta ? std::nullopt
-                  : std::optional("invalid largest beta" + quoted + " (90 to 150 degrees)");
-    }
+    case Option::max_volume:
+      return set_or_refuse(
+          decimal_above(value, 10, 1e6), settings.max_volume,
+          "invalid largest volume" + quoted + " (more than 10, at most 1000000 cubic Angstrom)");
+    case Option::max_edge:
+      return set_or_refuse(
+          decimal_above(value, 2, 1000), settings.max_edge,
+          "invalid largest edge" + quoted + " (more than 2, at most 1000 Angstrom)");
+    case Option::max_beta:
+      return set_or_refuse(decimal_within(value, 90, 150), settings.max_beta,
+                           "invalid largest beta" + quoted + " (90 to 150 degrees)");
     case Option::triclinic:
       settings.triclinic = true;
       return std::nullopt;
-    case Option::tolerance: {
-      const std::optional<double> tolerance = decimal_above(value, 0, 1);
-      settings.tolerance = tolerance.value_or(0);
-      return tolerance
-                 ? std::nullopt
-                 : std::optional("invalid tolerance" + quoted + " (more than 0, at most 1 degree)");
-    }
+    case Option::tolerance:
+      return set_or_refuse(decimal_above(value, 0, 1), settings.tolerance,
+                           "invalid tolerance" + quoted + " (more than 0, at most 1 degree)");
     case Option::export_file:
       line.habits.export_file = true;
       return std::nullopt;

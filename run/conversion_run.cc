@@ -142,18 +142,20 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     tell_problem("no peaks");
   }
   if (!command_line_.quiet) {
-    console_.write_text_line(
-        platform::ConsoleStream::output,
-        converted_file(shown_name(strip_blanks(settings_.input_name.view())), table_.count,
-                       read.header_lines, settings_.sample_shift, written));
+    console_.write_text_line(platform::ConsoleStream::output,
+                             converted_file(shown_input_name(), table_.count, read.header_lines,
+                                            settings_.sample_shift, written));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }
 
+std::string ConversionRun::shown_input_name() const {
+  return shown_name(strip_blanks(settings_.input_name.view()));
+}
+
 void ConversionRun::tell_problem(std::string_view problem) {
-  console_.write_text_line(
-      platform::ConsoleStream::error,
-      shown_name(strip_blanks(settings_.input_name.view())) + ": " + std::string(problem));
+  console_.write_text_line(platform::ConsoleStream::error,
+                           shown_input_name() + ": " + std::string(problem));
 }
 
 void ConversionRun::ask_for_input_name() {

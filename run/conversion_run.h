@@ -3,6 +3,7 @@
 // conversion, so a batch run writes the files the dialogue writes for the same answers.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/padded_text.h"
@@ -42,6 +43,8 @@ class ConversionRun {
   void unquote_typed_name();
   void derive_base_name();
   void ask_for_columns();
+  /// The peak file's name as a summary or problem line shows it.
+  std::string shown_input_name() const;
   void tell_problem(std::string_view problem);
   [[noreturn]] void end_with_file_error();
 

@@ -4,26 +4,11 @@
 #include <cmath>
 
 #include "base/conversions.h"
+#include "base/padded_text.h"
 
 namespace indexprep {
 
 namespace {
-
-char lower_case(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool same_letters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t at = 0; at < a.size(); ++at) {
-    if (lower_case(a[at]) != lower_case(b[at])) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // The Kα1 lines of the classic 1967 table, the one that gives Cu its 1.54056; the ITO card has
 // always carried Cu as 1.54060.
@@ -94,7 +79,7 @@ std::optional<PeakColumns> column_pair(std::string_view text) {
 
 std::optional<AnodeLine> anode_line(std::string_view name) {
   for (const auto& anode : kAnodes) {
-    if (same_letters(name, anode.name)) {
+    if (equal_in_any_case(name, anode.name)) {
       return anode.line;
     }
   }
