@@ -1,10 +1,12 @@
 #include "indexing/mcmaille_file_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "base/conversions.h"
 #include "indexing/output_file.h"
+#include "indexing/peak_conditioning.h"
 #include "records/output_fields.h"
 
 namespace indexprep {
@@ -13,8 +15,9 @@ std::int32_t mcmaille_intensity(std::int32_t intensity, std::int32_t largest) {
   if (largest <= 0) {
     return 100;
   }
-  const double scaled = static_cast<double>(intensity) * 100.0 / static_cast<double>(largest);
-  return std::max(1, truncate_to_int32(scaled));
+  // In whole numbers, exactly: 21474836 of 21474837 is 99, not the 100 a float makes it.
+  const std::int64_t scaled = std::int64_t{intensity} * 100 / largest;
+  return static_cast<std::int32_t>(std::max<std::int64_t>(1, scaled));
 }
 
 void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
@@ -27,7 +30,7 @@ void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
   static constexpr Layout kTolerance(
       R"x("! 2-theta tolerance, number of lines allowed unindexed", /, A, " 3")x");
   static constexpr Layout kLimits(
-      R"x("! Smallest and largest edge, smallest and largest volume, Rp min, max, max refined", /,)x"
+      R"x("! Smallest and largest edge and volume, Rp min, max, max refined", /,)x"
       R"x("2. ", A, " 10. ", A, " 0.05 0.15 0.40")x");
   static constexpr Layout kTrials(
       R"x("! Monte Carlo trials (negative: scaled per system), number of runs", /, "-100 10")x");
@@ -48,11 +51,11 @@ void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
   write_records(file, kLimits, limits);
   write_records(file, kTrials);
   write_records(file, kPeakComment);
-  PeakTable first = table;
-  first.count = std::min(table.count, kMcMailleMostPeaks);
   // A formatted write without values still gives one empty record, which McMaille would read
   // as the start of a peak record; no peaks, no record.
-  if (first.count > 0) {
+  if (table.count > 0) {
+    PeakTable first = table;
+    keep_first_peaks(first, kMcMailleMostPeaks);
     PeakValues storage;
     write_records(file, kPeak, peak_values(first, settings, mcmaille_intensity, storage));
   }

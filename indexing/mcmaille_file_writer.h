@@ -16,7 +16,9 @@ inline constexpr int kMcMailleMostPeaks = 99;
 /// Monte Carlo search, the crystal systems to search, the 2θ tolerance and 3 lines allowed
 /// unindexed, the cell and volume ranges with McMaille's own R limits, the trials and runs,
 /// and then one record per peak for the first 99: the corrected 2θ in F8.3 and the intensity
-/// scaled to 100 (whole, at least 1; 100 for every peak of a list without intensities).
+/// scaled to 100 among them (whole, at least 1; 100 for every peak of a list without
+/// intensities). The title's count is the table's, so the file is written from a table cut to
+/// 99 peaks (`keep_first_peaks`), which also puts the largest among them.
 void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
                             const IndexingSettings& settings);
 

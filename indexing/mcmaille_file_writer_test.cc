@@ -7,6 +7,7 @@
 
 #include "base/padded_text.h"
 #include "indexing/output_file.h"
+#include "indexing/peak_conditioning.h"
 #include "platform/fake_system.h"
 #include "tests/support/peak_tables.h"
 
@@ -16,7 +17,8 @@ namespace {
 using Peak = TablePeak;
 
 std::string mcmaille_file(const std::vector<Peak>& peaks, const IndexingSettings& settings) {
-  const PeakTable table = peak_table_of(peaks);
+  PeakTable table = peak_table_of(peaks);
+  keep_first_peaks(table, kMcMailleMostPeaks);
   platform::FakeSystem system;
   const LongText name("p.pks");
   EXPECT_TRUE(write_output_file(system, "p.mcm.dat", {name.view(), 0.0f}, table, settings,
@@ -33,8 +35,7 @@ std::string file_head(const std::string& title_count, const std::string& wavelen
          "! Cubic, hexagonal, tetragonal, orthorhombic, monoclinic, triclinic (1 = search)\r\n" +
          systems + "\r\n" + "! 2-theta tolerance, number of lines allowed unindexed\r\n" +
          tolerance + "\r\n" +
-         "! Smallest and largest edge, smallest and largest volume, Rp min, max, max refined\r\n" +
-         limits + "\r\n" +
+         "! Smallest and largest edge and volume, Rp min, max, max refined\r\n" + limits + "\r\n" +
          "! Monte Carlo trials (negative: scaled per system), number of runs\r\n-100 10\r\n" +
          "! 2-theta and intensity\r\n";
 }
@@ -75,6 +76,10 @@ TEST(McMailleFile, IntensitiesScaledTo100AtLeast1) {
   EXPECT_EQ(mcmaille_file({{10, 1000}, {20, 1}, {30, -5}, {40, 999}}, {}),
             file_head("   4", kCuWavelength, kSixSystems, kCuTolerance, kLimits) +
                 "  10.000 100\r\n  20.000   1\r\n  30.000   1\r\n  40.000  99\r\n");
+  // In whole numbers: one below the largest of 2^31 - 1 scale is still below 100.
+  EXPECT_EQ(mcmaille_file({{10, 21474836}, {20, 21474837}}, {}),
+            file_head("   2", kCuWavelength, kSixSystems, kCuTolerance, kLimits) +
+                "  10.000  99\r\n  20.000 100\r\n");
   // No intensities read: every peak counts alike.
   EXPECT_EQ(mcmaille_file({{10, 0}, {20, 0}}, {}),
             file_head("   2", kCuWavelength, kSixSystems, kCuTolerance, kLimits) +
@@ -87,9 +92,13 @@ TEST(McMailleFile, AtMost99PeaksAndTheHeadAloneForNone) {
   for (int i = 0; i < 120; ++i) {
     peaks.push_back({10.0f + static_cast<float>(i), 50});
   }
-  const std::string head = file_head(" 120", kCuWavelength, kSixSystems, kCuTolerance, kLimits);
+  // The strongest peak is the 111th, which is not written: the others are scaled among
+  // themselves, and the title counts the 99 that follow.
+  peaks[110].intensity = 5000;
+  const std::string head = file_head("  99", kCuWavelength, kSixSystems, kCuTolerance, kLimits);
   const std::string file = mcmaille_file(peaks, {});
   EXPECT_EQ(file.size(), head.size() + std::size_t{99} * 14);
+  EXPECT_EQ(file.substr(0, head.size()), head);
   EXPECT_EQ(file.substr(file.size() - 14), " 108.000 100\r\n");
   EXPECT_EQ(mcmaille_file({}, {}),
             file_head("   0", kCuWavelength, kSixSystems, kCuTolerance, kLimits));

@@ -8,10 +8,14 @@
 namespace indexprep {
 
 std::optional<float> bragg_two_theta(float d, double wavelength) {
+  // A d of λ/2 is a reflection straight back, which no diffractometer measures. The d was
+  // read in single precision, which puts a typed 0.77028 (Cu Kα1 / 2) a little above it; so
+  // the test is on λ/2 in the same precision, where the two are one value.
+  if (std::isnan(d) || d <= 0 || d <= round_to_single(wavelength / 2.0)) {
+    return std::nullopt;
+  }
   const double sine = wavelength / (2.0 * static_cast<double>(d));
-  // A sine of exactly 1 (d of λ/2) is a reflection straight back, which no diffractometer
-  // measures.
-  if (std::isnan(d) || d <= 0 || sine >= 1.0) {
+  if (sine >= 1.0) {
     return std::nullopt;
   }
   return round_to_single(2.0 * std::asin(sine) * 180.0 / std::numbers::pi);

@@ -78,9 +78,12 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
       break;
     }
     HeldRecord error_record;
+    // A header line's numbers are none of the peaks': it leaves the slots as they were.
+    const FieldValues before = values;
     const int fields = parse_fields(line.view(), kMostFieldsPerLine, values, error_record);
     const bool too_few = fields < columns.two_theta || fields <= 0 || fields < columns.intensity;
     if (too_few && in_header) {
+      values = before;
       ++outcome.header_lines;
       continue;
     }

@@ -33,6 +33,10 @@ std::string converted_file(std::string_view input_name, int peaks, int header_li
   return line;
 }
 
+std::string peaks_left_out(int written, int read) {
+  return std::to_string(written) + " of " + std::to_string(read) + " peaks in the McMaille file";
+}
+
 std::string skipped_header(int header_lines) {
   return counted(header_lines, "header line") + " skipped";
 }

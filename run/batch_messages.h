@@ -17,6 +17,9 @@ namespace indexprep {
 std::string converted_file(std::string_view input_name, int peaks, int header_lines,
                            float sample_shift, std::string_view outputs);
 
+/// "99 of 120 peaks in the McMaille file": a file that holds fewer peaks than were read.
+std::string peaks_left_out(int written, int read);
+
 /// "3 header lines skipped", as the dialogue says it once after the echo.
 std::string skipped_header(int header_lines);
 

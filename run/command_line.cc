@@ -1,8 +1,10 @@
 #include "run/command_line.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "base/padded_text.h"
+#include "indexing/peak_conditioning.h"
 #include "run/command_line_options.h"
 
 namespace indexprep {
@@ -119,6 +121,10 @@ CommandLine read_command_line(platform::System& system) {
   }
   if (wavelength_given && anode_given) {
     return usage_error("--wavelength and --anode both give the wavelength; give one");
+  }
+  // The angle moves by cos θ times this offset; one that is not finite leaves no angle at all.
+  if (line.shift && !std::isfinite(shift_offset(*line.shift, line.settings.radius))) {
+    return usage_error("the shift and the radius give no finite angle; check --shift and --radius");
   }
   if (line.batch && line.names.empty()) {
     return usage_error("--batch needs at least one peak file");

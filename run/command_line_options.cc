@@ -1,6 +1,7 @@
 #include "run/command_line_options.h"
 
 #include "records/output_fields.h"
+#include "run/decimal_rounding.h"
 #include "run/option_values.h"
 
 namespace indexprep {
@@ -60,9 +61,23 @@ std::optional<double> decimal_within(std::string_view text, double lowest, doubl
   return value;
 }
 
-std::optional<double> decimal_above(std::string_view text, double bound, double highest) {
-  const std::optional<double> value = decimal_within(text, bound, highest);
-  if (!value || *value <= bound) {
+// The places each value keeps in the files, so that every record stays within 80 columns
+// ("VOL=1234.56789012345" would run TREOR's keyword record past it): more digits are rounded
+// from the decimal typed.
+constexpr int kWavelengthPlaces = 6;
+constexpr int kLimitPlaces = 2;  // volume, edge and angle
+constexpr int kTolerancePlaces = 3;
+
+// `text` rounded to `places` from its typed digits, then taken when it lies in [lowest,
+// highest] (above `lowest` only, when `above`).
+std::optional<double> rounded_within(std::string_view text, int places, double lowest,
+                                     double highest, bool above = false) {
+  if (!plain_decimal(text)) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> rounded = decimal_rounded(text, places);
+  const std::optional<double> value = rounded ? plain_decimal(*rounded) : std::nullopt;
+  if (!value || *value < lowest || *value > highest || (above && *value <= lowest)) {
     return std::nullopt;
   }
   return value;
@@ -103,13 +118,16 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       line.quiet = true;
       return std::nullopt;
     case Option::wavelength: {
-      const std::optional<double> wavelength = decimal_within(value, 0.1, 9.99999);
-      if (!wavelength) {
+      const std::optional<double> wavelength =
+          rounded_within(value, kWavelengthPlaces, 0.1, 9.99999);
+      // The ITO card's five places, from the digits typed as well (1.196175 is 1.19618).
+      const std::optional<std::string> ito_text = decimal_rounded(value, 5);
+      if (!wavelength || !ito_text) {
         return "invalid wavelength" + quoted + " (0.1 to 9.99999 Angstrom)";
       }
       settings.wavelength = *wavelength;
       settings.wavelength_text = shortest_decimal(*wavelength);
-      settings.ito_wavelength_text = fixed_decimal(*wavelength, 5);
+      settings.ito_wavelength_text = *ito_text;
       return std::nullopt;
     }
     case Option::anode: {
@@ -129,8 +147,10 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       return set_or_refuse(decimal_within(value, -10, 10), settings.zero_error,
                            "invalid zero error" + quoted + " (-10 to 10 degrees)");
     case Option::radius:
-      return set_or_refuse(decimal_above(value, 0, 10000), settings.radius,
-                           "invalid radius" + quoted + " (more than 0, at most 10000 mm)");
+      // A goniometer is some 100 to 300 mm; below 10 mm a shift moves angles by degrees
+      // beyond any instrument, and towards nothing finite.
+      return set_or_refuse(decimal_within(value, 10, 10000), settings.radius,
+                           "invalid radius" + quoted + " (10 to 10000 mm)");
     case Option::lines: {
       const std::optional<int> lines = whole_number(value);
       if (!lines || *lines < 1 || *lines > PeakTable::kCapacity) {
@@ -141,21 +161,24 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
     }
     case Option::max_volume:
       return set_or_refuse(
-          decimal_above(value, 10, 1e6), settings.max_volume,
+          rounded_within(value, kLimitPlaces, 10, 1e6, true), settings.max_volume,
           "invalid largest volume" + quoted + " (more than 10, at most 1000000 cubic Angstrom)");
     case Option::max_edge:
       return set_or_refuse(
-          decimal_above(value, 2, 1000), settings.max_edge,
+          rounded_within(value, kLimitPlaces, 2, 1000, true), settings.max_edge,
           "invalid largest edge" + quoted + " (more than 2, at most 1000 Angstrom)");
     case Option::max_beta:
-      return set_or_refuse(decimal_within(value, 90, 150), settings.max_beta,
+      return set_or_refuse(rounded_within(value, kLimitPlaces, 90, 150), settings.max_beta,
                            "invalid largest beta" + quoted + " (90 to 150 degrees)");
     case Option::triclinic:
       settings.triclinic = true;
       return std::nullopt;
     case Option::tolerance:
-      return set_or_refuse(decimal_above(value, 0, 1), settings.tolerance,
-                           "invalid tolerance" + quoted + " (more than 0, at most 1 degree)");
+      // DICVOL reads a tolerance of 1 as "each line carries its own error" and would take
+      // every second angle for one; only values below it are tolerances.
+      return set_or_refuse(rounded_within(value, kTolerancePlaces, 0, 0.999, true),
+                           settings.tolerance,
+                           "invalid tolerance" + quoted + " (0.001 to 0.999 degree)");
     case Option::export_file:
       line.habits.export_file = true;
       return std::nullopt;

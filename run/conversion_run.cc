@@ -27,13 +27,14 @@ constexpr Layout kColumnPrompt(R"(" Enter column # for 2theta & intensity [3,1]:
 struct OutputFile {
   std::string_view extension;
   FileBody write_records;
+  int most_peaks;  ///< the first peaks the program reads, which the file holds
 };
 // The McMaille file comes last, and only when asked for.
 constexpr OutputFile kOutputFiles[] = {
-    {"tre", write_treor_records},
-    {"ito", write_ito_records},
-    {"dic", write_dicvol_records},
-    {"mcm.dat", write_mcmaille_records},
+    {"tre", write_treor_records, PeakTable::kCapacity},
+    {"ito", write_ito_records, PeakTable::kCapacity},
+    {"dic", write_dicvol_records, PeakTable::kCapacity},
+    {"mcm.dat", write_mcmaille_records, kMcMailleMostPeaks},
 };
 constexpr std::size_t kFilesAlwaysWritten = 3;
 
@@ -58,8 +59,7 @@ void ConversionRun::run_dialogue() {
     settings_.sample_shift = console_.read_number_reply();
   }
   if (command_line_.columns) {
-    settings_.two_theta_column = command_line_.columns->two_theta;
-    settings_.intensity_column = command_line_.columns->intensity;
+    take_columns_option();
   } else {
     ask_for_columns();
   }
@@ -75,10 +75,12 @@ void ConversionRun::run_batch() {
     settings_.input_name.assign(name);
     derive_base_name();
     settings_.sample_shift = command_line_.shift.value_or(0.0f);
-    const PeakColumns columns = command_line_.columns.value_or(PeakColumns{3, 1});
-    settings_.two_theta_column = columns.two_theta;
-    settings_.intensity_column = columns.intensity;
     values_.slots.fill(0.0f);
+    settings_.two_theta_column = 3;
+    settings_.intensity_column = 1;
+    if (command_line_.columns) {
+      take_columns_option();
+    }
     all_converted &= convert(false) == Outcome::converted;
   }
   console_.end_run(all_converted ? 0 : 1);
@@ -115,17 +117,23 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   // The title always shows the input name and the shift as typed.
   const FileTitle title = {settings_.input_name.view(), settings_.sample_shift};
   std::string written;
+  int mcmaille_peaks = table_.count;
   const std::span<const OutputFile> outputs =
       std::span(kOutputFiles)
           .first(command_line_.mcmaille ? std::size(kOutputFiles) : kFilesAlwaysWritten);
   for (const OutputFile& output : outputs) {
+    PeakTable file_peaks = table_;
+    keep_first_peaks(file_peaks, output.most_peaks);
     if (dialogue) {
-      write_title_record(console_, title, table_.count);
+      write_title_record(console_, title, file_peaks.count);
+      if (file_peaks.count < table_.count) {
+        write_message_line(console_, peaks_left_out(file_peaks.count, table_.count));
+      }
     }
     const std::string name =
         std::string(settings_.base_name.trimmed()) + std::string(output.extension);
     OutputRefusal refusal;
-    if (!write_output_file(system_, name, title, table_, settings, output.write_records,
+    if (!write_output_file(system_, name, title, file_peaks, settings, output.write_records,
                            &refusal)) {
       if (dialogue) {
         end_with_file_error();
@@ -133,7 +141,11 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
       tell_problem(unwritten_output(system_, shown_name(name), refusal));
       return Outcome::failed;
     }
-    written += " " + shown_name(name);
+    written.append(" ").append(shown_name(name));
+    mcmaille_peaks = file_peaks.count;
+  }
+  if (mcmaille_peaks < table_.count) {
+    written.append(" (").append(peaks_left_out(mcmaille_peaks, table_.count)).append(")");
   }
   if (dialogue) {
     return Outcome::converted;
@@ -193,6 +205,19 @@ void ConversionRun::derive_base_name() {
   const std::size_t folder = last_separator == std::string_view::npos ? 0 : last_separator + 1;
   const std::size_t cut = std::max(folder, name.size() > 3 ? name.size() - 3 : 0);
   settings_.base_name.assign(name.substr(0, cut));
+}
+
+// The columns option leaves the slots as the same reply typed would: the values 2θ and
+// intensity field stand in slots 1 and 2 and the rest is 0, which an empty first field of the
+// first peak line then reads.
+void ConversionRun::take_columns_option() {
+  values_.slots.fill(0.0f);
+  settings_.two_theta_column = command_line_.columns->two_theta;
+  settings_.intensity_column = command_line_.columns->intensity;
+  values_.slot(1) = static_cast<float>(settings_.two_theta_column);
+  if (settings_.intensity_column > 0) {
+    values_.slot(2) = static_cast<float>(settings_.intensity_column);
+  }
 }
 
 // A blank reply keeps 3 and 1; otherwise both start from 0, so that a single number leaves

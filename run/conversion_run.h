@@ -43,6 +43,7 @@ class ConversionRun {
   void unquote_typed_name();
   void derive_base_name();
   void ask_for_columns();
+  void take_columns_option();
   /// The peak file's name as a summary or problem line shows it.
   std::string shown_input_name() const;
   void tell_problem(std::string_view problem);

@@ -182,7 +182,7 @@ TEST_F(Settings, ValuesThatMakeNoSenseAreUsageErrors) {
       {{"--anode", "W"}, "invalid anode 'W' (Cu, Co, Fe, Cr, Mo or Ag)"},
       {{"-w", "1.5", "--anode", "Cu"}, "--wavelength and --anode both give the wavelength; give one"},
       {{"-z", "x"}, "invalid zero error 'x' (-10 to 10 degrees)"},
-      {{"--radius", "0"}, "invalid radius '0' (more than 0, at most 10000 mm)"},
+      {{"--radius", "0"}, "invalid radius '0' (10 to 10000 mm)"},
       {{"-n", "0"}, "invalid number of lines '0' (1 to 256)"},
       {{"--lines=257"}, "invalid number of lines '257' (1 to 256)"},
       {{"-n", "2.5"}, "invalid number of lines '2.5' (1 to 256)"},
@@ -190,7 +190,7 @@ TEST_F(Settings, ValuesThatMakeNoSenseAreUsageErrors) {
        "invalid largest volume '-100' (more than 10, at most 1000000 cubic Angstrom)"},
       {{"--max-edge", "0"}, "invalid largest edge '0' (more than 2, at most 1000 Angstrom)"},
       {{"--max-beta", "89"}, "invalid largest beta '89' (90 to 150 degrees)"},
-      {{"--tolerance", "0"}, "invalid tolerance '0' (more than 0, at most 1 degree)"},
+      {{"--tolerance", "0"}, "invalid tolerance '0' (0.001 to 0.999 degree)"},
       {{"--triclinic=1"}, "option '--triclinic' takes no value"},
   };
   // clang-format on
