@@ -40,6 +40,8 @@ missing_packages() {
   have cmake || echo cmake
   have make || echo make
   have g++ || echo g++
+  have gfortran || echo gfortran
+  have python3 || echo python3
   have_googletest || echo googletest
   have strace || echo strace
   have man || echo man-db
@@ -75,6 +77,7 @@ fi
 passed=()
 failed=()
 not_run=()
+absent=()
 # run_suite NAME NEEDED-CHECK COMMAND...: runs COMMAND when NEEDED-CHECK holds.
 run_suite() {
   local name=$1 needed=$2
@@ -163,6 +166,20 @@ run_suite "64-bit ARM build under qemu" \
   "[ -x build/tests/end_to_end_tests ] && have aarch64-linux-gnu-g++ && have lintian &&
    { have qemu-aarch64-static || have qemu-aarch64; }" \
   bash tests/arm64.sh
+# The indexing programs' sources live beside the checkout, not in it: a machine without them
+# says so, and the test command still passes.
+indexing_programs() {
+  local status
+  bash tests/clients.sh | tee build/clients.log
+  status=${PIPESTATUS[0]}
+  if [ "$status" = 77 ]; then
+    absent+=("indexing programs: $(tail -n 1 build/clients.log)")
+    return 0
+  fi
+  return "$status"
+}
+run_suite "indexing programs on the files" "[ -x build/indexprep ] && have gfortran && have g++ &&
+   have make && have python3" indexing_programs
 run_suite "fuzz targets, $fuzz_seconds s each" "have cmake && have clang++ && have_fuzzer_runtime" \
   bash fuzz/run.sh "$fuzz_seconds"
 
@@ -172,5 +189,8 @@ for name in "${failed[@]}"; do
 done
 for name in "${not_run[@]}"; do
   echo "   could not run: $name"
+done
+for name in "${absent[@]}"; do
+  echo "   left out: $name"
 done
 [ "${#failed[@]}" -eq 0 ] && [ "${#not_run[@]}" -eq 0 ]
