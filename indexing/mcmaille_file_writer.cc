@@ -1,12 +1,16 @@
 #include "indexing/mcmaille_file_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <cstdint>
 #include <string>
 
 #include "base/conversions.h"
+#include "base/padded_text.h"
 #include "indexing/output_file.h"
 #include "indexing/peak_conditioning.h"
+#include "records/text_file.h"
 #include "records/output_fields.h"
 
 namespace indexprep {
@@ -18,6 +22,30 @@ std::int32_t mcmaille_intensity(std::int32_t intensity, std::int32_t largest) {
   // In whole numbers, exactly: 21474836 of 21474837 is 99, not the 100 a float makes it.
   const std::int64_t scaled = std::int64_t{intensity} * 100 / largest;
   return static_cast<std::int32_t>(std::max<std::int64_t>(1, scaled));
+}
+
+namespace {
+
+// The comment after the title, which McMaille skips: it marks the file as this program's.
+constexpr std::string_view kWavelengthComment = "! Wavelength, zero point, 0 = Monte Carlo search";
+constexpr int kCheckedFileUnit = 3;
+
+}  // namespace
+
+bool is_own_mcmaille_file(platform::System& system, std::string_view name) {
+  std::optional<TextFile> file =
+      open_text_file(system, kCheckedFileUnit, name, platform::FileRole::regular_input);
+  if (!file) {
+    return false;
+  }
+  std::array<char, 80> record{};
+  const bool own = read_record(*file, record.size(), record) == RecordRead::record &&
+                   read_record(*file, record.size(), record) == RecordRead::record &&
+                   strip_blanks(std::string_view(record.data(), record.size())) ==
+                       kWavelengthComment;
+  file->keep_failures();  // a failed close of a file only read changes nothing
+  close_text_file(*file);
+  return own;
 }
 
 void write_mcmaille_records(RecordDestination& file, const PeakTable& table,

@@ -2,8 +2,11 @@
 // an impurity.
 #pragma once
 
+#include <string_view>
+
 #include "indexing/indexing_settings.h"
 #include "peaks/peak_table.h"
+#include "platform/system.h"
 #include "records/record_formatter.h"
 
 namespace indexprep {
@@ -21,6 +24,11 @@ inline constexpr int kMcMailleMostPeaks = 99;
 /// 99 peaks (`keep_first_peaks`), which also puts the largest among them.
 void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
                             const IndexingSettings& settings);
+
+/// True when `name` is a regular file whose second record is the comment this program writes
+/// there: a McMaille file of its own, which a later batch run over the same names must not
+/// take for a peak list. Its name alone says nothing (a peak list may be called x.mcm.dat).
+bool is_own_mcmaille_file(platform::System& system, std::string_view name);
 
 /// The intensity scaled so that `largest` is 100, truncated, at least 1; 100 when `largest`
 /// is 0 (no intensities were read).

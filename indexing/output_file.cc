@@ -18,7 +18,7 @@ constexpr int kOutputFileUnit = 2;
 bool write_output_file(platform::System& system, std::string_view output_name,
                        const FileTitle& title, const PeakTable& table,
                        const IndexingSettings& settings, FileBody write_body,
-                       OutputRefusal* refusal) {
+                       OutputRefusal* refusal, WriteFailures failures) {
   OutputRefusal why;
   // Compared as they will be opened: ' x.tre' and 'x.tre' are one file.
   const std::optional<std::string> input = text_file_path(system, title.input_name);
@@ -27,16 +27,29 @@ bool write_output_file(platform::System& system, std::string_view output_name,
   std::optional<TextFile> file = why.is_peak_file
                                      ? std::nullopt
                                      : open_text_file(system, kOutputFileUnit, output_name,
-                                                      platform::FileRole::output, &why.failure);
+                                                      failures == WriteFailures::returned
+                                                          ? platform::FileRole::writable_output
+                                                          : platform::FileRole::output,
+                                                      &why.failure);
   if (!file) {
     if (refusal != nullptr) {
       *refusal = why;
     }
     return false;
   }
+  if (failures == WriteFailures::returned) {
+    file->keep_failures();
+  }
   write_title_record(*file, title, table.count);
   write_body(*file, table, settings);
   close_text_file(*file);
+  if (file->failure() != platform::kSuccess) {
+    why.failure = file->failure();
+    if (refusal != nullptr) {
+      *refusal = why;
+    }
+    return false;
+  }
   return true;
 }
 

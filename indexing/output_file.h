@@ -25,14 +25,20 @@ struct OutputRefusal {
   platform::SystemCode failure = platform::kSuccess;  ///< otherwise the system's reason, if any
 };
 
+/// How a file that cannot be written ends: the dialogue reports it and ends the run, as it
+/// always has; a batch run takes it as that peak file's problem and goes on.
+enum class WriteFailures { reported, returned };
+
 /// Opens `output_name` as unit 2, writes the title record and `write_body`'s records, and
 /// closes it. False, with nothing written, when the file cannot be opened or is the peak file
-/// itself (which writing would destroy: the input 'x.tre' names its TREOR file 'x.tre'); then
-/// `refusal`, when given, says which.
+/// itself (which writing would destroy: the input 'x.tre' names its TREOR file 'x.tre'), and,
+/// with failures returned, when it cannot be written (it then ends with its last whole record,
+/// or is opened not at all where writing is refused); then `refusal`, when given, says why.
 bool write_output_file(platform::System& system, std::string_view output_name,
                        const FileTitle& title, const PeakTable& table,
                        const IndexingSettings& settings, FileBody write_body,
-                       OutputRefusal* refusal = nullptr);
+                       OutputRefusal* refusal = nullptr,
+                       WriteFailures failures = WriteFailures::reported);
 
 using IntensityScale = std::int32_t (*)(std::int32_t intensity, std::int32_t largest);
 using PeakValues = std::array<RecordValue, std::size_t{2} * PeakTable::kCapacity>;

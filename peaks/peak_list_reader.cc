@@ -44,7 +44,10 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
                             FieldValues& values, LongText& line, PeakTable& table) {
   PeakListRead outcome;
   std::optional<TextFile> file = open_text_file(system, kPeakFileUnit, input_name,
-                                                platform::FileRole::input, &outcome.open_failure);
+                                                reading.regular_file_only
+                                                    ? platform::FileRole::regular_input
+                                                    : platform::FileRole::input,
+                                                &outcome.open_failure);
   if (!file) {
     return outcome;
   }

@@ -26,6 +26,8 @@ struct PeakReading {
   ExportHabits habits;
   /// When above 0, the 2θ column holds d in Å, turned into 2θ at this wavelength in Å.
   double d_spacing_wavelength = 0;
+  /// A batch run reads regular files only: a FIFO or a device is refused, not waited for.
+  bool regular_file_only = false;
 };
 
 /// How a reading went: whether the file opened, why the list ended, what was skipped.

@@ -25,13 +25,14 @@ void PosixSystem::run_command(const std::string& command_line) {
   struct sigaction own_quit = {};
   ::sigaction(SIGINT, &ignored, &own_interrupt);
   ::sigaction(SIGQUIT, &ignored, &own_quit);
-  // The run itself ignores SIGPIPE (and now those two); the command gets the defaults back,
+  // The run itself ignores SIGPIPE and SIGXFSZ (and now those two); the command gets the defaults back,
   // as from any shell.
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
   sigset_t defaults;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
   ::posix_spawnattr_setsigdefault(&attributes, &defaults);

@@ -36,17 +36,23 @@ std::string FakeSystem::full_path(std::string_view name) {
 
 OpenedFile FakeSystem::open_file(const std::string& path, FileRole role) {
   const auto existing = files.find(path);
-  if (existing == files.end() && role == FileRole::input) {
+  const bool input = role == FileRole::input || role == FileRole::regular_input;
+  if (existing == files.end() && input) {
     return {false, {}, false, 2};  // ENOENT
   }
   if (existing != files.end() && existing->second.directory) {
     return {false, {}, false, 21};  // EISDIR
   }
-  if (existing != files.end() && !existing->second.regular && role == FileRole::output) {
+  const bool output = !input;
+  if (existing != files.end() && !existing->second.regular && role != FileRole::input) {
     return {false, {}, false, kNotARegularFile};
   }
+  if (existing != files.end() && existing->second.write_protected &&
+      role == FileRole::writable_output) {
+    return {false, {}, false, 13};  // EACCES
+  }
   FakeFile& file = files[path];
-  if (role == FileRole::output && !file.write_protected) {
+  if (output && !file.write_protected) {
     file.content.clear();
   }
   const std::intptr_t handle = next_handle_++;

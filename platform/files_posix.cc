@@ -1,6 +1,7 @@
 // Files on POSIX: open-or-create with the read-only retry, block reads, one write per record,
 // cutting, closing, and the table of open descriptors that the process-ending paths close.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,19 +37,32 @@ std::string current_directory() {
 }
 
 // The open flags for a file of `role` at `path`, before any retry.
-int open_flags(const std::string& path, FileRole role) {
-  if (role == FileRole::output) {
+bool is_output(FileRole role) {
+  return role == FileRole::output || role == FileRole::writable_output;
+}
+
+int open_flags(FileRole role) {
+  if (role == FileRole::regular_input) {
+    return O_RDONLY | O_NONBLOCK;  // a FIFO opens at once, to be refused
+  }
+  if (is_output(role)) {
     // A link planted at an output name would send the records wherever it points, and a
     // FIFO would hold the open until a reader came: neither is opened, neither waited for.
     return O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK;
   }
-  // A FIFO opened for writing as well would count the run among its writers, and its end of
-  // file would never come.
-  struct stat status = {};
-  if (::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode)) {
-    return O_RDONLY;
+  // The peak file is only read: no stray write can reach it, and a FIFO does not count the
+  // run among its writers, so its end of file comes.
+  return O_RDONLY;
+}
+
+// Waits for the lock another run holds on the same output while it writes it.
+SystemCode lock_for_writing(int fd) {
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      return errno;
+    }
   }
-  return O_RDWR;
+  return kSuccess;
 }
 
 }  // namespace
@@ -99,17 +113,17 @@ std::string PosixSystem::full_path(std::string_view name) {
 
 OpenedFile PosixSystem::open_file(const std::string& path, FileRole role) {
   OpenedFile result;
-  const int flags = open_flags(path, role);
+  const int flags = open_flags(role);
   const int kept_flags = flags & (O_NOFOLLOW | O_NONBLOCK);
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, 0666);
   result.read_only = (flags & O_ACCMODE) == O_RDONLY;
-  if (fd < 0 && !result.read_only && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+  if (fd < 0 && role == FileRole::output && (errno == EACCES || errno == EROFS || errno == EPERM)) {
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | kept_flags);
     result.read_only = true;
   }
   if (fd < 0) {
     struct stat link = {};
-    const bool planted_link = errno == ELOOP && role == FileRole::output &&
+    const bool planted_link = errno == ELOOP && is_output(role) &&
                               ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
     return {false, {}, false, planted_link ? kNotARegularFile : errno};
   }
@@ -119,11 +133,13 @@ OpenedFile PosixSystem::open_file(const std::string& path, FileRole role) {
     refused = errno;
   } else if (S_ISDIR(status.st_mode)) {
     refused = EISDIR;
-  } else if (role == FileRole::output && !S_ISREG(status.st_mode)) {
+  } else if ((is_output(role) || role == FileRole::regular_input) && !S_ISREG(status.st_mode)) {
     refused = kNotARegularFile;
-  } else if (role == FileRole::output && !result.read_only) {
-    // Cut at once, so that a run stopped after any record leaves no tail of an older file.
-    if (::ftruncate(fd, 0) != 0) {
+  } else if (is_output(role) && !result.read_only) {
+    // Locked first, so that a second run cuts nothing the first is still writing; then cut
+    // at once, so that a run stopped after any record leaves no tail of an older file.
+    refused = lock_for_writing(fd);
+    if (refused == kSuccess && ::ftruncate(fd, 0) != 0) {
       refused = errno;
     }
   }

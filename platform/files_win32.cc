@@ -107,18 +107,32 @@ SystemCode output_refusal(HANDLE handle) {
 OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
   const std::wstring wide = wide_text(path);
   OpenedFile result;
-  const bool output = role == FileRole::output;
+  const bool output = role == FileRole::output || role == FileRole::writable_output;
   const DWORD disposition = output ? OPEN_ALWAYS : OPEN_EXISTING;
   const DWORD flags =
       FILE_ATTRIBUTE_NORMAL | (output ? static_cast<DWORD>(FILE_FLAG_OPEN_REPARSE_POINT) : 0);
-  HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                                nullptr, disposition, flags, nullptr);
+  // The peak file is only read. An output is shared for reading only, which is its lock: a
+  // second run waits while the first writes it (a few seconds at most; beyond them the
+  // holder is another program, and the open fails with its reason).
+  const DWORD access = output ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD code = ERROR_SUCCESS;
+  for (int tries = 0; tries < 300; ++tries) {
+    handle = ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition, flags,
+                           nullptr);
+    code = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
+    if (!output || code != ERROR_SHARING_VIOLATION) {
+      break;
+    }
+    ::Sleep(20);
+  }
   if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD code = ::GetLastError();
     // A peak file that another program holds open and keeps others from writing (as a
     // spreadsheet does) is still there to read; the run only reads it.
-    const bool shared_for_reading = role == FileRole::input && code == ERROR_SHARING_VIOLATION;
-    if (code != ERROR_ACCESS_DENIED && code != ERROR_WRITE_PROTECT && !shared_for_reading) {
+    const bool shared_for_reading = !output && code == ERROR_SHARING_VIOLATION;
+    const bool may_read_only = role == FileRole::output &&
+                               (code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT);
+    if (!may_read_only && !shared_for_reading) {
       return {false, {}, false, static_cast<SystemCode>(code)};
     }
     const DWORD sharing = shared_for_reading ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ;
@@ -128,6 +142,10 @@ OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
       return {false, {}, false, static_cast<SystemCode>(::GetLastError())};
     }
     result.read_only = true;
+  }
+  if (role == FileRole::regular_input && ::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    return {false, {}, false, kNotARegularFile};  // a pipe or a device such as NUL or CON
   }
   if (output) {
     SystemCode refused = output_refusal(handle);

@@ -1,4 +1,5 @@
 // The process on POSIX: its arguments, console streams, control events and end.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -19,6 +20,19 @@ PosixSystem::PosixSystem(int argc, char** argv) {
   // A closed output pipe is then a failed write, which ends the run with its report, instead
   // of a silent end by signal. Commands run from the pause get the default back.
   ::signal(SIGPIPE, SIG_IGN);
+  // Past a file-size limit a write then fails with its reason, which is reported, instead of
+  // the run ending silently by SIGXFSZ with a record torn.
+  ::signal(SIGXFSZ, SIG_IGN);
+  // A descriptor 0 to 2 closed at start would be the next file's: a report meant for
+  // standard error would then be appended to a peak or output file.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int null_device = ::open("/dev/null", O_RDWR | O_NOCTTY);
+      if (null_device >= 0 && null_device != fd) {
+        ::close(null_device);  // not the lowest free descriptor: leave things as they were
+      }
+    }
+  }
 }
 
 std::vector<std::string> PosixSystem::command_arguments() {

@@ -32,7 +32,11 @@ struct FileHandle {
   std::intptr_t value = -1;
 };
 
-/// The code of an output refused because it is no regular file (a link, a FIFO, a device):
+/// Outputs are regular files only, opened without following a link, never waiting for a
+/// FIFO, locked for writing (a second run waits until the first has closed the file) and then
+/// cut to empty.
+/// The code of an output (or a regular input) refused because it is no regular file (a link, a
+/// FIFO, a device):
 /// no system call failed, so the system has no code of its own for it.
 inline constexpr SystemCode kNotARegularFile = -2;
 
@@ -50,8 +54,13 @@ struct BlockRead {
 
 /// What a file is opened for.
 enum class FileRole {
-  input,   ///< an existing file only; a FIFO for reading only, or the run would be its own writer
-  output,  ///< created when missing
+  input,   ///< an existing file only, for reading only
+  output,  ///< created when missing; opened for reading only when writing is refused
+  /// Created when missing; not opened at all when writing is refused, with the reason.
+  writable_output,
+  /// An existing regular file only, for reading only: a FIFO or a device is refused at once
+  /// (`kNotARegularFile`), never waited for or read without end.
+  regular_input,
 };
 
 enum class ControlEvent { control_c, control_break, window_close };

@@ -145,6 +145,9 @@ RecordRead read_record(TextFile& file, std::size_t width, std::span<char> text) 
 
 void write_record(TextFile& file, std::string_view characters) {
   platform::System& system = *file.system_;
+  if (file.failure_ != platform::kSuccess) {
+    return;  // kept: the file already ends with its last whole record
+  }
   if (file.read_only_) {
     report_run_time_error(system, {kWriteToReadOnlyFile, file.unit_, file.name_});
   }
@@ -156,6 +159,10 @@ void write_record(TextFile& file, std::string_view characters) {
     // Part of the record may have gone out: an indexing program would read that torn last
     // line as one more peak, so the file goes back to its last whole record.
     system.cut_file(file.handle_, file.complete_bytes_);
+    if (file.keep_failures_) {
+      file.failure_ = code;
+      return;
+    }
     report_run_time_error(system, {kErrorDuringWrite, file.unit_, file.name_, code});
   }
   file.complete_bytes_ += bytes.size();
@@ -164,7 +171,9 @@ void write_record(TextFile& file, std::string_view characters) {
 void close_text_file(TextFile& file) {
   file.open_.value = false;
   const platform::SystemCode code = file.system_->close_file(file.handle_);
-  if (code != platform::kSuccess) {
+  if (code != platform::kSuccess && file.keep_failures_) {
+    file.failure_ = file.failure_ != platform::kSuccess ? file.failure_ : code;
+  } else if (code != platform::kSuccess) {
     report_run_time_error(*file.system_, {kCloseError, file.unit_, file.name_, code});
   }
 }

@@ -41,6 +41,11 @@ class TextFile final : public RecordDestination {
   /// Every record a text file takes is written terminated.
   void take_record(std::string_view characters, bool terminated) override;
 
+  /// From now on a failed write or close is kept, not reported: the failed record is cut off
+  /// as ever, every later write is skipped, and `failure()` holds the system's code.
+  void keep_failures() { keep_failures_ = true; }
+  platform::SystemCode failure() const { return failure_; }
+
  private:
   friend RecordRead read_record(TextFile&, std::size_t, std::span<char>);
   friend void write_record(TextFile&, std::string_view);
@@ -65,6 +70,8 @@ class TextFile final : public RecordDestination {
   std::string name_;
   platform::FileHandle handle_;
   bool read_only_;
+  bool keep_failures_ = false;
+  platform::SystemCode failure_ = platform::kSuccess;
   std::uint64_t complete_bytes_ = 0;      ///< where the last record written in full ends
   std::array<char, kBlockSize> block_{};  ///< the unread rest lies in [rest_begin_, rest_end_)
   std::size_t rest_begin_ = 0;

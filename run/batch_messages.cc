@@ -41,7 +41,20 @@ std::string skipped_header(int header_lines) {
   return counted(header_lines, "header line") + " skipped";
 }
 
+std::string terminal_safe(std::string line) {
+  for (char& character : line) {
+    const auto code = static_cast<unsigned char>(character);
+    if ((code < 0x20 && character != '\t') || code == 0x7F) {
+      character = '?';
+    }
+  }
+  return line;
+}
+
 std::string unopened_peak_file(platform::System& system, platform::SystemCode failure) {
+  if (failure == platform::kNotARegularFile) {
+    return "cannot be read: not a regular file";
+  }
   return "cannot be opened: " + reason(system, failure);
 }
 

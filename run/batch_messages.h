@@ -20,6 +20,10 @@ std::string converted_file(std::string_view input_name, int peaks, int header_li
 /// "99 of 120 peaks in the McMaille file": a file that holds fewer peaks than were read.
 std::string peaks_left_out(int written, int read);
 
+/// `line` with every control character but the tab, and DEL, as '?': a name or a peak line
+/// holding a terminal's escapes must not reach the terminal as such.
+std::string terminal_safe(std::string line);
+
 /// "3 header lines skipped", as the dialogue says it once after the echo.
 std::string skipped_header(int header_lines);
 

@@ -15,6 +15,7 @@
 #include "records/output_fields.h"
 #include "records/record_formatter.h"
 #include "run/batch_messages.h"
+#include "run/batch_plan.h"
 
 namespace indexprep {
 
@@ -37,6 +38,19 @@ constexpr OutputFile kOutputFiles[] = {
     {"mcm.dat", write_mcmaille_records, kMcMailleMostPeaks},
 };
 constexpr std::size_t kFilesAlwaysWritten = 3;
+
+/// The files each conversion writes, in order: three, or four with the McMaille file.
+std::span<const OutputFile> output_files(bool mcmaille) {
+  return std::span(kOutputFiles).first(mcmaille ? std::size(kOutputFiles) : kFilesAlwaysWritten);
+}
+
+std::vector<std::string_view> output_extensions(bool mcmaille) {
+  std::vector<std::string_view> extensions;
+  for (const OutputFile& output : output_files(mcmaille)) {
+    extensions.push_back(output.extension);
+  }
+  return extensions;
+}
 
 }  // namespace
 
@@ -70,8 +84,30 @@ void ConversionRun::run_dialogue() {
 
 void ConversionRun::run_batch() {
   bool all_converted = true;
-  for (const std::string& name : command_line_.names) {
+  const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, output_extensions(command_line_.mcmaille));
+  for (std::size_t at = 0; at < steps.size(); ++at) {
+    const std::string& name = command_line_.names[at];
     settings_ = RunSettings();
+    settings_.input_name.assign(name);
+    switch (steps[at].action) {
+      case BatchStep::Action::convert:
+        break;
+      case BatchStep::Action::again:
+        continue;
+      case BatchStep::Action::own_mcmaille:
+        tell_problem("left out: a McMaille file this program wrote");
+        continue;
+      case BatchStep::Action::replaces_input:
+        tell_problem("not converted: its files would replace the peak file " +
+                     shown_name(strip_blanks(steps[at].other)));
+        all_converted = false;
+        continue;
+      case BatchStep::Action::replaces_outputs:
+        tell_problem("not converted: its files would replace those of " +
+                     shown_name(strip_blanks(steps[at].other)));
+        all_converted = false;
+        continue;
+    }
     settings_.input_name.assign(name);
     derive_base_name();
     settings_.sample_shift = command_line_.shift.value_or(0.0f);
@@ -91,7 +127,7 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   settings.sample_shift = settings_.sample_shift;
   const PeakReading reading = {{settings_.two_theta_column, settings_.intensity_column},
                                command_line_.habits,
-                               command_line_.d_spacing ? settings.wavelength : 0.0};
+                               command_line_.d_spacing ? settings.wavelength : 0.0, !dialogue};
   DiscardedRecords no_echo;
   const PeakListRead read =
       read_peak_list(system_, dialogue ? static_cast<RecordDestination&>(console_) : no_echo,
@@ -118,10 +154,7 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   const FileTitle title = {settings_.input_name.view(), settings_.sample_shift};
   std::string written;
   int mcmaille_peaks = table_.count;
-  const std::span<const OutputFile> outputs =
-      std::span(kOutputFiles)
-          .first(command_line_.mcmaille ? std::size(kOutputFiles) : kFilesAlwaysWritten);
-  for (const OutputFile& output : outputs) {
+  for (const OutputFile& output : output_files(command_line_.mcmaille)) {
     PeakTable file_peaks = table_;
     keep_first_peaks(file_peaks, output.most_peaks);
     if (dialogue) {
@@ -134,7 +167,8 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
         std::string(settings_.base_name.trimmed()) + std::string(output.extension);
     OutputRefusal refusal;
     if (!write_output_file(system_, name, title, file_peaks, settings, output.write_records,
-                           &refusal)) {
+                           &refusal,
+                           dialogue ? WriteFailures::reported : WriteFailures::returned)) {
       if (dialogue) {
         end_with_file_error();
       }
@@ -154,9 +188,10 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     tell_problem("no peaks");
   }
   if (!command_line_.quiet) {
-    console_.write_text_line(platform::ConsoleStream::output,
-                             converted_file(shown_input_name(), table_.count, read.header_lines,
-                                            settings_.sample_shift, written));
+    console_.write_text_line(
+        platform::ConsoleStream::output,
+        terminal_safe(converted_file(shown_input_name(), table_.count, read.header_lines,
+                                     settings_.sample_shift, written)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }
@@ -167,7 +202,7 @@ std::string ConversionRun::shown_input_name() const {
 
 void ConversionRun::tell_problem(std::string_view problem) {
   console_.write_text_line(platform::ConsoleStream::error,
-                           shown_input_name() + ": " + std::string(problem));
+                           terminal_safe(shown_input_name() + ": " + std::string(problem)));
 }
 
 void ConversionRun::ask_for_input_name() {
@@ -196,15 +231,9 @@ void ConversionRun::unquote_typed_name() {
   }
 }
 
-// Whatever the last three characters are, they go: 'sample.pks' gives 'sample.', 'data' 'd';
-// but never beyond the last folder separator, so that '../sub/ab' gives '../sub/' and the
-// outputs stay in the peak file's folder.
 void ConversionRun::derive_base_name() {
-  const std::string_view name = settings_.input_name.trimmed();
-  const std::size_t last_separator = name.find_last_of(system_.folder_separators());
-  const std::size_t folder = last_separator == std::string_view::npos ? 0 : last_separator + 1;
-  const std::size_t cut = std::max(folder, name.size() > 3 ? name.size() - 3 : 0);
-  settings_.base_name.assign(name.substr(0, cut));
+  settings_.base_name.assign(
+      output_base_name(settings_.input_name.trimmed(), system_.folder_separators()));
 }
 
 // The columns option leaves the slots as the same reply typed would: the values 2θ and

@@ -3,8 +3,10 @@
 // conversion, so a batch run writes the files the dialogue writes for the same answers.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/padded_text.h"
 #include "peaks/field_parser.h"

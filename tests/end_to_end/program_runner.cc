@@ -90,14 +90,18 @@ void exec_words(std::vector<std::string>& words) {
     ::dup2(input_fd, 0);
   }
   ::dup2(output_fd, 1);
-  ::dup2(error_fd, 2);
+  if (request.error_closed) {
+    ::close(2);
+  } else {
+    ::dup2(error_fd, 2);
+  }
   // The program meets standard output as a user's shell hands it over: SIGPIPE at its default.
   ::signal(SIGPIPE, SIG_DFL);
   if (request.file_size_limit >= 0) {
     const rlimit limit = {static_cast<rlim_t>(request.file_size_limit),
                           static_cast<rlim_t>(request.file_size_limit)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_DFL);  // as a shell leaves it: the program must ignore it itself
   }
   if (request.as_unprivileged_user && ::geteuid() == 0) {
     // wine keeps a prefix per user; the unprivileged one has its own.

@@ -25,7 +25,8 @@ struct RunRequest {
   /// The program starts a process group of its own, and the signal goes to the whole group,
   /// as control-C typed at a terminal does.
   bool signal_process_group = false;
-  long file_size_limit = -1;  ///< RLIMIT_FSIZE for the program, SIGXFSZ ignored
+  bool error_closed = false;  ///< the program starts with no standard error at all
+  long file_size_limit = -1;  ///< RLIMIT_FSIZE for the program, SIGXFSZ at its default
   /// Runs a copy of the program, beside `directory`, as an unprivileged user (nobody).
   bool as_unprivileged_user = false;
   bool run_copy = false;  ///< runs a copy of the program beside `directory`
