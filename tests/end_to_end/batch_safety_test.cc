@@ -217,11 +217,13 @@ TEST_F(BatchSafety, AFailedWriteLeavesWholeRecordsAndSaysWhy) {
 }
 
 // The first run writes slowly (strace delays each write); the second, started while the first
-// is inside its TREOR file, waits for it, so every file ends wholly the second run's.
+// is inside its TREOR file, waits for it. Which run writes a file last may differ from file to
+// file, but each file is wholly one run's.
 TEST_F(BatchSafety, TwoRunsAtOnceLeaveEachFileWhole) {
   if (testing_windows() || !strace_present()) {
     GTEST_SKIP() << "strace's delay injection is POSIX";
   }
+  const Files first_alone = alone("x.pks", silicon_peaks(), {"-s", "0.05"});
   const Files second_alone = alone("x.pks", silicon_peaks(), {"-s", "0.1"});
   fresh({{"x.pks", silicon_peaks()}});
   {
@@ -231,10 +233,21 @@ TEST_F(BatchSafety, TwoRunsAtOnceLeaveEachFileWhole) {
          "-e inject=write:delay_enter=60000:when=2+ \"$1\" -b -q -s 0.05 x.pks",
          work().string(), program_path()},
         scratch() / "slow.out", "ready");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // Inside its TREOR file: the title is written, the rest comes slowly.
+    for (int wait = 0; wait < 500 && (!fs::exists(work() / "x.tre") ||
+                                      fs::file_size(work() / "x.tre") == 0);
+         ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     EXPECT_EQ(run({"-b", "-s", "0.1", "x.pks"}, "").status, 0);
   }
-  EXPECT_EQ(files_in(work()), second_alone);
+  const Files both = files_in(work());
+  ASSERT_EQ(both.size(), 4u);
+  for (const auto& [name, bytes] : both) {
+    EXPECT_TRUE(bytes == first_alone.at(name) || bytes == second_alone.at(name)) << name;
+  }
+  // The TREOR file, which the second run waited for, is the second run's.
+  EXPECT_EQ(both.at("x.tre"), second_alone.at("x.tre"));
 }
 
 TEST_F(BatchSafety, EscapesReachTheTerminalAsQuestionMarks) {
