@@ -15,7 +15,8 @@ struct ExportHabits {
 };
 
 /// Rewrites `line` in place so that the field parser reads it as the export meant it: tabs
-/// (and, with decimal commas, semicolons) become blanks, a comma between two digits a point.
+/// become blanks; with decimal commas a comma between two digits becomes a point and a
+/// semicolon a comma, so that ";;" leaves an empty field as ",," does.
 /// Without a habit the line is left as it is.
 void undo_export_habits(std::span<char> line, ExportHabits habits);
 

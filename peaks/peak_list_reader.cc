@@ -43,11 +43,10 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
                             std::string_view input_name, const PeakReading& reading,
                             FieldValues& values, LongText& line, PeakTable& table) {
   PeakListRead outcome;
-  std::optional<TextFile> file = open_text_file(system, kPeakFileUnit, input_name,
-                                                reading.regular_file_only
-                                                    ? platform::FileRole::regular_input
-                                                    : platform::FileRole::input,
-                                                &outcome.open_failure);
+  std::optional<TextFile> file = open_text_file(
+      system, kPeakFileUnit, input_name,
+      reading.regular_file_only ? platform::FileRole::regular_input : platform::FileRole::input,
+      &outcome.open_failure);
   if (!file) {
     return outcome;
   }
@@ -59,11 +58,13 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
   table.count = 0;
   table.largest = 0;
   int line_number = 0;
+  std::string file_text;
   const auto refuse = [&](PeakListRead::Refusal refusal) {
     outcome.end = PeakListRead::End::refused_line;
     outcome.refusal = refusal;
     outcome.line_number = line_number;
-    outcome.line_text = line.view().substr(0, kPeakLineColumns);
+    outcome.line_text =
+        file_text.empty() ? std::string(line.view().substr(0, kPeakLineColumns)) : file_text;
   };
   for (;;) {
     if (table.count >= PeakTable::kCapacity) {
@@ -74,6 +75,10 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
       break;
     }
     ++line_number;
+    // A refused line is shown as the file has it, not as rewritten for the parser.
+    if (reading.habits.export_file || reading.habits.decimal_comma) {
+      file_text.assign(line.view().substr(0, kPeakLineColumns));
+    }
     undo_export_habits(line.characters().first(kPeakLineColumns), reading.habits);
     const bool in_header = export_file && table.count == 0;
     if (ends_the_list(line, export_file) && !(in_header && line.is_blank())) {

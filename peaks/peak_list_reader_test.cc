@@ -228,7 +228,9 @@ TEST(UndoExportHabits, CommasBetweenDigitsOnly) {
     const char* undone;
   };
   const Case cases[] = {
-      {"28,442;100", {false, true}, "28.442 100"},
+      {"28,442;100", {false, true}, "28.442,100"},
+      // An empty cell between two semicolons stays an empty field.
+      {"45;;25,578;0,1", {false, true}, "45,,25.578,0.1"},
       {"1,2,3", {false, true}, "1.2.3"},
       {",5 7,", {false, true}, ",5 7,"},
       {"28,442\t100", {true, false}, "28,442 100"},

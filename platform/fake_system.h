@@ -51,6 +51,7 @@ class FakeSystem final : public System {
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\n"; }
   bool takes_slash_options() const override { return windows_conventions; }
+  bool expands_patterns() const override { return windows_conventions; }
   std::string_view folder_separators() const override { return windows_conventions ? "\\/:" : "/"; }
   bool names_may_hold_quotes() const override { return !windows_conventions; }
   std::string full_path(std::string_view name) override;

@@ -118,8 +118,8 @@ OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
   HANDLE handle = INVALID_HANDLE_VALUE;
   DWORD code = ERROR_SUCCESS;
   for (int tries = 0; tries < 300; ++tries) {
-    handle = ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition, flags,
-                           nullptr);
+    handle =
+        ::CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition, flags, nullptr);
     code = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
     if (!output || code != ERROR_SHARING_VIOLATION) {
       break;
@@ -130,8 +130,8 @@ OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
     // A peak file that another program holds open and keeps others from writing (as a
     // spreadsheet does) is still there to read; the run only reads it.
     const bool shared_for_reading = !output && code == ERROR_SHARING_VIOLATION;
-    const bool may_read_only = role == FileRole::output &&
-                               (code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT);
+    const bool may_read_only =
+        role == FileRole::output && (code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT);
     if (!may_read_only && !shared_for_reading) {
       return {false, {}, false, static_cast<SystemCode>(code)};
     }
@@ -166,6 +166,43 @@ OpenedFile Win32System::open_file(const std::string& path, FileRole role) {
 
 // The directory part of a pattern stays in front of each name found: FindFirstFile gives
 // the last component only.
+namespace {
+
+// `name` matched against `pattern` in any letter case, * standing for any run of characters
+// and ? for one. FindFirstFile also matches the 8.3 short names, so that "*.pks" finds
+// "e.pks~" (short name E~1.PKS) and "b.pksold": its finds are matched again here against
+// the long name, the one the user sees.
+bool matches_long_name(std::wstring_view pattern, std::wstring_view name) {
+  const auto same = [](wchar_t left, wchar_t right) {
+    return left == right || ::CompareStringOrdinal(&left, 1, &right, 1, TRUE) == CSTR_EQUAL;
+  };
+  // The usual greedy match with one back-track point, at the last star seen.
+  std::size_t p = 0;
+  std::size_t n = 0;
+  std::size_t star = std::wstring_view::npos;
+  std::size_t resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == L'?' || same(pattern[p], name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == L'*') {
+      star = p++;
+      resume = n;
+    } else if (star != std::wstring_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == L'*') {
+    ++p;
+  }
+  return p == pattern.size();
+}
+
+}  // namespace
+
 std::vector<std::string> Win32System::matching_names(const std::string& pattern) {
   if (pattern.find_first_of("*?") == std::string::npos) {
     return {pattern};
@@ -174,10 +211,13 @@ std::vector<std::string> Win32System::matching_names(const std::string& pattern)
   const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
   std::vector<std::string> names;
   WIN32_FIND_DATAW found = {};
-  const HANDLE search = ::FindFirstFileW(wide_text(pattern).c_str(), &found);
+  const std::wstring wide_pattern = wide_text(pattern);
+  const std::wstring last_part = wide_text(pattern.substr(folder.size()));
+  const HANDLE search = ::FindFirstFileW(wide_pattern.c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+          matches_long_name(last_part, found.cFileName)) {
         names.push_back(folder + byte_text(found.cFileName));
       }
     } while (::FindNextFileW(search, &found));

@@ -19,6 +19,7 @@ class PosixSystem final : public System {
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\n"; }
   bool takes_slash_options() const override { return false; }
+  bool expands_patterns() const override { return false; }
   std::string_view folder_separators() const override { return "/"; }
   bool names_may_hold_quotes() const override { return true; }
   std::string full_path(std::string_view name) override;

@@ -93,6 +93,10 @@ class System {
   /// True where options may also be written /?, /h and /help, as on Windows.
   virtual bool takes_slash_options() const = 0;
 
+  /// True where the program itself expands * and ? in names (`matching_names`), as on
+  /// Windows, whose shell hands them over as typed and whose names never hold them.
+  virtual bool expands_patterns() const = 0;
+
   /// The characters that end a folder in a name: "/" on POSIX; "\\", "/" and the drive's ":"
   /// on Windows.
   virtual std::string_view folder_separators() const = 0;

@@ -20,6 +20,7 @@ class Win32System final : public System {
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
   std::string_view error_stream_line_end() const override { return "\r\n"; }
   bool takes_slash_options() const override { return true; }
+  bool expands_patterns() const override { return true; }
   std::string_view folder_separators() const override { return "\\/:"; }
   bool names_may_hold_quotes() const override { return false; }
   std::string full_path(std::string_view name) override;

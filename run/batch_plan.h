@@ -20,9 +20,9 @@ std::string output_base_name(std::string_view peak_file, std::string_view folder
 struct BatchStep {
   enum class Action {
     convert,
-    again,          ///< the same file as an earlier name (another spelling, a link): skipped
-    own_mcmaille,   ///< a McMaille file this program wrote: left out, said on standard error
-    replaces_input,  ///< its outputs would replace another peak file of the run
+    again,             ///< the same file as an earlier name (another spelling, a link): skipped
+    own_mcmaille,      ///< a McMaille file this program wrote: left out, said on standard error
+    replaces_input,    ///< its outputs would replace another peak file of the run
     replaces_outputs,  ///< its outputs would replace those of an earlier peak file
   };
   Action action = Action::convert;

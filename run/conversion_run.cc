@@ -84,7 +84,8 @@ void ConversionRun::run_dialogue() {
 
 void ConversionRun::run_batch() {
   bool all_converted = true;
-  const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, output_extensions(command_line_.mcmaille));
+  const std::vector<BatchStep> steps =
+      plan_batch(system_, command_line_.names, output_extensions(command_line_.mcmaille));
   for (std::size_t at = 0; at < steps.size(); ++at) {
     const std::string& name = command_line_.names[at];
     settings_ = RunSettings();
@@ -127,7 +128,8 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   settings.sample_shift = settings_.sample_shift;
   const PeakReading reading = {{settings_.two_theta_column, settings_.intensity_column},
                                command_line_.habits,
-                               command_line_.d_spacing ? settings.wavelength : 0.0, !dialogue};
+                               command_line_.d_spacing ? settings.wavelength : 0.0,
+                               !dialogue};
   DiscardedRecords no_echo;
   const PeakListRead read =
       read_peak_list(system_, dialogue ? static_cast<RecordDestination&>(console_) : no_echo,
@@ -136,7 +138,9 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     if (dialogue) {
       end_with_file_error();
     }
-    tell_problem(unopened_peak_file(system_, read.open_failure));
+    const bool pattern = system_.expands_patterns() &&
+                         settings_.input_name.view().find_first_of("*?") != std::string_view::npos;
+    tell_problem(pattern ? "no file matches" : unopened_peak_file(system_, read.open_failure));
     return Outcome::failed;
   }
   if (dialogue) {

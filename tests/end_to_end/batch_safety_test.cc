@@ -118,9 +118,8 @@ TEST_F(BatchSafety, TheSameCommandTwiceGivesTheSameFilesAndStatus) {
   ASSERT_EQ(first.status, 0);
   const Files after_first = files_in(work());
   EXPECT_EQ(after_first.size(), 10u);
-  const RunResult second = run({"-b", "--mcmaille", "peaks.dat", "peaks.mcm.dat", "x.mcm.dat",
-                                "x.mcm.mcm.dat"},
-                               "");
+  const RunResult second =
+      run({"-b", "--mcmaille", "peaks.dat", "peaks.mcm.dat", "x.mcm.dat", "x.mcm.mcm.dat"}, "");
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.output, first.output);
   EXPECT_EQ(second.error,
@@ -201,8 +200,8 @@ TEST_F(BatchSafety, AFailedWriteLeavesWholeRecordsAndSaysWhy) {
     if (batch) {
       full.arguments = {"-b", "p.pks"};
     }
-    full.wrapper = {"strace", "-o", "/dev/null", "-e", "trace=write",
-                    "-e", "inject=write:error=ENOSPC:when=5"};
+    full.wrapper = {
+        "strace", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=5"};
     const RunResult full_disk = run_program(full);
     const std::string whole = alone("p.pks", kPeaks).at("p.tre");
     const std::string kept = read_file(work() / "p.tre");
@@ -234,8 +233,8 @@ TEST_F(BatchSafety, TwoRunsAtOnceLeaveEachFileWhole) {
          work().string(), program_path()},
         scratch() / "slow.out", "ready");
     // Inside its TREOR file: the title is written, the rest comes slowly.
-    for (int wait = 0; wait < 500 && (!fs::exists(work() / "x.tre") ||
-                                      fs::file_size(work() / "x.tre") == 0);
+    for (int wait = 0;
+         wait < 500 && (!fs::exists(work() / "x.tre") || fs::file_size(work() / "x.tre") == 0);
          ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -256,7 +255,8 @@ TEST_F(BatchSafety, EscapesReachTheTerminalAsQuestionMarks) {
   }
   fresh({{"x\x1b[2Jy.pks", "10 0 20\n\x1b[31m\t\x7f\n"}});
   const RunResult result = run({"-b", "x\x1b[2Jy.pks"}, "");
-  EXPECT_EQ(result.output, "x?[2Jy.pks: 1 peak, shift 0.000 mm -> x?[2Jy.tre x?[2Jy.ito x?[2Jy.dic\n");
+  EXPECT_EQ(result.output,
+            "x?[2Jy.pks: 1 peak, shift 0.000 mm -> x?[2Jy.tre x?[2Jy.ito x?[2Jy.dic\n");
   EXPECT_EQ(result.error, "x?[2Jy.pks: line 2 ends the list (not numbers): ?[31m\t?\n");
 }
 
