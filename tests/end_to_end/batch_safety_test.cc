@@ -143,8 +143,9 @@ TEST_F(BatchSafety, OneFilesTroubleStopsNoOther) {
     fs::permissions(work(), fs::perms::all);
     const RunResult result = run_program(shared);
     EXPECT_EQ(result.output, error_lines(a_and_c));
+    // wine may tell of the prefix it sets up for the user first.
     const std::string problem = "b.pks: cannot write b.ito: ";
-    EXPECT_EQ(result.error.substr(0, problem.size()), problem);
+    EXPECT_NE(result.error.find(problem), std::string::npos) << result.error;
     if (!testing_windows()) {
       EXPECT_EQ(result.error, problem + "Permission denied\n");
     }

@@ -175,11 +175,14 @@ TEST_F(Batch, NamePatternsAreExpandedWhereTheShellLeavesThem) {
   put("b.pks", "10 0 20\n");
   put("a.pks", "10 0 30\n");
   put("a.txt", "10 0 40\n");
+  // Their 8.3 short names (E~1.PKS, C~1.PKS) match *.pks; their names do not.
+  put("e.pks~", "10 0 50\n");
+  put("c.pksold", "10 0 60\n");
   const RunResult result = run({"-b", "*.pks", "?.none"}, "");
   if (testing_windows()) {
     EXPECT_EQ(result.output, error_lines("a.pks: 1 peak, shift 0.000 mm -> a.tre a.ito a.dic\n"
                                          "b.pks: 1 peak, shift 0.000 mm -> b.tre b.ito b.dic\n"));
-    EXPECT_EQ(result.error, error_lines("?.none: cannot be opened: Invalid name.\n"));
+    EXPECT_EQ(result.error, error_lines("?.none: no file matches\n"));
   } else {
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.error,

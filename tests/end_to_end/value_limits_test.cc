@@ -179,5 +179,27 @@ TEST_F(ValueLimits, EmptyFieldsReadInBatchRunsAsInTheDialogue) {
             convert(",,25.578\n", {"-b", "--export"}));
 }
 
+// An export's line is read whole: a number crossing column 80 is read as it stands, and only a
+// line longer than 1024 characters ends the list.
+TEST_F(ValueLimits, ExportLinesAreReadWholeAndSpreadsheetCellsKeepTheirPlaces) {
+  EXPECT_EQ(
+      convert("100" + std::string(73, ' ') + "25.578\n1\t" + std::string(80, ' ') + "\t135.152\n",
+              {"-b", "--export", "-c", "2,1"}),
+      convert("100 25.578\n1 135.152\n", {"-b", "-c", "2,1"}));
+  const std::string long_line = "20 0 30" + std::string(1017, ' ') + "x\n";
+  ASSERT_EQ(long_line.size(), 1026u);
+  convert("10 0 20\n" + long_line, {"-b", "--export"});
+  const RunResult ended = run({"-b", "--export", "p.pks"}, "");
+  EXPECT_EQ(ended.error,
+            error_lines("p.pks: line 2 ends the list (longer than 1024 characters): 20 0 30\n"));
+  // An empty cell between semicolons keeps the later columns in their places.
+  EXPECT_EQ(convert("45;;25,578;0,1\n", {"-b", "--decimal-comma"}),
+            convert("45 0 25.578\n", {"-b"}));
+  convert("7 0 30\n45;3;x;25,578\n", {"-b", "--decimal-comma"});
+  const RunResult refused = run({"-b", "--decimal-comma", "p.pks"}, "");
+  EXPECT_EQ(refused.error,
+            error_lines("p.pks: line 2 ends the list (not numbers): 45;3;x;25,578\n"));
+}
+
 }  // namespace
 }  // namespace indexprep::end_to_end
