@@ -21,6 +21,13 @@ struct IndexingSettings {
   double max_beta = 130;     ///< degrees
   double tolerance = 0.03;   ///< DICVOL's 2θ tolerance in degrees
   bool triclinic = false;
+  /// Whether the user gave the volume and the edge; Conograph sets its own limits otherwise.
+  bool max_volume_given = false;
+  bool max_edge_given = false;
+  double fwhm = 0.08;  ///< each peak's width in degrees 2θ for Conograph
+  /// The name of Conograph's parameter, peak and output files in its folder, without their
+  /// endings.
+  std::string conograph_stem = "peaks";
 };
 
 }  // namespace indexprep

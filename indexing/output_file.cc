@@ -18,19 +18,19 @@ constexpr int kOutputFileUnit = 2;
 bool write_output_file(platform::System& system, std::string_view output_name,
                        const FileTitle& title, const PeakTable& table,
                        const IndexingSettings& settings, FileBody write_body,
-                       OutputRefusal* refusal, WriteFailures failures) {
+                       OutputRefusal* refusal, WriteFailures failures, FileHead head) {
   OutputRefusal why;
   // Compared as they will be opened: ' x.tre' and 'x.tre' are one file.
   const std::optional<std::string> input = text_file_path(system, title.input_name);
   const std::optional<std::string> output = text_file_path(system, output_name);
   why.is_peak_file = input && output && system.same_existing_file(*input, *output);
-  std::optional<TextFile> file = why.is_peak_file
-                                     ? std::nullopt
-                                     : open_text_file(system, kOutputFileUnit, output_name,
-                                                      failures == WriteFailures::returned
-                                                          ? platform::FileRole::writable_output
-                                                          : platform::FileRole::output,
-                                                      &why.failure);
+  std::optional<TextFile> file =
+      why.is_peak_file
+          ? std::nullopt
+          : open_text_file(system, kOutputFileUnit, output_name,
+                           failures == WriteFailures::returned ? platform::FileRole::writable_output
+                                                               : platform::FileRole::output,
+                           &why.failure);
   if (!file) {
     if (refusal != nullptr) {
       *refusal = why;
@@ -40,7 +40,9 @@ bool write_output_file(platform::System& system, std::string_view output_name,
   if (failures == WriteFailures::returned) {
     file->keep_failures();
   }
-  write_title_record(*file, title, table.count);
+  if (head == FileHead::title) {
+    write_title_record(*file, title, table.count);
+  }
   write_body(*file, table, settings);
   close_text_file(*file);
   if (file->failure() != platform::kSuccess) {

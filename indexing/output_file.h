@@ -29,6 +29,9 @@ struct OutputRefusal {
 /// always has; a batch run takes it as that peak file's problem and goes on.
 enum class WriteFailures { reported, returned };
 
+/// Whether a file starts with the common title record; Conograph's files do not.
+enum class FileHead { title, none };
+
 /// Opens `output_name` as unit 2, writes the title record and `write_body`'s records, and
 /// closes it. False, with nothing written, when the file cannot be opened or is the peak file
 /// itself (which writing would destroy: the input 'x.tre' names its TREOR file 'x.tre'), and,
@@ -38,7 +41,8 @@ bool write_output_file(platform::System& system, std::string_view output_name,
                        const FileTitle& title, const PeakTable& table,
                        const IndexingSettings& settings, FileBody write_body,
                        OutputRefusal* refusal = nullptr,
-                       WriteFailures failures = WriteFailures::reported);
+                       WriteFailures failures = WriteFailures::reported,
+                       FileHead head = FileHead::title);
 
 using IntensityScale = std::int32_t (*)(std::int32_t intensity, std::int32_t largest);
 using PeakValues = std::array<RecordValue, std::size_t{2} * PeakTable::kCapacity>;

@@ -105,6 +105,15 @@ void FakeSystem::close_all_files() {
   closed_all = true;
 }
 
+SystemCode FakeSystem::make_folder(const std::string& path) {
+  const auto existing = files.find(path);
+  if (existing == files.end()) {
+    files[path].directory = true;
+    return kSuccess;
+  }
+  return existing->second.directory && existing->second.regular ? kSuccess : kNotAFolder;
+}
+
 bool FakeSystem::same_existing_file(const std::string& first, const std::string& second) {
   return files.count(full_path(first)) != 0 && full_path(first) == full_path(second);
 }

@@ -186,6 +186,21 @@ void PosixSystem::close_all_files() {
   close_every_open_file();
 }
 
+SystemCode PosixSystem::make_folder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    return kSuccess;
+  }
+  if (errno != EEXIST) {
+    return errno;
+  }
+  // lstat: a link to a folder planted at the name is no folder of the run's.
+  struct stat status = {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    return errno;
+  }
+  return S_ISDIR(status.st_mode) ? kSuccess : kNotAFolder;
+}
+
 bool PosixSystem::same_existing_file(const std::string& first, const std::string& second) {
   struct stat first_status = {};
   struct stat second_status = {};

@@ -267,6 +267,23 @@ void Win32System::close_all_files() {
 }
 
 // One file has one volume serial number and file index, whatever name or link reaches it.
+SystemCode Win32System::make_folder(const std::string& path) {
+  const std::wstring wide = wide_text(path);
+  if (::CreateDirectoryW(wide.c_str(), nullptr)) {
+    return kSuccess;
+  }
+  const DWORD code = ::GetLastError();
+  if (code != ERROR_ALREADY_EXISTS) {
+    return static_cast<SystemCode>(code);
+  }
+  // A junction or a symbolic link to a folder is a reparse point: no folder of the run's.
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  const bool folder = attributes != INVALID_FILE_ATTRIBUTES &&
+                      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+  return folder ? kSuccess : kNotAFolder;
+}
+
 bool Win32System::same_existing_file(const std::string& first, const std::string& second) {
   const HANDLE a = open_for_information(first);
   if (a == INVALID_HANDLE_VALUE) {

@@ -84,6 +84,9 @@ std::string PosixSystem::error_text(SystemCode code) {
   if (code == kNotARegularFile) {
     return "Not a regular file";
   }
+  if (code == kNotAFolder) {
+    return "Not a folder";
+  }
   return std::strerror(code);
 }
 

@@ -162,6 +162,9 @@ std::string Win32System::error_text(SystemCode code) {
   if (code == kNotARegularFile) {
     return "Not a regular file";
   }
+  if (code == kNotAFolder) {
+    return "Not a folder";
+  }
   char* text = nullptr;
   const DWORD length = ::FormatMessageA(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,

@@ -39,6 +39,8 @@ struct FileHandle {
 /// FIFO, a device):
 /// no system call failed, so the system has no code of its own for it.
 inline constexpr SystemCode kNotARegularFile = -2;
+/// The code of a folder refused because something else stands at its name (a file, a link).
+inline constexpr SystemCode kNotAFolder = -3;
 
 struct OpenedFile {
   bool opened = false;
@@ -132,6 +134,11 @@ class System {
 
   /// True when both names exist and are one and the same file (hard links included).
   virtual bool same_existing_file(const std::string& first, const std::string& second) = 0;
+
+  /// Creates the folder at `path` where nothing stands there. `kSuccess` when a folder then
+  /// stands there, one that is not a link; `kNotAFolder` when a file or a link does, else the
+  /// system's reason.
+  virtual SystemCode make_folder(const std::string& path) = 0;
 
   /// The names that `pattern` stands for, sorted, where the program itself expands `*` and `?`
   /// in names (on Windows, whose command processor passes them through); `pattern` alone

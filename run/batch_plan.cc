@@ -33,7 +33,7 @@ bool same_file(platform::System& system, const std::string& first, const std::st
 
 std::vector<BatchStep> plan_batch(platform::System& system,
                                   const std::vector<std::string>& peak_files,
-                                  std::span<const std::string_view> extensions) {
+                                  const OutputNames& outputs_of) {
   const std::size_t count = peak_files.size();
   std::vector<std::string> inputs;
   inputs.reserve(count);
@@ -62,8 +62,8 @@ std::vector<BatchStep> plan_batch(platform::System& system,
       continue;
     }
     const std::string base = output_base_name(peak_files[at], system.folder_separators());
-    for (const std::string_view extension : extensions) {
-      outputs[at].push_back(opened_path(system, base + std::string(extension)));
+    for (const std::string& output : outputs_of(base)) {
+      outputs[at].push_back(opened_path(system, output));
     }
     const auto replaces_any = [&](const std::vector<std::string>& names) {
       return std::any_of(outputs[at].begin(), outputs[at].end(), [&](const std::string& output) {

@@ -3,7 +3,7 @@
 // a file named twice is converted once, and the McMaille files of an earlier run are left out.
 #pragma once
 
-#include <span>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,11 +30,13 @@ struct BatchStep {
   std::string other;
 };
 
-/// One step per name of `peak_files`, in order. `extensions` are those of the files each
-/// conversion writes after the base name; names are compared as opened, and as files where
-/// they exist.
+/// The names of the files a conversion writes for a peak file of this base name.
+using OutputNames = std::function<std::vector<std::string>(const std::string& base)>;
+
+/// One step per name of `peak_files`, in order; names are compared as opened, and as files
+/// where they exist.
 std::vector<BatchStep> plan_batch(platform::System& system,
                                   const std::vector<std::string>& peak_files,
-                                  std::span<const std::string_view> extensions);
+                                  const OutputNames& outputs_of);
 
 }  // namespace indexprep

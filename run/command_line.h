@@ -29,6 +29,7 @@ struct CommandLine {
   ExportHabits habits;                 ///< --export, --decimal-comma
   int line_cap = PeakTable::kCapacity;  ///< -n, --lines
   bool mcmaille = false;                ///< --mcmaille: a McMaille file after the other three
+  bool conograph = false;               ///< --conograph: Conograph's folder after the others
   /// The instrument and the search limits; the shift is filled in when it is known.
   IndexingSettings settings;
 

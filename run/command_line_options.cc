@@ -29,6 +29,8 @@ constexpr OptionName kOptions[] = {
     {"export", 0, false, Option::export_file},
     {"decimal-comma", 0, false, Option::decimal_comma},
     {"mcmaille", 0, false, Option::mcmaille},
+    {"conograph", 0, false, Option::conograph},
+    {"fwhm", 0, true, Option::fwhm},
 };
 
 }  // namespace
@@ -67,6 +69,7 @@ std::optional<double> decimal_within(std::string_view text, double lowest, doubl
 constexpr int kWavelengthPlaces = 6;
 constexpr int kLimitPlaces = 2;  // volume, edge and angle
 constexpr int kTolerancePlaces = 3;
+constexpr int kWidthPlaces = 4;  // the peak file's F9.4
 
 // `text` rounded to `places` from its typed digits, then taken when it lies in [lowest,
 // highest] (above `lowest` only, when `above`).
@@ -160,10 +163,12 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       return std::nullopt;
     }
     case Option::max_volume:
+      settings.max_volume_given = true;
       return set_or_refuse(
           rounded_within(value, kLimitPlaces, 10, 1e6, true), settings.max_volume,
           "invalid largest volume" + quoted + " (more than 10, at most 1000000 cubic Angstrom)");
     case Option::max_edge:
+      settings.max_edge_given = true;
       return set_or_refuse(
           rounded_within(value, kLimitPlaces, 2, 1000, true), settings.max_edge,
           "invalid largest edge" + quoted + " (more than 2, at most 1000 Angstrom)");
@@ -188,6 +193,12 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
     case Option::mcmaille:
       line.mcmaille = true;
       return std::nullopt;
+    case Option::conograph:
+      line.conograph = true;
+      return std::nullopt;
+    case Option::fwhm:
+      return set_or_refuse(rounded_within(value, kWidthPlaces, 0.001, 5), settings.fwhm,
+                           "invalid width" + quoted + " (0.001 to 5 degrees)");
   }
   return std::nullopt;
 }

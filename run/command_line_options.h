@@ -31,6 +31,8 @@ enum class Option {
   export_file,
   decimal_comma,
   mcmaille,
+  conograph,
+  fwhm,
 };
 
 /// An option's long name (without "--"), its letter and whether it takes a value.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/conversions.h"
+#include "indexing/conograph_files.h"
 #include "indexing/dicvol_file_writer.h"
 #include "indexing/ito_file_writer.h"
 #include "indexing/mcmaille_file_writer.h"
@@ -14,6 +15,7 @@
 #include "indexing/treor_file_writer.h"
 #include "records/output_fields.h"
 #include "records/record_formatter.h"
+#include "records/text_file.h"
 #include "run/batch_messages.h"
 #include "run/batch_plan.h"
 
@@ -44,12 +46,21 @@ std::span<const OutputFile> output_files(bool mcmaille) {
   return std::span(kOutputFiles).first(mcmaille ? std::size(kOutputFiles) : kFilesAlwaysWritten);
 }
 
-std::vector<std::string_view> output_extensions(bool mcmaille) {
-  std::vector<std::string_view> extensions;
-  for (const OutputFile& output : output_files(mcmaille)) {
-    extensions.push_back(output.extension);
-  }
-  return extensions;
+// Conograph's folder and what it holds, after the other files.
+struct ConographFile {
+  std::string_view name;  ///< after the stem, or the whole name where it does not start with _
+  bool after_stem;
+  FileBody write_records;
+};
+constexpr ConographFile kConographFiles[] = {
+    {"cntl.inp.xml", false, write_conograph_control},
+    {".inp.xml", true, write_conograph_parameters},
+    {"_pks.histogramIgor", true, write_conograph_peaks},
+};
+
+std::string conograph_file(const std::string& folder, const std::string& stem,
+                           const ConographFile& file) {
+  return folder + "/" + (file.after_stem ? stem : std::string()) + std::string(file.name);
 }
 
 }  // namespace
@@ -84,8 +95,21 @@ void ConversionRun::run_dialogue() {
 
 void ConversionRun::run_batch() {
   bool all_converted = true;
-  const std::vector<BatchStep> steps =
-      plan_batch(system_, command_line_.names, output_extensions(command_line_.mcmaille));
+  const OutputNames outputs_of = [this](const std::string& base) {
+    std::vector<std::string> names;
+    for (const OutputFile& output : output_files(command_line_.mcmaille)) {
+      names.push_back(base + std::string(output.extension));
+    }
+    if (command_line_.conograph) {
+      const std::string folder = conograph_folder(base);
+      const std::string stem = conograph_stem(base, system_.folder_separators());
+      for (const ConographFile& file : kConographFiles) {
+        names.push_back(conograph_file(folder, stem, file));
+      }
+    }
+    return names;
+  };
+  const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, outputs_of);
   for (std::size_t at = 0; at < steps.size(); ++at) {
     const std::string& name = command_line_.names[at];
     settings_ = RunSettings();
@@ -182,6 +206,18 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     written.append(" ").append(shown_name(name));
     mcmaille_peaks = file_peaks.count;
   }
+  if (command_line_.conograph) {
+    if (dialogue) {
+      write_title_record(console_, title, table_.count);
+    }
+    const std::string base(settings_.base_name.trimmed());
+    const std::string folder = conograph_folder(base);
+    settings.conograph_stem = conograph_stem(base, system_.folder_separators());
+    if (!write_conograph_folder(folder, title, settings, dialogue)) {
+      return Outcome::failed;
+    }
+    written.append(" ").append(shown_name(folder)).append("/");
+  }
   if (mcmaille_peaks < table_.count) {
     written.append(" (").append(peaks_left_out(mcmaille_peaks, table_.count)).append(")");
   }
@@ -198,6 +234,33 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
                                      settings_.sample_shift, written)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
+}
+
+bool ConversionRun::write_conograph_folder(const std::string& folder, const FileTitle& title,
+                                           const IndexingSettings& settings, bool dialogue) {
+  const std::optional<std::string> path = text_file_path(system_, folder);
+  const platform::SystemCode made = path ? system_.make_folder(*path) : platform::kSuccess;
+  if (!path || made != platform::kSuccess) {
+    if (dialogue) {
+      end_with_file_error();
+    }
+    tell_problem(unwritten_output(system_, shown_name(folder) + "/", {false, made}));
+    return false;
+  }
+  for (const ConographFile& file : kConographFiles) {
+    const std::string name = conograph_file(folder, settings.conograph_stem, file);
+    OutputRefusal refusal;
+    if (!write_output_file(system_, name, title, table_, settings, file.write_records, &refusal,
+                           dialogue ? WriteFailures::reported : WriteFailures::returned,
+                           FileHead::none)) {
+      if (dialogue) {
+        end_with_file_error();
+      }
+      tell_problem(unwritten_output(system_, shown_name(name), refusal));
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string ConversionRun::shown_input_name() const {

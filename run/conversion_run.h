@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/padded_text.h"
+#include "indexing/file_title.h"
+#include "indexing/indexing_settings.h"
 #include "peaks/field_parser.h"
 #include "peaks/peak_list_reader.h"
 #include "peaks/peak_table.h"
@@ -49,6 +51,10 @@ class ConversionRun {
   /// The peak file's name as a summary or problem line shows it.
   std::string shown_input_name() const;
   void tell_problem(std::string_view problem);
+  /// Conograph's folder, created where missing, and its three files; false after a problem,
+  /// told (and in the dialogue the run ended) as for any output.
+  bool write_conograph_folder(const std::string& folder, const FileTitle& title,
+                              const IndexingSettings& settings, bool dialogue);
   [[noreturn]] void end_with_file_error();
 
   platform::System& system_;

@@ -84,6 +84,24 @@ rows=(
   "lab6_11bm        mcmaille yes -d -c 2,1 -w 0.413128"
   "al2o3_nist       mcmaille no"
   "nac              mcmaille yes"
+  # Conograph: the rank at which the published lattice is expected at most, or no.
+  "ni_tutton        conograph 1"
+  "amm_thiosulfate  conograph 1"
+  "cdwo4            conograph 1"
+  "amm_pentaborate  conograph 1"
+  "cd3oh5no3        conograph 1"
+  "nbs17p77_tetra   conograph no"
+  "al2o3_nist       conograph no"
+  "alumina_cono     conograph 1"
+  "cimetidine_cu    conograph 1"
+  "cimetidine_sr    conograph 1 -d -c 2,1 -w 1.23795"
+  "lab6_11bm        conograph 1 -d -c 2,1 -w 0.413128"
+  "nac              conograph 2"
+  "y2o3             conograph 1"
+  "k2s2o8           conograph 1"
+  "bto_mono         conograph 1"
+  "erythromycin_sr  conograph 1 -d -c 2,1 -w 1.196175"
+  "cctbx_ortho      conograph 1 -d -c 2,1 -w 1.5418"
 )
 
 # The published cell of LIST: system, a b c alpha beta gamma and the volume.
@@ -113,13 +131,14 @@ near() {
 # tolerance, set as the variables the checks compare with.
 meant_settings() {
   lines=$(grep -c . "$1")
-  wave=1.54056 volume=1500 edge=25 beta=130 triclinic=0 tolerance=0.03
+  wave=1.54056 volume=1500 edge=25 beta=130 triclinic=0 tolerance=0.03 volume_given=AUTO
+  edge_given=1000.0
   shift
   while [ $# -gt 0 ]; do
     case $1 in
       -w) wave=$2; shift ;;
-      --max-volume) volume=$2; shift ;;
-      --max-edge) edge=$2; shift ;;
+      --max-volume) volume=$2 volume_given=$2; shift ;;
+      --max-edge) edge=$2 edge_given=$2; shift ;;
       --max-beta) beta=$2; shift ;;
       --tolerance) tolerance=$2; shift ;;
       -n) [ "$2" -lt "$lines" ] && lines=$2; shift ;;
@@ -221,6 +240,69 @@ mcmaille_row() {
   fi
 }
 
+# Conograph's run on its folder: the parameters as its log echoes them, and the rank of the
+# published lattice among its candidates by M20. Candidates of one volume (within 0.5 %) are
+# one lattice in several settings or symmetries, counted once; a rhombohedral lattice in
+# hexagonal axes is the published hexagonal cell.
+conograph_row() {
+  local list=$1 folder=$1.conograph stem=$1
+  timeout 300 "$bin/conograph" -t 240 "$folder" >conograph.out 2>&1
+  local tag value echoed tags=0
+  while read -r tag value; do
+    tags=$((tags + 1))
+    echoed=$(awk -v tag="$tag:" '$1 == tag { $1 = ""; sub(/^ +/, ""); sub(/ +$/, ""); print; exit }' \
+      "$folder/LOG_CONOGRAPH.txt")
+    [ "$echoed" = "$value" ] || mismatch+=("$tag read as '$echoed', written '$value'")
+  done < <(awk '/^ *<[A-Za-z]+>.*<\/[A-Za-z]+> *\r?$/ {
+      line = $0; sub(/\r$/, "", line); sub(/^ *</, "", line)
+      tag = line; sub(/>.*/, "", tag)
+      value = line; sub(/^[^>]*> */, "", value); sub(/ *<\/.*$/, "", value)
+      print tag, value }' "$folder/$stem.inp.xml")
+  # Every parameter Conograph requires: 38 tags.
+  [ "$tags" -ge 38 ] || mismatch+=("only $tags parameters written")
+  read_as_meant "wavelength" "$(awk '$1 == "WaveLength:" { print $2 }' "$folder/LOG_CONOGRAPH.txt")" \
+    "$wave" 0.000001
+  local limit
+  limit=$(awk '$1 == "MaxPrimitiveUnitCellVolume:" { print $2 }' "$folder/LOG_CONOGRAPH.txt")
+  [ "$limit" = "$volume_given" ] || near "$limit" "$volume_given" 0.005 ||
+    mismatch+=("largest volume read as '$limit', meant $volume_given")
+  read_as_meant "largest edge" "$(awk '$1 == "MaxUnitCellEdgeABC:" { print $2 }' \
+    "$folder/LOG_CONOGRAPH.txt")" "$edge_given" 0.005
+  local peaks
+  peaks=$(awk '/^BEGIN/ { block++; next } /^END/ { next } block == 2 && NF == 5 { n++ }
+               END { print n + 0 }' "$folder/${stem}_pks.histogramIgor")
+  read_as_meant "lines" "$peaks" "$lines" 0
+  found=""
+  local rank=0 m sys v counted=() earlier same published_sys
+  case $system in
+    hexagonal) published_sys="Hexagonal|Rhombohedral" ;;
+    *) published_sys=${system^} ;;
+  esac
+  while read -r m sys v; do
+    same=""
+    for earlier in "${counted[@]}"; do
+      awk -v a="$v" -v b="$earlier" 'BEGIN { d = a / b - 1; exit !(d <= 0.005 && d >= -0.005) }' &&
+        same=1 && break
+    done
+    if [ -z "$same" ]; then
+      counted+=("$v")
+      rank=$((rank + 1))
+    fi
+    if [[ ${sys%%(*} =~ ^($published_sys)$ ]] &&
+      awk -v a="$v" -v b="$volume_published" 'BEGIN { d = a / b - 1; exit !(d <= 0.005 && d >= -0.005) }'; then
+      found="found $system V $v (M20 $m) at rank $rank"
+      break
+    fi
+  done < <(awk '/^  <LatticeCandidate number=/ { on = 1 }
+      on && /<CrystalSystem>/ { sys = $2 }
+      on && /<VolumeOfUnitCell/ { v = $(NF - 1) }
+      on && /name="M20"/ { m = $(NF - 1) }
+      /^  <\/LatticeCandidate>/ { if (on) printf "%.6g %s %.6g\n", m, sys, v; on = 0 }' \
+    "$folder/$stem.index.xml" 2>/dev/null | sort -gr -k1,1)
+  found_rank=$rank
+  [ -n "$found" ] || found_rank=0
+}
+
 declare -A rows_passed=() rows_run=()
 failures=0
 row_number=0
@@ -241,6 +323,7 @@ for row in "${rows[@]}"; do
     cd "$work" || exit 1
     extra=()
     [ "$client" = mcmaille ] && extra=(--mcmaille)
+    [ "$client" = conograph ] && extra=(--conograph)
     "$program" -b -q "${extra[@]}" "${option_words[@]}" "$list.pks"
   ) || mismatch+=("the conversion failed")
   if [ ${#mismatch[@]} -eq 0 ]; then
@@ -255,6 +338,9 @@ for row in "${rows[@]}"; do
     verdict="FAILED: not read as meant: $(IFS=';'; echo "${mismatch[*]}")"
   elif [ "$expected" = yes ] && [ -z "$found" ]; then
     verdict="FAILED: the published $system cell (V $volume_published) not found"
+  elif [ "$client" = conograph ] && [ "$expected" != no ] &&
+    { [ "$found_rank" = 0 ] || [ "$found_rank" -gt "$expected" ]; }; then
+    verdict="FAILED: the published $system cell (V $volume_published) not at rank $expected: ${found:-not found}"
   fi
   if [ "$verdict" = ok ]; then
     rows_passed[$client]=$((${rows_passed[$client]:-0} + 1))
