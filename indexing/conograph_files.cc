@@ -104,9 +104,11 @@ void write_conograph_peaks(RecordDestination& file, const PeakTable& table,
   for (int peak = 0; peak < table.count; ++peak) {
     const auto at = static_cast<std::size_t>(peak);
     const std::int32_t height = table.largest > 0 ? table.intensity[at] : 100;
+    // The export's own width where it gave one.
+    const float width = table.width[at] > 0 ? table.width[at] : static_cast<float>(settings.fwhm);
     const RecordValue row[] = {
         peak + 1, corrected_two_theta(table.two_theta[at], offset, settings.zero_error), height,
-        static_cast<float>(settings.fwhm)};
+        width};
     write_records(file, kPeak, row);
   }
   write_records(file, kEnd);

@@ -34,6 +34,7 @@ void sort_peaks(PeakTable& table) {
       if (!in_order(table.two_theta[left], table.two_theta[left + 1])) {
         std::swap(table.two_theta[left], table.two_theta[left + 1]);
         std::swap(table.intensity[left], table.intensity[left + 1]);
+        std::swap(table.width[left], table.width[left + 1]);
         exchanged = true;
       }
     }

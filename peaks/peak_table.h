@@ -12,6 +12,8 @@ struct PeakTable {
   /// 2θ in degrees and intensity of peak 1 to `count`, at index 0 to `count` - 1.
   std::array<float, kCapacity> two_theta{};
   std::array<std::int32_t, kCapacity> intensity{};
+  /// The width (FWHM) in degrees 2θ where an export gives one, 0 otherwise.
+  std::array<float, kCapacity> width{};
   int count = 0;
   /// The largest intensity read, never below 0.
   std::int32_t largest = 0;

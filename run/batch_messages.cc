@@ -21,11 +21,11 @@ std::string reason(platform::System& system, platform::SystemCode failure) {
 
 }  // namespace
 
-std::string converted_file(std::string_view input_name, int peaks, int header_lines,
+std::string converted_file(std::string_view input_name, int peaks, std::string_view detail,
                            float sample_shift, std::string_view outputs) {
   std::string line = std::string(input_name) + ": " + counted(peaks, "peak");
-  if (header_lines > 0) {
-    line += " (" + skipped_header(header_lines) + ")";
+  if (!detail.empty()) {
+    line.append(" (").append(detail).append(")");
   }
   // The shift as the title shows it, three decimals.
   line += ", shift " + std::string(strip_blanks(format_real(sample_shift, 16, 3))) + " mm ->";

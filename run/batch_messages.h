@@ -12,9 +12,9 @@
 namespace indexprep {
 
 /// "sample.pks: 11 peaks, shift 0.050 mm -> sample.tre sample.ito sample.dic", with
-/// `outputs` the names written, each after a blank; the header lines skipped are counted after
-/// the peaks when there were any.
-std::string converted_file(std::string_view input_name, int peaks, int header_lines,
+/// `outputs` the names written, each after a blank; `detail` (the header lines skipped, an
+/// export's columns) in parentheses after the peaks when there is one.
+std::string converted_file(std::string_view input_name, int peaks, std::string_view detail,
                            float sample_shift, std::string_view outputs);
 
 /// "99 of 120 peaks in the McMaille file": a file that holds fewer peaks than were read.

@@ -17,6 +17,17 @@ bool is_slash_help(std::string_view argument) {
          equal_in_any_case(argument, "/help");
 }
 
+// With --export, -c may name a column or count beyond nine: "T" or "T,I", each a name or a
+// number from 1, the two different.
+bool valid_export_columns(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  const std::string_view first = strip_blanks(text.substr(0, comma));
+  const std::string_view second =
+      comma == std::string_view::npos ? "x" : strip_blanks(text.substr(comma + 1));
+  return !first.empty() && !second.empty() && first != second && second.find(',') == std::string_view::npos &&
+         first != "0" && second != "0";
+}
+
 CommandLine usage_error(std::string message) {
   CommandLine line;
   line.request = CommandLine::Request::usage_error;
@@ -118,6 +129,14 @@ CommandLine read_command_line(platform::System& system) {
   }
   if (ending) {
     return *ending;
+  }
+  if (line.columns_text && !line.columns &&
+      (!line.habits.export_file || !valid_export_columns(*line.columns_text))) {
+    return usage_error("invalid columns '" + *line.columns_text +
+                       "' (two different fields 1 to 9: T or T,I)");
+  }
+  if (!line.habits.export_file) {
+    line.columns_text.reset();
   }
   if (wavelength_given && anode_given) {
     return usage_error("--wavelength and --anode both give the wavelength; give one");

@@ -23,6 +23,9 @@ struct CommandLine {
 
   std::optional<float> shift;          ///< -s, --shift: answers the shift question
   std::optional<PeakColumns> columns;  ///< -c, --columns: answers the column question
+  /// -c as typed: with --export its fields may be names, or count beyond 9.
+  std::optional<std::string> columns_text;
+  bool wavelength_given = false;  ///< -w or --anode: an export's own wavelength is not taken
   bool batch = false;                  ///< -b, --batch: every unanswered question takes its default
   bool quiet = false;                  ///< -q, --quiet: a batch run tells only its problems
   bool d_spacing = false;              ///< -d, --d-spacing: the 2θ column holds d
@@ -37,7 +40,9 @@ struct CommandLine {
   std::vector<std::string> usage_error;
 
   /// True when the run asks nothing: every peak file is named and every answer given.
-  bool is_batch_run() const { return !names.empty() && (batch || (shift && columns)); }
+  bool is_batch_run() const {
+    return !names.empty() && (batch || (shift && (columns || columns_text)));
+  }
 };
 
 /// Reads the command arguments of `system` from left to right, GNU style: long options as

@@ -109,11 +109,11 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       line.shift = shift_value(value);
       return line.shift ? std::nullopt : std::optional("invalid shift" + quoted);
     case Option::columns:
+      // An export's columns may be named, or lie beyond the ninth; whether this run reads
+      // one is known once every option is read.
       line.columns = column_pair(value);
-      if (line.columns) {
-        return std::nullopt;
-      }
-      return "invalid columns" + quoted + " (two different fields 1 to 9: T or T,I)";
+      line.columns_text = std::string(value);
+      return std::nullopt;
     case Option::batch:
       line.batch = true;
       return std::nullopt;
@@ -128,6 +128,7 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       if (!wavelength || !ito_text) {
         return "invalid wavelength" + quoted + " (0.1 to 9.99999 Angstrom)";
       }
+      line.wavelength_given = true;
       settings.wavelength = *wavelength;
       settings.wavelength_text = shortest_decimal(*wavelength);
       settings.ito_wavelength_text = *ito_text;
@@ -138,6 +139,7 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       if (!anode) {
         return "invalid anode" + quoted + " (Cu, Co, Fe, Cr, Mo or Ag)";
       }
+      line.wavelength_given = true;
       settings.wavelength = anode->wavelength;
       settings.wavelength_text = anode->text;
       settings.ito_wavelength_text = anode->ito_text;

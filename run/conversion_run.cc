@@ -18,6 +18,7 @@
 #include "records/text_file.h"
 #include "run/batch_messages.h"
 #include "run/batch_plan.h"
+#include "run/conograph_output.h"
 
 namespace indexprep {
 
@@ -44,23 +45,6 @@ constexpr std::size_t kFilesAlwaysWritten = 3;
 /// The files each conversion writes, in order: three, or four with the McMaille file.
 std::span<const OutputFile> output_files(bool mcmaille) {
   return std::span(kOutputFiles).first(mcmaille ? std::size(kOutputFiles) : kFilesAlwaysWritten);
-}
-
-// Conograph's folder and what it holds, after the other files.
-struct ConographFile {
-  std::string_view name;  ///< after the stem, or the whole name where it does not start with _
-  bool after_stem;
-  FileBody write_records;
-};
-constexpr ConographFile kConographFiles[] = {
-    {"cntl.inp.xml", false, write_conograph_control},
-    {".inp.xml", true, write_conograph_parameters},
-    {"_pks.histogramIgor", true, write_conograph_peaks},
-};
-
-std::string conograph_file(const std::string& folder, const std::string& stem,
-                           const ConographFile& file) {
-  return folder + "/" + (file.after_stem ? stem : std::string()) + std::string(file.name);
 }
 
 }  // namespace
@@ -103,8 +87,8 @@ void ConversionRun::run_batch() {
     if (command_line_.conograph) {
       const std::string folder = conograph_folder(base);
       const std::string stem = conograph_stem(base, system_.folder_separators());
-      for (const ConographFile& file : kConographFiles) {
-        names.push_back(conograph_file(folder, stem, file));
+      for (const ConographOutput& file : conograph_outputs(folder, stem)) {
+        names.push_back(file.name);
       }
     }
     return names;
@@ -150,30 +134,13 @@ void ConversionRun::run_batch() {
 ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   IndexingSettings settings = command_line_.settings;
   settings.sample_shift = settings_.sample_shift;
-  const PeakReading reading = {{settings_.two_theta_column, settings_.intensity_column},
-                               command_line_.habits,
-                               command_line_.d_spacing ? settings.wavelength : 0.0,
-                               !dialogue};
-  DiscardedRecords no_echo;
-  const PeakListRead read =
-      read_peak_list(system_, dialogue ? static_cast<RecordDestination&>(console_) : no_echo,
-                     settings_.input_name.view(), reading, values_, line_, table_);
-  if (!read.opened) {
-    if (dialogue) {
-      end_with_file_error();
+  std::string detail;
+  if (command_line_.habits.export_file) {
+    if (!read_export_peaks(dialogue, settings, detail)) {
+      return Outcome::failed;
     }
-    const bool pattern = system_.expands_patterns() &&
-                         settings_.input_name.view().find_first_of("*?") != std::string_view::npos;
-    tell_problem(pattern ? "no file matches" : unopened_peak_file(system_, read.open_failure));
+  } else if (!read_plain_peaks(dialogue, settings, detail)) {
     return Outcome::failed;
-  }
-  if (dialogue) {
-    if (read.header_lines > 0) {
-      write_message_line(console_, skipped_header(read.header_lines));
-    }
-    console_.pause_run();
-  } else if (read.end == PeakListRead::End::refused_line) {
-    tell_problem(refused_line(read));
   }
   sort_peaks(table_);
   keep_first_peaks(table_, command_line_.line_cap);
@@ -230,7 +197,7 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   if (!command_line_.quiet) {
     console_.write_text_line(
         platform::ConsoleStream::output,
-        terminal_safe(converted_file(shown_input_name(), table_.count, read.header_lines,
+        terminal_safe(converted_file(shown_input_name(), table_.count, detail,
                                      settings_.sample_shift, written)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
@@ -247,8 +214,8 @@ bool ConversionRun::write_conograph_folder(const std::string& folder, const File
     tell_problem(unwritten_output(system_, shown_name(folder) + "/", {false, made}));
     return false;
   }
-  for (const ConographFile& file : kConographFiles) {
-    const std::string name = conograph_file(folder, settings.conograph_stem, file);
+  for (const ConographOutput& file : conograph_outputs(folder, settings.conograph_stem)) {
+    const std::string& name = file.name;
     OutputRefusal refusal;
     if (!write_output_file(system_, name, title, table_, settings, file.write_records, &refusal,
                            dialogue ? WriteFailures::reported : WriteFailures::returned,
@@ -259,6 +226,39 @@ bool ConversionRun::write_conograph_folder(const std::string& folder, const File
       tell_problem(unwritten_output(system_, shown_name(name), refusal));
       return false;
     }
+  }
+  return true;
+}
+
+bool ConversionRun::read_plain_peaks(bool dialogue, const IndexingSettings& settings,
+                                     std::string& detail) {
+  const PeakReading reading = {{settings_.two_theta_column, settings_.intensity_column},
+                               command_line_.habits,
+                               command_line_.d_spacing ? settings.wavelength : 0.0,
+                               !dialogue};
+  DiscardedRecords no_echo;
+  const PeakListRead read =
+      read_peak_list(system_, dialogue ? static_cast<RecordDestination&>(console_) : no_echo,
+                     settings_.input_name.view(), reading, values_, line_, table_);
+  if (!read.opened) {
+    if (dialogue) {
+      end_with_file_error();
+    }
+    const bool pattern = system_.expands_patterns() &&
+                         settings_.input_name.view().find_first_of("*?") != std::string_view::npos;
+    tell_problem(pattern ? "no file matches" : unopened_peak_file(system_, read.open_failure));
+    return false;
+  }
+  if (read.header_lines > 0) {
+    detail = skipped_header(read.header_lines);
+  }
+  if (dialogue) {
+    if (read.header_lines > 0) {
+      write_message_line(console_, detail);
+    }
+    console_.pause_run();
+  } else if (read.end == PeakListRead::End::refused_line) {
+    tell_problem(refused_line(read));
   }
   return true;
 }
@@ -324,6 +324,7 @@ void ConversionRun::ask_for_columns() {
   if (line_.is_blank()) {
     return;
   }
+  settings_.columns_typed = true;
   values_.slots.fill(0.0f);
   settings_.two_theta_column = 0;
   settings_.intensity_column = 0;

@@ -51,6 +51,13 @@ class ConversionRun {
   /// The peak file's name as a summary or problem line shows it.
   std::string shown_input_name() const;
   void tell_problem(std::string_view problem);
+  /// Reads an export into the peak table with the run's settings, the file's own wavelength
+  /// taken into `settings` where it states one; `detail` then says what was taken. False
+  /// after a problem, told (and in the dialogue the run ended).
+  bool read_export_peaks(bool dialogue, IndexingSettings& settings, std::string& detail);
+  /// Reads a plain peak list, the run's own way; `detail` counts the header lines an export
+  /// habit skipped.
+  bool read_plain_peaks(bool dialogue, const IndexingSettings& settings, std::string& detail);
   /// Conograph's folder, created where missing, and its three files; false after a problem,
   /// told (and in the dialogue the run ended) as for any output.
   bool write_conograph_folder(const std::string& folder, const FileTitle& title,

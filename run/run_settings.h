@@ -15,6 +15,7 @@ struct RunSettings {
   float sample_shift = 0;
   std::int32_t two_theta_column = 3;
   std::int32_t intensity_column = 1;
+  bool columns_typed = false;  ///< the column question had a reply other than Enter
 };
 
 }  // namespace indexprep

@@ -162,11 +162,12 @@ TEST_F(Settings, ExportGivesTheFilesOfTheCleanList) {
   EXPECT_EQ(batch.status, 0);  // p.pks is the clean list now; no header
   put("p.pks", exported);
   const RunResult told = run({"-b", "--export", "--decimal-comma", "p.pks"}, "");
-  EXPECT_EQ(told.output, error_lines("p.pks: 2 peaks (3 header lines skipped), shift 0.000 mm -> "
-                                     "p.tre p.ito p.dic\n"));
+  EXPECT_EQ(told.output, error_lines("p.pks: 2 peaks (2theta '2Theta', intensity 'Int'; 3 header "
+                                     "lines skipped), shift 0.000 mm -> p.tre p.ito p.dic\n"));
   const RunResult dialogue = run({"--export", "--decimal-comma", "p.pks"}, "0\n\n\n\n");
   EXPECT_EQ(dialogue.output, kBanner + kShiftPrompt + kColumnPrompt +
-                                 "  28.442   100\r\n  47.302    55\r\n 3 header lines skipped\r\n" +
+                                 "  28.442   100\r\n  47.302    55\r\n"
+                                 " 2theta '2Theta', intensity 'Int'; 3 header lines skipped\r\n" +
                                  kPause + titles(3, "p.pks", "   0.000   2") + kPause);
 }
 

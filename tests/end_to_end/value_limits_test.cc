@@ -160,7 +160,6 @@ TEST_F(ValueLimits, EmptyFieldsReadInBatchRunsAsInTheDialogue) {
       {",,20.5\n10 0 30\n", {}, "3,1"},
       {",,20.5\n10 0 30\n", {}, "3"},
       {"2,,20.5\n,5,30\n", {}, "3,2"},
-      {"5 6 x\n,,25.578\n7 0 30\n", {"--export"}, ""},
   };
   for (const Case& c : cases) {
     const Files typed = convert(c.peaks, c.reading, "0\n" + c.columns + "\n\n\n");
@@ -174,24 +173,21 @@ TEST_F(ValueLimits, EmptyFieldsReadInBatchRunsAsInTheDialogue) {
     }
     EXPECT_EQ(convert(c.peaks, batch), typed) << c.peaks;
   }
-  // The header's 5 is no intensity: the first peak reads 0, as without the header.
-  EXPECT_EQ(convert("5 6 x\n,,25.578\n", {"-b", "--export"}),
-            convert(",,25.578\n", {"-b", "--export"}));
 }
 
 // An export's line is read whole: a number crossing column 80 is read as it stands, and only a
-// line longer than 1024 characters ends the list.
+// line longer than 4096 characters is refused, the rest of the list still read.
 TEST_F(ValueLimits, ExportLinesAreReadWholeAndSpreadsheetCellsKeepTheirPlaces) {
-  EXPECT_EQ(
-      convert("100" + std::string(73, ' ') + "25.578\n1\t" + std::string(80, ' ') + "\t135.152\n",
-              {"-b", "--export", "-c", "2,1"}),
-      convert("100 25.578\n1 135.152\n", {"-b", "-c", "2,1"}));
-  const std::string long_line = "20 0 30" + std::string(1017, ' ') + "x\n";
-  ASSERT_EQ(long_line.size(), 1026u);
-  convert("10 0 20\n" + long_line, {"-b", "--export"});
+  EXPECT_EQ(convert("100" + std::string(73, ' ') + "25.578\n1" + std::string(90, ' ') +
+                        "135.152\n",
+                    {"-b", "--export", "-c", "2,1"}),
+            convert("100 25.578\n1 135.152\n", {"-b", "-c", "2,1"}));
+  const std::string long_line = "20 0 30" + std::string(4090, ' ') + "x\n";
+  convert("10 0 20\n" + long_line + "30 0 40\n", {"-b", "--export"});
   const RunResult ended = run({"-b", "--export", "p.pks"}, "");
   EXPECT_EQ(ended.error,
-            error_lines("p.pks: line 2 ends the list (longer than 1024 characters): 20 0 30\n"));
+            error_lines("p.pks: line 2 refused (longer than 4096 characters): 20 0 30\n"));
+  EXPECT_NE(ended.output.find("p.pks: 2 peaks"), std::string::npos) << ended.output;
   // An empty cell between semicolons keeps the later columns in their places.
   EXPECT_EQ(convert("45;;25,578;0,1\n", {"-b", "--decimal-comma"}),
             convert("45 0 25.578\n", {"-b"}));

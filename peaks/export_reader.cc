@@ -1,0 +1,397 @@
+#include "peaks/export_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "base/conversions.h"
+#include "base/padded_text.h"
+#include "peaks/bragg_angle.h"
+#include "peaks/export_columns.h"
+#include "peaks/export_fields.h"
+#include "peaks/export_text.h"
+#include "records/output_fields.h"
+#include "records/text_file.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr std::size_t kKeptCandidates = 16;  // header lines looked back at, at most
+constexpr std::size_t kShownRefusals = 10;
+
+bool is_number(const std::string& field, bool decimal_comma) {
+  return export_value(field, decimal_comma).has_value();
+}
+
+int numbers_in(const std::vector<std::string>& fields, bool decimal_comma) {
+  return static_cast<int>(std::count_if(fields.begin(), fields.end(), [&](const auto& field) {
+    return is_number(field, decimal_comma);
+  }));
+}
+
+// A row's fields at the separator it shows. Commas separate unless they are decimal commas:
+// of the two readings of a line holding commas, the one giving more numbers is the row.
+struct Split {
+  std::vector<std::string> fields;
+  bool decimal_comma = false;
+};
+Split split_row(std::string_view line, bool forced_decimal_comma) {
+  const Separator own = separator_of(line, false);
+  if (own != Separator::blanks || forced_decimal_comma ||
+      line.find(',') == std::string_view::npos) {
+    return {split_fields(line, own), own != Separator::blanks || forced_decimal_comma ||
+                                         line.find(',') != std::string_view::npos};
+  }
+  Split by_commas{split_fields(line, Separator::comma), false};
+  Split by_blanks{split_fields(line, Separator::blanks), true};
+  return numbers_in(by_blanks.fields, true) > numbers_in(by_commas.fields, false) ? by_blanks
+                                                                                   : by_commas;
+}
+
+// A data row holds mostly numbers: more numbers than other non-empty fields, two at least.
+bool is_data_row(const Split& row) {
+  const int numbers = numbers_in(row.fields, row.decimal_comma);
+  const auto texts = std::count_if(row.fields.begin(), row.fields.end(), [&](const auto& field) {
+    return !field.empty() && !is_number(field, row.decimal_comma);
+  });
+  return numbers >= 2 && numbers > texts;
+}
+
+// The names a header line gives: a '#' line's after the mark.
+std::vector<std::string> names_of(std::string_view line) {
+  if (line.starts_with('#')) {
+    line.remove_prefix(1);
+  }
+  return split_fields(line, separator_of(line, true));
+}
+
+// "wavelength = 1.540600" or "Wavelength: 1.5406" in a comment: the number, as written.
+std::optional<std::string> stated_wavelength(std::string_view line) {
+  std::string lower(line);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  const std::size_t word = lower.find("wavelength");
+  if (word == std::string::npos) {
+    return std::nullopt;
+  }
+  std::string_view rest = std::string_view(line).substr(word + 10);
+  rest = strip_blanks(rest);
+  if (rest.empty() || (rest.front() != '=' && rest.front() != ':')) {
+    return std::nullopt;
+  }
+  const std::vector<std::string> after = split_fields(rest.substr(1), Separator::blanks);
+  if (after.empty() || !export_value(after.front(), false)) {
+    return std::nullopt;
+  }
+  return after.front();
+}
+
+bool excluded_by_status(const std::string& status) {
+  std::string lower(status);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return lower.starts_with("excl") || lower.starts_with("ausgeschl");
+}
+
+class Reading {
+ public:
+  Reading(RecordDestination& console, const ExportRequest& request, PeakTable& table,
+          ExportRead& read)
+      : console_(console), request_(request), table_(table), read_(read) {}
+
+  /// Takes one line; false when the list ends with it.
+  bool take(int number, const std::string& line, bool too_long);
+  void finish();
+
+ private:
+  bool take_igor(int number, const std::string& line, std::string_view trimmed);
+  bool take_row(int number, const std::string& line, const Split& row);
+  bool choose_columns(const Split& first_row);
+  void refuse(int number, const std::string& line, std::string why);
+
+  RecordDestination& console_;
+  const ExportRequest& request_;
+  PeakTable& table_;
+  ExportRead& read_;
+  enum class Layout { table, igor } layout_ = Layout::table;
+  bool igor_peak_block_ = false;
+  bool inside_block_ = false;
+  bool started_ = false;
+  std::deque<std::string> candidates_;  ///< lines before the first row that may be its header
+  std::vector<std::string> names_;
+  ExportColumns columns_;
+  std::optional<std::size_t> position_;
+  std::optional<std::size_t> label_;  ///< a column of free text, as HighScore's Label
+  double largest_position_ = 0;
+};
+
+void Reading::refuse(int number, const std::string& line, std::string why) {
+  ++read_.refused;
+  if (read_.refused_rows.size() < kShownRefusals) {
+    std::string_view text = line;
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+      text.remove_suffix(1);
+    }
+    read_.refused_rows.push_back({number, std::string(text), std::move(why)});
+  }
+}
+
+bool Reading::take(int number, const std::string& line, bool too_long) {
+  const std::string_view trimmed = strip_blanks(line);
+  if (number == 1 && trimmed == "IGOR") {
+    layout_ = Layout::igor;
+    return true;
+  }
+  if (layout_ == Layout::igor) {
+    return take_igor(number, line, trimmed);
+  }
+  if (trimmed.starts_with('#')) {
+    if (const std::optional<std::string> stated = stated_wavelength(trimmed)) {
+      read_.stated_wavelength = export_value(*stated, false);
+      read_.stated_wavelength_text = *stated;
+    }
+  }
+  if (trimmed.empty() || (started_ && trimmed.starts_with('#'))) {
+    read_.header_lines += started_ ? 0 : 1;  // a blank line among the header is counted in it
+    return true;
+  }
+  if (started_ && equal_in_any_case(trimmed, "END")) {
+    return false;
+  }
+  const Split row = split_row(trimmed, request_.decimal_comma);
+  if (!started_) {
+    if (trimmed.starts_with('#') || !is_data_row(row)) {
+      ++read_.header_lines;
+      candidates_.emplace_back(trimmed);
+      if (candidates_.size() > kKeptCandidates) {
+        candidates_.pop_front();
+      }
+      return true;
+    }
+    started_ = true;
+    if (!choose_columns(row)) {
+      return false;
+    }
+  }
+  if (too_long) {
+    refuse(number, line.substr(0, 80), "longer than 4096 characters");
+    return true;
+  }
+  return take_row(number, line, row);
+}
+
+bool Reading::take_igor(int number, const std::string& line, std::string_view trimmed) {
+  if (trimmed.starts_with("WAVES")) {
+    const std::size_t blank = trimmed.find(' ');
+    std::string names(blank == std::string_view::npos ? "" : trimmed.substr(blank + 1));
+    std::replace(names.begin(), names.end(), ',', ' ');
+    names_ = split_fields(names, Separator::blanks);
+    columns_ = columns_named(names_);
+    igor_peak_block_ = columns_.two_theta.has_value() || columns_.d_spacing.has_value();
+    if (igor_peak_block_ && !choose_columns({names_, false})) {
+      return false;
+    }
+    return true;
+  }
+  if (trimmed == "BEGIN" || trimmed == "END") {
+    inside_block_ = trimmed == "BEGIN";
+    return true;
+  }
+  if (!inside_block_ || !igor_peak_block_ || trimmed.empty() || trimmed.starts_with("X ")) {
+    return true;
+  }
+  return take_row(number, line, {split_fields(trimmed, Separator::blanks), false});
+}
+
+bool Reading::choose_columns(const Split& first_row) {
+  if (layout_ == Layout::table) {
+    // The header: the last line before the row that names as many columns as it holds, else
+    // the last line that is no comment.
+    std::optional<std::vector<std::string>> header;
+    for (auto line = candidates_.rbegin(); line != candidates_.rend() && !header; ++line) {
+      std::vector<std::string> names = names_of(*line);
+      if (names.size() == first_row.fields.size()) {
+        header = std::move(names);
+      }
+    }
+    for (auto line = candidates_.rbegin(); line != candidates_.rend() && !header; ++line) {
+      if (!line->starts_with('#') && names_of(*line).size() >= 2) {
+        header = names_of(*line);
+      }
+    }
+    names_ = header.value_or(std::vector<std::string>());
+    columns_ = columns_named(names_);
+  }
+  const auto shown = [&](std::size_t column) {
+    return column < names_.size() && !names_[column].empty() ? "'" + names_[column] + "'"
+                                                             : "field " + std::to_string(column + 1);
+  };
+  ExportColumns chosen = columns_;
+  if (request_.two_theta_asked) {
+    chosen.two_theta = column_asked(*request_.two_theta_asked, names_);
+    chosen.d_spacing.reset();
+    chosen.intensity = request_.intensity_asked
+                           ? column_asked(*request_.intensity_asked, names_)
+                           : std::nullopt;
+    if (!chosen.two_theta || (request_.intensity_asked && !chosen.intensity)) {
+      std::string listed;
+      for (const std::string& name : names_) {
+        listed += (listed.empty() ? "" : ", ") + name;
+      }
+      read_.problem = "no column " +
+                      (!chosen.two_theta ? *request_.two_theta_asked : *request_.intensity_asked) +
+                      (names_.empty() ? "" : " among: " + listed);
+      return false;
+    }
+  } else if (names_.empty()) {
+    chosen.two_theta = 2;  // no names: the fields of a plain peak list, 3 and 1
+    chosen.intensity = 0;
+  }
+  const bool from_d =
+      request_.d_spacing || (!chosen.two_theta && chosen.d_spacing && !request_.two_theta_asked);
+  position_ = from_d && !request_.two_theta_asked ? chosen.d_spacing : chosen.two_theta;
+  if (!position_) {
+    std::string listed;
+    for (const std::string& name : names_) {
+      listed += (listed.empty() ? "'" : ", '") + name + "'";
+    }
+    read_.problem = "no 2theta or d column among " + (listed.empty() ? "no names" : listed);
+    return false;
+  }
+  columns_ = chosen;
+  for (std::size_t column = 0; column < names_.size(); ++column) {
+    if (equal_in_any_case(strip_blanks(names_[column]), "Label")) {
+      label_ = column;
+    }
+  }
+  read_.from_d = from_d;
+  read_.two_theta_column = shown(*position_);
+  read_.intensity_column = columns_.intensity ? shown(*columns_.intensity) : "";
+  read_.width_column = columns_.width ? shown(*columns_.width) : "";
+  read_.wavelength_used = request_.wavelength;
+  if (!request_.wavelength_given && read_.stated_wavelength) {
+    read_.wavelength_used = *read_.stated_wavelength;
+  }
+  return true;
+}
+
+bool Reading::take_row(int number, const std::string& line, const Split& row) {
+  if (table_.count >= PeakTable::kCapacity) {
+    read_.full = true;
+    return false;
+  }
+  // A label holding the separator itself splits into more fields than the header names:
+  // the extra ones are the label's.
+  std::vector<std::string> fields = row.fields;
+  if (label_ && !names_.empty() && fields.size() > names_.size() && *label_ < fields.size()) {
+    const std::size_t extra = fields.size() - names_.size();
+    for (std::size_t part = 1; part <= extra; ++part) {
+      fields[*label_] += " " + fields[*label_ + part];
+    }
+    fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(*label_ + 1),
+                 fields.begin() + static_cast<std::ptrdiff_t>(*label_ + 1 + extra));
+  }
+  const auto field = [&](std::optional<std::size_t> column) -> std::optional<std::string> {
+    if (!column || *column >= fields.size()) {
+      return std::nullopt;
+    }
+    return fields[*column];
+  };
+  if (const auto status = field(columns_.status); status && excluded_by_status(*status)) {
+    ++read_.excluded;
+    return true;
+  }
+  if (const auto flag = field(columns_.flag);
+      flag && export_value(*flag, false).value_or(1) == 0) {
+    ++read_.excluded;
+    return true;
+  }
+  const auto value_of = [&](std::optional<std::size_t> column) -> std::optional<double> {
+    const std::optional<std::string> text = field(column);
+    return text ? export_value(*text, row.decimal_comma || request_.decimal_comma) : std::nullopt;
+  };
+  const std::optional<double> position = value_of(position_);
+  const std::optional<double> intensity = value_of(columns_.intensity);
+  if (!position || (columns_.intensity && !intensity)) {
+    refuse(number, line, !position ? (read_.from_d ? "d not a number" : "2theta not a number")
+                                   : "intensity not a number");
+    return true;
+  }
+  float two_theta = static_cast<float>(*position);
+  if (read_.from_d) {
+    if (*position <= 0) {
+      read_.problem = "a d of " + shortest_decimal(*position) + ": not d in Angstrom";
+      return false;
+    }
+    const std::optional<float> angle = bragg_two_theta(two_theta, read_.wavelength_used);
+    if (!angle) {
+      refuse(number, line, "a d of lambda/2 or less has no angle");
+      return true;
+    }
+    two_theta = *angle;
+  }
+  largest_position_ = std::max(largest_position_, static_cast<double>(two_theta));
+  const auto peak = static_cast<std::size_t>(table_.count++);
+  table_.two_theta[peak] = two_theta;
+  table_.intensity[peak] = intensity ? truncate_to_int32(*intensity) : 0;
+  table_.largest = std::max(table_.largest, table_.intensity[peak]);
+  const std::optional<double> width = value_of(columns_.width);
+  table_.width[peak] = width && *width > 0 ? static_cast<float>(*width) : 0.0f;
+  static constexpr indexprep::Layout kEcho("F8.3, I6");
+  const RecordValue echo[] = {table_.two_theta[peak], table_.intensity[peak]};
+  write_records(console_, kEcho, echo);
+  return true;
+}
+
+void Reading::finish() {
+  if (read_.problem.empty() && largest_position_ > 180) {
+    read_.problem = "positions up to " + fixed_decimal(largest_position_, 0) +
+                    ": not 2theta in degrees (time of flight?)";
+  }
+  if (!read_.problem.empty()) {
+    table_.count = 0;
+    table_.largest = 0;
+  }
+}
+
+}  // namespace
+
+ExportRead read_export(platform::System& system, RecordDestination& console, std::string_view name,
+                       const ExportRequest& request, PeakTable& table) {
+  ExportRead read;
+  table.count = 0;
+  table.largest = 0;
+  const std::optional<std::string> path = text_file_path(system, name);
+  if (!path) {
+    return read;
+  }
+  const platform::OpenedFile opened = system.open_file(
+      *path, request.regular_file_only ? platform::FileRole::regular_input
+                                       : platform::FileRole::input);
+  if (!opened.opened) {
+    read.open_failure = opened.failure;
+    return read;
+  }
+  read.opened = true;
+  ExportLines lines(system, opened.handle);
+  Reading reading(console, request, table, read);
+  std::string line;
+  bool too_long = false;
+  int number = 0;
+  for (;;) {
+    const ExportLines::Outcome outcome = lines.next(line, too_long);
+    if (outcome == ExportLines::Outcome::read_error) {
+      read.problem = "cannot be read: " + system.error_text(lines.failure());
+      break;
+    }
+    if (outcome == ExportLines::Outcome::end || !reading.take(++number, line, too_long)) {
+      break;
+    }
+  }
+  reading.finish();
+  system.close_file(opened.handle);
+  return read;
+}
+
+}  // namespace indexprep

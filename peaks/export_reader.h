@@ -1,0 +1,63 @@
+// A peak table as the instruments' and programs' software exports it, read by its column
+// names: delimited tables with a header row (HighScore's text and CSV, spreadsheets),
+// '#'-commented column files (GSAS-II) and IGOR text (Conograph's peak search). The layout is
+// told from the content; the same peak table comes out as from a plain peak list.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "peaks/peak_table.h"
+#include "platform/system.h"
+#include "records/record_formatter.h"
+
+namespace indexprep {
+
+struct ExportRequest {
+  /// -c's fields as typed: a number counts the file's fields from 1, a name is matched in any
+  /// case or by a unique beginning; no intensity field with a 2θ field alone. Nothing asked:
+  /// the columns by their names.
+  std::optional<std::string> two_theta_asked;
+  std::optional<std::string> intensity_asked;
+  bool d_spacing = false;      ///< -d: the d column, or the field asked, gives the angle
+  bool decimal_comma = false;  ///< --decimal-comma: a comma is a decimal point, never a separator
+  double wavelength = 1.54056;
+  /// The wavelength was given on the command line: a wavelength the file states is not taken.
+  bool wavelength_given = false;
+  bool regular_file_only = false;
+};
+
+struct ExportRow {
+  int line_number = 0;
+  std::string text;
+  std::string why;
+};
+
+/// What the reading took and left, for the run to say.
+struct ExportRead {
+  bool opened = false;
+  platform::SystemCode open_failure = platform::kSuccess;
+  /// When not empty, the file as a whole could not be read as a peak table (columns that
+  /// cannot be told, positions that are no angles, a failed read): why. No peaks then.
+  std::string problem;
+  std::string two_theta_column;  ///< the name (or number) of the column taken for 2θ, or d
+  bool from_d = false;
+  std::string intensity_column;  ///< empty when no intensity was read
+  std::string width_column;      ///< empty when the file gives no widths
+  int header_lines = 0;          ///< lines before the first row
+  int excluded = 0;              ///< rows the file itself leaves out
+  int refused = 0;               ///< rows whose 2θ or intensity could not be read
+  std::vector<ExportRow> refused_rows;  ///< the first few of them
+  bool full = false;                    ///< 256 peaks were read; the rest was not
+  std::optional<double> stated_wavelength;  ///< a wavelength the file states
+  std::string stated_wavelength_text;
+  double wavelength_used = 0;  ///< the wavelength d was turned into 2θ with
+};
+
+/// Reads the export `name` into `table` (2θ, intensity and width of each peak in the file's
+/// order), echoing each peak on `console` as a plain list's peaks are echoed.
+ExportRead read_export(platform::System& system, RecordDestination& console, std::string_view name,
+                       const ExportRequest& request, PeakTable& table);
+
+}  // namespace indexprep

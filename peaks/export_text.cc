@@ -1,0 +1,191 @@
+#include "peaks/export_text.h"
+
+#include <cstdint>
+
+namespace indexprep {
+
+namespace {
+
+void append_utf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+bool is_utf8(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || at + length > text.size()) {
+      return false;
+    }
+    for (std::size_t next = at + 1; next < at + length; ++next) {
+      if ((static_cast<unsigned char>(text[next]) >> 6) != 0x2) {
+        return false;
+      }
+    }
+    at += length;
+  }
+  return true;
+}
+
+// Windows-1252's characters at 0x80 to 0x9F; the rest of its upper half is Latin-1's.
+constexpr std::uint16_t kWindows1252[32] = {
+    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+
+}  // namespace
+
+std::string as_utf8(std::string_view line) {
+  if (is_utf8(line)) {
+    return std::string(line);
+  }
+  std::string out;
+  for (const char character : line) {
+    const auto byte = static_cast<unsigned char>(character);
+    append_utf8(out, byte >= 0x80 && byte < 0xA0 ? kWindows1252[byte - 0x80] : byte);
+  }
+  return out;
+}
+
+bool ExportLines::next_byte(unsigned char& byte) {
+  if (begin_ == end_) {
+    if (at_end_) {
+      return false;
+    }
+    const platform::BlockRead read = system_.read_file(file_, block_.data(), block_.size());
+    if (read.code != platform::kSuccess) {
+      failure_ = read.code;
+      at_end_ = true;
+      return false;
+    }
+    begin_ = 0;
+    end_ = read.count;
+    at_end_ = read.count == 0;
+    if (at_end_) {
+      return false;
+    }
+  }
+  byte = static_cast<unsigned char>(block_[begin_++]);
+  return true;
+}
+
+bool ExportLines::next_character(std::string& out) {
+  if (encoding_ == Encoding::unknown) {
+    // The byte order mark, where there is one, says the encoding; without one it is 8 bits.
+    unsigned char first[3] = {};
+    std::size_t got = 0;
+    while (got < 2 && next_byte(first[got])) {
+      ++got;
+    }
+    encoding_ = Encoding::utf8;
+    if (got == 2 && first[0] == 0xFF && first[1] == 0xFE) {
+      encoding_ = Encoding::utf16_little;
+    } else if (got == 2 && first[0] == 0xFE && first[1] == 0xFF) {
+      encoding_ = Encoding::utf16_big;
+    } else if (got == 2 && first[0] == 0xEF && first[1] == 0xBB && next_byte(first[2])) {
+      if (first[2] != 0xBF) {
+        held_.assign({static_cast<char>(first[0]), static_cast<char>(first[1]),
+                      static_cast<char>(first[2])});
+      }
+    } else {
+      held_.assign(reinterpret_cast<const char*>(first), got);
+    }
+  }
+  if (!held_.empty()) {
+    out += held_.front();
+    held_.erase(0, 1);
+    return true;
+  }
+  if (encoding_ == Encoding::utf8) {
+    unsigned char byte = 0;
+    if (!next_byte(byte)) {
+      return false;
+    }
+    out += static_cast<char>(byte);
+    return true;
+  }
+  const auto unit = [this](std::uint32_t& value) {
+    unsigned char low = 0;
+    unsigned char high = 0;
+    if (!next_byte(low) || !next_byte(high)) {
+      return false;
+    }
+    if (encoding_ == Encoding::utf16_big) {
+      std::swap(low, high);
+    }
+    value = static_cast<std::uint32_t>(high) << 8 | low;
+    return true;
+  };
+  std::uint32_t code = 0;
+  if (!unit(code)) {
+    return false;
+  }
+  if (code >= 0xD800 && code < 0xDC00) {
+    std::uint32_t trail = 0;
+    if (unit(trail) && trail >= 0xDC00 && trail < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (trail - 0xDC00);
+    } else {
+      code = 0xFFFD;
+    }
+  }
+  append_utf8(out, code);
+  return true;
+}
+
+ExportLines::Outcome ExportLines::next(std::string& line, bool& too_long) {
+  line.clear();
+  too_long = false;
+  std::string character;
+  bool any = false;
+  for (;;) {
+    character.clear();
+    if (!next_character(character)) {
+      break;
+    }
+    const bool line_feed_after_cr = pending_line_feed_ && character == "\n";
+    pending_line_feed_ = false;
+    if (line_feed_after_cr) {
+      continue;
+    }
+    any = true;
+    if (character == "\n" || character == "\r") {
+      pending_line_feed_ = character == "\r";
+      line = as_utf8(line);
+      return Outcome::line;
+    }
+    if (line.size() + character.size() <= kLongestLine) {
+      line += character;
+    } else {
+      too_long = true;
+    }
+  }
+  if (failure_ != platform::kSuccess) {
+    return Outcome::read_error;
+  }
+  if (!any) {
+    return Outcome::end;
+  }
+  line = as_utf8(line);
+  return Outcome::line;
+}
+
+}  // namespace indexprep
