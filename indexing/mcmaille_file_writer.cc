@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/conversions.h"
 #include "base/padded_text.h"
 #include "indexing/output_file.h"
 #include "indexing/peak_conditioning.h"
-#include "records/text_file.h"
 #include "records/output_fields.h"
+#include "records/text_file.h"
 
 namespace indexprep {
 
@@ -39,10 +39,10 @@ bool is_own_mcmaille_file(platform::System& system, std::string_view name) {
     return false;
   }
   std::array<char, 80> record{};
-  const bool own = read_record(*file, record.size(), record) == RecordRead::record &&
-                   read_record(*file, record.size(), record) == RecordRead::record &&
-                   strip_blanks(std::string_view(record.data(), record.size())) ==
-                       kWavelengthComment;
+  const bool own =
+      read_record(*file, record.size(), record) == RecordRead::record &&
+      read_record(*file, record.size(), record) == RecordRead::record &&
+      strip_blanks(std::string_view(record.data(), record.size())) == kWavelengthComment;
   file->keep_failures();  // a failed close of a file only read changes nothing
   close_text_file(*file);
   return own;

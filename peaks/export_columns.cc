@@ -45,9 +45,9 @@ std::string_view first_word(std::string_view name) {
 
 bool names_two_theta(std::string_view name) {
   const std::string_view word = first_word(name);
-  return contains_any(name, {"2th", "2-th", "2 th", "two theta", "two_theta"}) ||
-         word == "pos" || word == "pos." || word == "peakpos" || word == "position" ||
-         word == "angle" || word == "tth";
+  return contains_any(name, {"2th", "2-th", "2 th", "two theta", "two_theta"}) || word == "pos" ||
+         word == "pos." || word == "peakpos" || word == "position" || word == "angle" ||
+         word == "tth";
 }
 
 bool names_d_spacing(std::string_view name) {
@@ -70,7 +70,11 @@ bool names_relative_intensity(std::string_view name) {
 
 bool names_area(std::string_view name) {
   const std::string_view word = first_word(name);
-  return word == "area" || word == "flache" || word == "fl\xC3\xA4" "che" || word == "integral";
+  return word == "area" || word == "flache" ||
+         word ==
+             "fl\xC3\xA4"
+             "che" ||
+         word == "integral";
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ Split split_row(std::string_view line, bool forced_decimal_comma) {
   Split by_commas{split_fields(line, Separator::comma), false};
   Split by_blanks{split_fields(line, Separator::blanks), true};
   return numbers_in(by_blanks.fields, true) > numbers_in(by_commas.fields, false) ? by_blanks
-                                                                                   : by_commas;
+                                                                                  : by_commas;
 }
 
 // A data row holds mostly numbers: more numbers than other non-empty fields, two at least.
@@ -69,8 +69,9 @@ std::vector<std::string> names_of(std::string_view line) {
 // "wavelength = 1.540600" or "Wavelength: 1.5406" in a comment: the number, as written.
 std::optional<std::string> stated_wavelength(std::string_view line) {
   std::string lower(line);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   const std::size_t word = lower.find("wavelength");
   if (word == std::string::npos) {
     return std::nullopt;
@@ -89,8 +90,9 @@ std::optional<std::string> stated_wavelength(std::string_view line) {
 
 bool excluded_by_status(const std::string& status) {
   std::string lower(status);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
   return lower.starts_with("excl") || lower.starts_with("ausgeschl");
 }
 
@@ -224,16 +226,16 @@ bool Reading::choose_columns(const Split& first_row) {
     columns_ = columns_named(names_);
   }
   const auto shown = [&](std::size_t column) {
-    return column < names_.size() && !names_[column].empty() ? "'" + names_[column] + "'"
-                                                             : "field " + std::to_string(column + 1);
+    return column < names_.size() && !names_[column].empty()
+               ? "'" + names_[column] + "'"
+               : "field " + std::to_string(column + 1);
   };
   ExportColumns chosen = columns_;
   if (request_.two_theta_asked) {
     chosen.two_theta = column_asked(*request_.two_theta_asked, names_);
     chosen.d_spacing.reset();
-    chosen.intensity = request_.intensity_asked
-                           ? column_asked(*request_.intensity_asked, names_)
-                           : std::nullopt;
+    chosen.intensity =
+        request_.intensity_asked ? column_asked(*request_.intensity_asked, names_) : std::nullopt;
     if (!chosen.two_theta || (request_.intensity_asked && !chosen.intensity)) {
       std::string listed;
       for (const std::string& name : names_) {
@@ -302,8 +304,7 @@ bool Reading::take_row(int number, const std::string& line, const Split& row) {
     ++read_.excluded;
     return true;
   }
-  if (const auto flag = field(columns_.flag);
-      flag && export_value(*flag, false).value_or(1) == 0) {
+  if (const auto flag = field(columns_.flag); flag && export_value(*flag, false).value_or(1) == 0) {
     ++read_.excluded;
     return true;
   }
@@ -314,8 +315,9 @@ bool Reading::take_row(int number, const std::string& line, const Split& row) {
   const std::optional<double> position = value_of(position_);
   const std::optional<double> intensity = value_of(columns_.intensity);
   if (!position || (columns_.intensity && !intensity)) {
-    refuse(number, line, !position ? (read_.from_d ? "d not a number" : "2theta not a number")
-                                   : "intensity not a number");
+    refuse(number, line,
+           !position ? (read_.from_d ? "d not a number" : "2theta not a number")
+                     : "intensity not a number");
     return true;
   }
   float two_theta = static_cast<float>(*position);
@@ -357,6 +359,28 @@ void Reading::finish() {
 
 }  // namespace
 
+bool looks_like_export(platform::System& system, std::string_view name) {
+  const std::optional<std::string> path = text_file_path(system, name);
+  const platform::OpenedFile opened =
+      path ? system.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
+  if (!opened.opened) {
+    return false;
+  }
+  ExportLines lines(system, opened.handle);
+  std::string line;
+  bool too_long = false;
+  bool named = false;
+  for (int looked = 0;
+       looked < 20 && !named && lines.next(line, too_long) == ExportLines::Outcome::line;
+       ++looked) {
+    const std::vector<std::string> names = names_of(strip_blanks(line));
+    const ExportColumns columns = columns_named(names);
+    named = names.size() >= 2 && (columns.two_theta || columns.d_spacing);
+  }
+  system.close_file(opened.handle);
+  return named;
+}
+
 ExportRead read_export(platform::System& system, RecordDestination& console, std::string_view name,
                        const ExportRequest& request, PeakTable& table) {
   ExportRead read;
@@ -366,9 +390,9 @@ ExportRead read_export(platform::System& system, RecordDestination& console, std
   if (!path) {
     return read;
   }
-  const platform::OpenedFile opened = system.open_file(
-      *path, request.regular_file_only ? platform::FileRole::regular_input
-                                       : platform::FileRole::input);
+  const platform::OpenedFile opened =
+      system.open_file(*path, request.regular_file_only ? platform::FileRole::regular_input
+                                                        : platform::FileRole::input);
   if (!opened.opened) {
     read.open_failure = opened.failure;
     return read;

@@ -43,17 +43,21 @@ struct ExportRead {
   std::string problem;
   std::string two_theta_column;  ///< the name (or number) of the column taken for 2θ, or d
   bool from_d = false;
-  std::string intensity_column;  ///< empty when no intensity was read
-  std::string width_column;      ///< empty when the file gives no widths
-  int header_lines = 0;          ///< lines before the first row
-  int excluded = 0;              ///< rows the file itself leaves out
-  int refused = 0;               ///< rows whose 2θ or intensity could not be read
-  std::vector<ExportRow> refused_rows;  ///< the first few of them
-  bool full = false;                    ///< 256 peaks were read; the rest was not
+  std::string intensity_column;             ///< empty when no intensity was read
+  std::string width_column;                 ///< empty when the file gives no widths
+  int header_lines = 0;                     ///< lines before the first row
+  int excluded = 0;                         ///< rows the file itself leaves out
+  int refused = 0;                          ///< rows whose 2θ or intensity could not be read
+  std::vector<ExportRow> refused_rows;      ///< the first few of them
+  bool full = false;                        ///< 256 peaks were read; the rest was not
   std::optional<double> stated_wavelength;  ///< a wavelength the file states
   std::string stated_wavelength_text;
   double wavelength_used = 0;  ///< the wavelength d was turned into 2θ with
 };
+
+/// True when one of the first lines of the regular file `name` names a 2θ or d column among
+/// others: a peak-search export, which a plain reading takes for a header.
+bool looks_like_export(platform::System& system, std::string_view name);
 
 /// Reads the export `name` into `table` (2θ, intensity and width of each peak in the file's
 /// order), echoing each peak on `console` as a plain list's peaks are echoed.

@@ -28,9 +28,9 @@ Taken read_text(const std::string& content, ExportRequest request = {}) {
     peaks << table.two_theta[at] << ' ' << table.intensity[at] << ' ' << table.width[at] << '|';
   }
   std::ostringstream report;
-  report << (read.from_d ? "d " : "2θ ") << read.two_theta_column << "; I "
-         << read.intensity_column << "; w " << read.width_column << "; excluded " << read.excluded
-         << "; refused " << read.refused << "; header " << read.header_lines;
+  report << (read.from_d ? "d " : "2θ ") << read.two_theta_column << "; I " << read.intensity_column
+         << "; w " << read.width_column << "; excluded " << read.excluded << "; refused "
+         << read.refused << "; header " << read.header_lines;
   if (read.stated_wavelength) {
     report << "; wavelength " << read.stated_wavelength_text;
   }
@@ -64,15 +64,17 @@ TEST(ExportReader, HighScoreLists) {
       "2Th.]\tFWHM Left [\xB0"
       "2Th.]\tArea [cts*\xB0"
       "2Th.]\tBackgr.[cts]\td-spacing [\xC5]\tHeight [cts]\tShape Left\tStatus\r\n";
-  const std::string rows[] = {"24,3125(8)\t0,1200(15)\t1234(21)\t88\t3,65798\t10385(21)\t0,5\t \r\n",
-                              "33,5912(5)\t0,1100\t2345\t90\t2,66569\t5000\t0,5\tExcluded\r\n",
-                              "36,2010\t0,1300\t345\t91\t2,47945\t2500(12)\t0,5\t \r\n"};
+  const std::string rows[] = {
+      "24,3125(8)\t0,1200(15)\t1234(21)\t88\t3,65798\t10385(21)\t0,5\t \r\n",
+      "33,5912(5)\t0,1100\t2345\t90\t2,66569\t5000\t0,5\tExcluded\r\n",
+      "36,2010\t0,1300\t345\t91\t2,47945\t2500(12)\t0,5\t \r\n"};
   const std::string kept = "24.3125 10385 0.12|36.201 2500 0.13|";
   const std::string report =
       "2θ 'Pos. [°2Th.]'; I 'Height [cts]'; w 'FWHM Left [°2Th.]'; excluded 1; refused 0; header 1";
   expect_cases({
-      {"labelled", "No.\tLabel\t" + header + "1\tCr2O3 0 1 2\t" + rows[0] + "2\t \t" + rows[1] +
-                       "3\t \t" + rows[2],
+      {"labelled",
+       "No.\tLabel\t" + header + "1\tCr2O3 0 1 2\t" + rows[0] + "2\t \t" + rows[1] + "3\t \t" +
+           rows[2],
        kept, report},
       {"no label", "No.\t" + header + "1\t" + rows[0] + "2\t" + rows[1] + "3\t" + rows[2], kept,
        report},
@@ -80,7 +82,8 @@ TEST(ExportReader, HighScoreLists) {
        "\xEF\xBB\xBFNr.\tPos. [°2Th.]\tHöhe [cts]\tFWHM links [°2Th.]\td-Wert [Å]\tStatus\n"
        "1\t28.4420\t1000\t0.0800\t3.13551\teinbezogene\n2\t47.3020\t550\t0.0900\t1.92015\t\n",
        "28.442 1000 0.08|47.302 550 0.09|",
-       "2θ 'Pos. [°2Th.]'; I 'Höhe [cts]'; w 'FWHM links [°2Th.]'; excluded 0; refused 0; header 1"},
+       "2θ 'Pos. [°2Th.]'; I 'Höhe [cts]'; w 'FWHM links [°2Th.]'; excluded 0; refused 0; header "
+       "1"},
       {"short list",
        "No.\tPos. [°2Th.]\tHeight [cts]\tFWHM [°2Th.]\td-spacing [Å]\tRel. Int. [%]\t"
        "Tip width [°2Th.]\tMatched by\r\n1\t28.4420\t1000\t0.0800\t3.13551\t100.00\t0.0960\t\r\n",
@@ -120,12 +123,11 @@ TEST(ExportReader, IgorText) {
   const std::string profile = "IGOR\nWAVES/O x, y, e\nBEGIN\n10.0 1.0 1.0\n10.1 2.0 1.4\nEND\n";
   expect_cases({
       {"IGOR",
-       profile +
-           "WAVES/O peak, peakpos, height, FWHM, Flag\nBEGIN\n"
-           "    1  2.842205E+01  1.000000E+03  8.000000E-02 1\n"
-           "    2  2.849251E+01  5.000000E+02  8.000000E-02 0\n"
-           "    3  4.730200E+01  5.500000E+02  9.000000E-02 1\nEND\n"
-           "X SetScale d 0,0,\"\", peakpos\n",
+       profile + "WAVES/O peak, peakpos, height, FWHM, Flag\nBEGIN\n"
+                 "    1  2.842205E+01  1.000000E+03  8.000000E-02 1\n"
+                 "    2  2.849251E+01  5.000000E+02  8.000000E-02 0\n"
+                 "    3  4.730200E+01  5.500000E+02  9.000000E-02 1\nEND\n"
+                 "X SetScale d 0,0,\"\", peakpos\n",
        "28.4221 1000 0.08|47.302 550 0.09|",
        "2θ 'peakpos'; I 'height'; w 'FWHM'; excluded 1; refused 0; header 0"},
       {"IGOR without peaks", profile + "WAVES/O peak, peakpos, height, FWHM, Flag\nBEGIN\nEND\n",
@@ -140,14 +142,16 @@ TEST(ExportReader, HostileFiles) {
     utf16 += '\0';
   }
   expect_cases({
-      {"nan in 2θ, a header row again", "2Theta\tInt\n28.442\t1000\nnan\t5\n2Theta\tInt\n47.302\t550\n",
+      {"nan in 2θ, a header row again",
+       "2Theta\tInt\n28.442\t1000\nnan\t5\n2Theta\tInt\n47.302\t550\n",
        "28.442 1000 0|47.302 550 0|", "2θ '2Theta'; I 'Int'; w ; excluded 0; refused 2; header 1"},
       {"UTF-16", utf16, "28.442 1000 0|",
        "2θ '2Theta'; I 'Int'; w ; excluded 0; refused 0; header 1"},
       {"CR only", "2Theta Int\r28.442 1000\r47.302 550\r", "28.442 1000 0|47.302 550 0|",
        "2θ '2Theta'; I 'Int'; w ; excluded 0; refused 0; header 1"},
       {"a label with a tab", "No.\tLabel\tPos. [°2Th.]\tHeight [cts]\n1\tA\tB\t28.442\t1000\n",
-       "28.442 1000 0|", "2θ 'Pos. [°2Th.]'; I 'Height [cts]'; w ; excluded 0; refused 0; header 1"},
+       "28.442 1000 0|",
+       "2θ 'Pos. [°2Th.]'; I 'Height [cts]'; w ; excluded 0; refused 0; header 1"},
       {"time of flight", "pos\tint\n42299.5\t100\n30012.0\t50\n", "",
        "2θ 'pos'; I 'int'; w ; excluded 0; refused 0; header 1; problem positions up to 42300: "
        "not 2theta in degrees (time of flight?)"},
@@ -175,8 +179,9 @@ TEST(ExportReader, ColumnsAskedAndDSpacings) {
   EXPECT_EQ(d.peaks, "12.989 1000 0|");  // printed to six digits
   ExportRequest unknown;
   unknown.two_theta_asked = "pos";
-  EXPECT_EQ(read_text(table, unknown).report.substr(read_text(table, unknown).report.find("problem")),
-            "problem no column pos among: 2Theta, d(A), Height, Area");
+  EXPECT_EQ(
+      read_text(table, unknown).report.substr(read_text(table, unknown).report.find("problem")),
+      "problem no column pos among: 2Theta, d(A), Height, Area");
 }
 
 }  // namespace

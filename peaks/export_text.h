@@ -16,8 +16,7 @@ class ExportLines {
   /// The most bytes of a line kept; the rest of a longer line is read past.
   static constexpr std::size_t kLongestLine = 4096;
 
-  ExportLines(platform::System& system, platform::FileHandle file)
-      : system_(system), file_(file) {}
+  ExportLines(platform::System& system, platform::FileHandle file) : system_(system), file_(file) {}
 
   enum class Outcome { line, end, read_error };
   /// The next line without its end, in UTF-8; `too_long` tells a line over 4096 bytes (its

@@ -25,8 +25,8 @@ void PosixSystem::run_command(const std::string& command_line) {
   struct sigaction own_quit = {};
   ::sigaction(SIGINT, &ignored, &own_interrupt);
   ::sigaction(SIGQUIT, &ignored, &own_quit);
-  // The run itself ignores SIGPIPE and SIGXFSZ (and now those two); the command gets the defaults back,
-  // as from any shell.
+  // The run itself ignores SIGPIPE and SIGXFSZ (and now those two); the command gets the defaults
+  // back, as from any shell.
   posix_spawnattr_t attributes;
   ::posix_spawnattr_init(&attributes);
   sigset_t defaults;

@@ -24,8 +24,8 @@ bool valid_export_columns(std::string_view text) {
   const std::string_view first = strip_blanks(text.substr(0, comma));
   const std::string_view second =
       comma == std::string_view::npos ? "x" : strip_blanks(text.substr(comma + 1));
-  return !first.empty() && !second.empty() && first != second && second.find(',') == std::string_view::npos &&
-         first != "0" && second != "0";
+  return !first.empty() && !second.empty() && first != second &&
+         second.find(',') == std::string_view::npos && first != "0" && second != "0";
 }
 
 CommandLine usage_error(std::string message) {

@@ -26,10 +26,10 @@ struct CommandLine {
   /// -c as typed: with --export its fields may be names, or count beyond 9.
   std::optional<std::string> columns_text;
   bool wavelength_given = false;  ///< -w or --anode: an export's own wavelength is not taken
-  bool batch = false;                  ///< -b, --batch: every unanswered question takes its default
-  bool quiet = false;                  ///< -q, --quiet: a batch run tells only its problems
-  bool d_spacing = false;              ///< -d, --d-spacing: the 2θ column holds d
-  ExportHabits habits;                 ///< --export, --decimal-comma
+  bool batch = false;             ///< -b, --batch: every unanswered question takes its default
+  bool quiet = false;             ///< -q, --quiet: a batch run tells only its problems
+  bool d_spacing = false;         ///< -d, --d-spacing: the 2θ column holds d
+  ExportHabits habits;            ///< --export, --decimal-comma
   int line_cap = PeakTable::kCapacity;  ///< -n, --lines
   bool mcmaille = false;                ///< --mcmaille: a McMaille file after the other three
   bool conograph = false;               ///< --conograph: Conograph's folder after the others

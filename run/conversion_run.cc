@@ -13,6 +13,7 @@
 #include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
 #include "indexing/treor_file_writer.h"
+#include "peaks/export_reader.h"
 #include "records/output_fields.h"
 #include "records/record_formatter.h"
 #include "records/text_file.h"
@@ -193,12 +194,15 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   }
   if (table_.count == 0) {
     tell_problem("no peaks");
+    if (!command_line_.habits.export_file &&
+        looks_like_export(system_, settings_.input_name.view())) {
+      tell_problem("looks like a peak-search export: try --export");
+    }
   }
   if (!command_line_.quiet) {
-    console_.write_text_line(
-        platform::ConsoleStream::output,
-        terminal_safe(converted_file(shown_input_name(), table_.count, detail,
-                                     settings_.sample_shift, written)));
+    console_.write_text_line(platform::ConsoleStream::output,
+                             terminal_safe(converted_file(shown_input_name(), table_.count, detail,
+                                                          settings_.sample_shift, written)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }

@@ -194,19 +194,30 @@ TEST_F(BatchSafety, AFailedWriteLeavesWholeRecordsAndSaysWhy) {
   if (!strace_present()) {
     GTEST_SKIP() << "strace is not installed";
   }
-  // The fifth write of the run fails for want of space: four records stay.
+  // The fifth write to the TREOR file fails for want of space: four records stay. Only the
+  // writes to it count (a sanitizer's runtime makes writes of its own).
+  const std::string whole = alone("p.pks", kPeaks).at("p.tre");
   for (const bool batch : {true, false}) {
-    fresh({{"p.pks", kPeaks}});
+    fresh({{"p.pks", kPeaks}, {"p.tre", "older\r\n"}});
     RunRequest full = request({"p.pks"}, "0\n\n\n\n");
     if (batch) {
       full.arguments = {"-b", "p.pks"};
     }
-    full.wrapper = {
-        "strace", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=5"};
+    full.wrapper = {"strace",
+                    "-o",
+                    "/dev/null",
+                    "-P",
+                    (work() / "p.tre").string(),
+                    "-e",
+                    "trace=write",
+                    "-e",
+                    "inject=write:error=ENOSPC:when=5"};
     const RunResult full_disk = run_program(full);
-    const std::string whole = alone("p.pks", kPeaks).at("p.tre");
-    const std::string kept = read_file(work() / "p.tre");
-    EXPECT_EQ(kept, whole.substr(0, kept.size()));
+    std::size_t four_records = 0;
+    for (int record = 0; record < 4; ++record) {
+      four_records = whole.find("\r\n", four_records) + 2;
+    }
+    EXPECT_EQ(read_file(work() / "p.tre"), whole.substr(0, four_records)) << batch;
     if (batch) {
       EXPECT_EQ(full_disk.error, "p.pks: cannot write p.tre: No space left on device\n");
       EXPECT_EQ(full_disk.status, 1);

@@ -178,8 +178,7 @@ TEST_F(ValueLimits, EmptyFieldsReadInBatchRunsAsInTheDialogue) {
 // An export's line is read whole: a number crossing column 80 is read as it stands, and only a
 // line longer than 4096 characters is refused, the rest of the list still read.
 TEST_F(ValueLimits, ExportLinesAreReadWholeAndSpreadsheetCellsKeepTheirPlaces) {
-  EXPECT_EQ(convert("100" + std::string(73, ' ') + "25.578\n1" + std::string(90, ' ') +
-                        "135.152\n",
+  EXPECT_EQ(convert("100" + std::string(73, ' ') + "25.578\n1" + std::string(90, ' ') + "135.152\n",
                     {"-b", "--export", "-c", "2,1"}),
             convert("100 25.578\n1 135.152\n", {"-b", "-c", "2,1"}));
   const std::string long_line = "20 0 30" + std::string(4090, ' ') + "x\n";
