@@ -16,7 +16,7 @@ struct Taken {
   std::string report;
 };
 
-Taken read_text(const std::string& content, ExportRequest request = {}) {
+Taken read_text(const std::string& content, const ExportRequest& request = {}) {
   platform::FakeSystem system;
   system.files[system.full_path("x.txt")].content = content;
   PeakTable table;

@@ -238,12 +238,11 @@ TEST_F(BatchSafety, TwoRunsAtOnceLeaveEachFileWhole) {
   const Files second_alone = alone("x.pks", silicon_peaks(), {"-s", "0.1"});
   fresh({{"x.pks", silicon_peaks()}});
   {
-    const BackgroundProcess slow(
-        {"sh", "-c",
-         "cd \"$0\" && echo ready && exec strace -o /dev/null -e trace=write "
-         "-e inject=write:delay_enter=60000:when=2+ \"$1\" -b -q -s 0.05 x.pks",
-         work().string(), program_path()},
-        scratch() / "slow.out", "ready");
+    const std::string script =
+        "cd \"$0\" && echo ready && exec strace -o /dev/null -e trace=write "
+        "-e inject=write:delay_enter=60000:when=2+ \"$1\" -b -q -s 0.05 x.pks";
+    const BackgroundProcess slow({"sh", "-c", script, work().string(), program_path()},
+                                 scratch() / "slow.out", "ready");
     // Inside its TREOR file: the title is written, the rest comes slowly.
     for (int wait = 0;
          wait < 500 && (!fs::exists(work() / "x.tre") || fs::file_size(work() / "x.tre") == 0);
