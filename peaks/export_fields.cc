@@ -90,6 +90,8 @@ std::vector<std::string> split_fields(std::string_view line, Separator separator
       fields.push_back(was_quoted ? field : std::string(trimmed(field)));
       field.clear();
       was_quoted = false;
+    } else if (was_quoted && is_blank(c)) {
+      continue;  // blanks after the closing quote are no part of the field
     } else if (c == '"' && trimmed(field).empty()) {
       quoted = true;
       was_quoted = true;

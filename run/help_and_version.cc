@@ -51,7 +51,7 @@ constexpr std::string_view kUsage[] = {
     "  -d, --d-spacing        the 2theta column holds d in Angstrom",
     "  -z, --zero=DEG         2theta zero error, taken from every angle first",
     "      --radius=MM        goniometer radius, 10 to 10000 mm (250)",
-    "      --export           tabs as blanks, header lines skipped, END ends the list",
+    "      --export           read a peak-search export by its column names",
     "      --decimal-comma    28,442 is 28.442; fields split by blanks, tabs, semicolons",
     "Files and search limits:",
     "  -n, --lines=N          only the first N peaks, 1 to 256 (20 to 25 index best)",
