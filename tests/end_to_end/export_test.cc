@@ -72,6 +72,16 @@ TEST_F(Export, ABatchRunReadsEveryLayout) {
   const std::string plain = read_file(work() / "plain.dic");
   const std::string notebook = read_file(work() / "notebook.dic");
   EXPECT_EQ(notebook.substr(notebook.find("\r\n")), plain.substr(plain.find("\r\n")));
+  // Columns by name (a unique beginning) or by the file's own field numbers.
+  EXPECT_EQ(run({"-b", "--export", "-c", "pos,HEIGHT", "highscore.txt"}, "").output,
+            result.output.substr(
+                result.output.find("highscore.txt"),
+                result.output.find("notebook.txt") - result.output.find("highscore.txt")));
+  const RunResult numbered = run({"-b", "--export", "-c", "3,5", "highscore.txt"}, "");
+  EXPECT_NE(numbered.output.find("2theta 'Pos. [\xC2\xB0"
+                                 "2Th.]', intensity 'Height [cts]'"),
+            std::string::npos)
+      << numbered.output;
   // A time-of-flight list is refused, nothing written for it.
   put("tof.txt", "pos\tint\n42299.5\t100\n30012.0\t50\n");
   const RunResult tof = run({"-b", "--export", "tof.txt", "table.csv"}, "");
