@@ -180,6 +180,10 @@ indexing_programs() {
 }
 run_suite "indexing programs on the files" "[ -x build/indexprep ] && have gfortran && have g++ &&
    have make && have python3" indexing_programs
+# Left out for want of the programs' sources: neither passed nor failed.
+if [ "${#absent[@]}" -gt 0 ] && [ "${passed[-1]:-}" = "indexing programs on the files" ]; then
+  unset 'passed[-1]'
+fi
 run_suite "fuzz targets, $fuzz_seconds s each" "have cmake && have clang++ && have_fuzzer_runtime" \
   bash fuzz/run.sh "$fuzz_seconds"
 
