@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
 # Fails on an include that points up a layer. The folders from the bottom: base (text helpers),
-# platform (the one doorway to the system), records, peaks, indexing, run. A file may include
-# its own folder and those below it; the unit tests beside the code may include anything.
+# platform (the one doorway to the system), records, peaks, then indexing and cells side by
+# side, then run. A file may include its own folder and those below it, never one beside it;
+# the unit tests beside the code may include anything.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-layers=(base platform records peaks indexing run)
+layers=(base platform records peaks indexing cells run)
+declare -A rank=([base]=0 [platform]=1 [records]=2 [peaks]=3 [indexing]=4 [cells]=4 [run]=5)
 rank_of() {
-  local index
-  for index in "${!layers[@]}"; do
-    if [ "${layers[$index]}" = "$1" ]; then
-      echo "$index"
-      return
-    fi
-  done
-  echo 99  # anything else of ours (tests, fuzz) stands above them all
+  echo "${rank[$1]:-99}"  # anything else of ours (tests, fuzz) stands above them all
 }
 found=0
 for folder in "${layers[@]}"; do
@@ -21,7 +16,9 @@ for folder in "${layers[@]}"; do
   for file in "$folder"/*.h "$folder"/*.cc; do
     case $file in *_test.cc | *'*'*) continue ;; esac
     while read -r included; do
-      if [ "$(rank_of "${included%%/*}")" -gt "$own" ]; then
+      included_folder=${included%%/*}
+      if [ "$(rank_of "$included_folder")" -gt "$own" ] ||
+        { [ "$(rank_of "$included_folder")" = "$own" ] && [ "$included_folder" != "$folder" ]; }; then
         echo "$file includes $included, a layer above its own"
         found=1
       fi

@@ -1,0 +1,36 @@
+// A unit cell by its edges and angles, its metric, and the primitive cell of a centred one.
+#pragma once
+
+#include <array>
+#include <optional>
+
+namespace indexprep {
+
+/// Edges in Å, angles in degrees.
+struct UnitCell {
+  double a = 0, b = 0, c = 0;
+  double alpha = 90, beta = 90, gamma = 90;
+};
+
+/// The metric of a cell as the six Gruber numbers: a·a, b·b, c·c, 2 b·c, 2 a·c, 2 a·b.
+using GruberVector = std::array<double, 6>;
+
+GruberVector gruber_vector(const UnitCell& cell);
+
+/// The cell of a metric; nothing where the metric closes no cell (an edge of 0, angles that do
+/// not meet).
+std::optional<UnitCell> cell_of(const GruberVector& metric);
+
+/// The volume in Å³; nothing for edges or angles that close no cell.
+std::optional<double> cell_volume(const UnitCell& cell);
+
+/// Lattice centrings as the programs name them; R is rhombohedral in hexagonal axes (obverse).
+enum class Centring { P, A, B, C, I, F, R };
+
+/// The points of the lattice per conventional cell: 1, 2, 3 or 4.
+int lattice_points(Centring centring);
+
+/// The primitive cell of the lattice that `cell` is the conventional cell of, with `centring`.
+GruberVector primitive_metric(const UnitCell& cell, Centring centring);
+
+}  // namespace indexprep
