@@ -1,0 +1,25 @@
+#include "cells/candidate_cell.h"
+
+#include <cmath>
+
+namespace indexprep {
+
+CrystalSystem system_of_metric(const UnitCell& cell) {
+  const auto equal = [](double x, double y) { return std::abs(x - y) <= 2e-3 * std::max(x, y); };
+  const auto right = [](double angle) { return std::abs(angle - 90) <= 0.02; };
+  const int right_angles =
+      (right(cell.alpha) ? 1 : 0) + (right(cell.beta) ? 1 : 0) + (right(cell.gamma) ? 1 : 0);
+  if (right_angles == 3) {
+    if (equal(cell.a, cell.b) && equal(cell.b, cell.c)) {
+      return CrystalSystem::cubic;
+    }
+    return equal(cell.a, cell.b) ? CrystalSystem::tetragonal : CrystalSystem::orthorhombic;
+  }
+  if (right(cell.alpha) && right(cell.beta) && std::abs(cell.gamma - 120) <= 0.02 &&
+      equal(cell.a, cell.b)) {
+    return CrystalSystem::hexagonal;
+  }
+  return right_angles == 2 ? CrystalSystem::monoclinic : CrystalSystem::triclinic;
+}
+
+}  // namespace indexprep

@@ -1,0 +1,43 @@
+// A cell an indexing program proposes, as its listing gives it, whoever proposed it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cells/unit_cell.h"
+
+namespace indexprep {
+
+enum class CrystalSystem {
+  cubic,
+  hexagonal,
+  rhombohedral,
+  tetragonal,
+  orthorhombic,
+  monoclinic,
+  triclinic
+};
+
+struct CandidateCell {
+  std::string program;  ///< "DICVOL91", "McMaille", "Conograph", or "typed"
+  CrystalSystem system = CrystalSystem::triclinic;
+  Centring centring = Centring::P;
+  UnitCell cell;  ///< as the program gave it: a rhombohedral one in hexagonal axes
+  /// The program's own figure of merit where it prints one, and its name ("M(25)", "F(20)").
+  std::optional<double> figure;
+  std::string figure_name;
+  int line_number = 0;  ///< of the listing, where the cell stands
+};
+
+/// The cells a listing proposes, or why it cannot be read (naming the line).
+struct ListingRead {
+  std::vector<CandidateCell> cells;
+  std::string problem;
+};
+
+/// The system a cell's edges and angles show (a = b = c with right angles is cubic, ...),
+/// for listings that give the cell alone.
+CrystalSystem system_of_metric(const UnitCell& cell);
+
+}  // namespace indexprep

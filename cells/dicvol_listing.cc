@@ -1,0 +1,124 @@
+#include "cells/dicvol_listing.h"
+
+#include <charconv>
+#include <map>
+#include <string>
+
+namespace indexprep {
+
+namespace {
+
+// "A= 9.1070 B= 7.1202 BETA=127.111": each name before '=' and the number after it.
+std::map<std::string, double> named_values(std::string_view line) {
+  std::map<std::string, double> values;
+  std::size_t at = 0;
+  while ((at = line.find('=', at)) != std::string_view::npos) {
+    std::size_t name_start = at;
+    while (name_start > 0 && line[name_start - 1] >= 'A' && line[name_start - 1] <= 'Z') {
+      --name_start;
+    }
+    const std::string name(line.substr(name_start, at - name_start));
+    std::size_t number = line.find_first_not_of(' ', at + 1);
+    double value = 0;
+    if (number != std::string_view::npos) {
+      const auto [end, error] =
+          std::from_chars(line.data() + number, line.data() + line.size(), value);
+      if (error == std::errc() && !name.empty()) {
+        values[name] = value;
+      }
+      (void)end;
+    }
+    ++at;
+  }
+  return values;
+}
+
+std::optional<CrystalSystem> heading_system(std::string_view line) {
+  if (line.find("S Y S T E M") == std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string letters;
+  for (const char c : line.substr(0, line.find("S Y S T E M"))) {
+    if (c != ' ') {
+      letters += c;
+    }
+  }
+  static const std::map<std::string, CrystalSystem> kSystems = {
+      {"CUBIC", CrystalSystem::cubic},           {"HEXAGONAL", CrystalSystem::hexagonal},
+      {"TETRAGONAL", CrystalSystem::tetragonal}, {"ORTHORHOMBIC", CrystalSystem::orthorhombic},
+      {"MONOCLINIC", CrystalSystem::monoclinic}, {"TRICLINIC", CrystalSystem::triclinic}};
+  const auto found = kSystems.find(letters);
+  return found == kSystems.end() ? std::nullopt : std::optional(found->second);
+}
+
+}  // namespace
+
+ListingRead read_dicvol_listing(std::string_view listing) {
+  ListingRead read;
+  std::optional<CrystalSystem> system;
+  bool values_follow = false;  // the triclinic block gives its values on the next line
+  int number = 0;
+  for (std::size_t start = 0; start < listing.size();) {
+    std::size_t end = listing.find('\n', start);
+    end = end == std::string_view::npos ? listing.size() : end;
+    std::string_view line = listing.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
+    }
+    if (const std::optional<CrystalSystem> heading = heading_system(line)) {
+      system = heading;
+      continue;
+    }
+    const bool parameters = line.find("DIRECT PARAMETERS") != std::string_view::npos;
+    if (parameters && line.find("STANDARD DEVIATIONS") != std::string_view::npos) {
+      values_follow = true;
+      continue;
+    }
+    if (parameters || values_follow) {
+      values_follow = false;
+      if (!system) {
+        read.problem = "line " + std::to_string(number) + ": cell parameters under no system";
+        return read;
+      }
+      std::map<std::string, double> v = named_values(line);
+      if (v.count("A") == 0) {
+        read.problem = "line " + std::to_string(number) + ": no edge A in the parameters";
+        return read;
+      }
+      const double a = v["A"];
+      CandidateCell candidate;
+      candidate.program = "DICVOL91";
+      candidate.system = *system;
+      candidate.line_number = number;
+      const double b = v.count("B") ? v["B"] : a;
+      const double c = v.count("C") ? v["C"] : (*system == CrystalSystem::cubic ? a : 0);
+      const double beta = v.count("BETA") ? v["BETA"] : (v.count("BET") ? v["BET"] : 90);
+      candidate.cell = {
+          a,    b,
+          c,    v.count("ALP") ? v["ALP"] : 90,
+          beta, v.count("GAM") ? v["GAM"] : (*system == CrystalSystem::hexagonal ? 120 : 90)};
+      read.cells.push_back(candidate);
+      continue;
+    }
+    // "=====>  CELL VOLUME =   450.4 A**3     M(25)=   5.6  F(25)=   4.1(0.0149,411)"
+    const std::size_t figure = line.find("M(");
+    if (line.find("=====>") != std::string_view::npos && figure != std::string_view::npos &&
+        !read.cells.empty()) {
+      const std::size_t close = line.find(")=", figure);
+      double m = 0;
+      if (close != std::string_view::npos) {
+        const std::size_t value = line.find_first_not_of(' ', close + 2);
+        if (value != std::string_view::npos &&
+            std::from_chars(line.data() + value, line.data() + line.size(), m).ec == std::errc()) {
+          read.cells.back().figure = m;
+          read.cells.back().figure_name = std::string(line.substr(figure, close + 1 - figure));
+        }
+      }
+    }
+  }
+  return read;
+}
+
+}  // namespace indexprep

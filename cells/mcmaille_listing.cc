@@ -1,0 +1,73 @@
+#include "cells/mcmaille_listing.h"
+
+#include <sstream>
+#include <string>
+
+namespace indexprep {
+
+namespace {
+
+std::optional<Centring> centring_of(std::string_view letter) {
+  static constexpr std::pair<std::string_view, Centring> kLetters[] = {
+      {"P", Centring::P}, {"A", Centring::A}, {"B", Centring::B}, {"C", Centring::C},
+      {"I", Centring::I}, {"F", Centring::F}, {"R", Centring::R}};
+  for (const auto& [name, centring] : kLetters) {
+    if (letter == name) {
+      return centring;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+ListingRead read_mcmaille_listing(std::string_view listing) {
+  ListingRead read;
+  const std::size_t table = listing.find("FINAL LIST OF CELL PROPOSALS, sorted by F(20)");
+  if (table == std::string_view::npos) {
+    read.problem = "no FINAL LIST OF CELL PROPOSALS, sorted by F(20)";
+    return read;
+  }
+  int number = 1;
+  for (std::size_t at = 0; at < table; ++at) {
+    number += listing[at] == '\n' ? 1 : 0;
+  }
+  std::istringstream lines{std::string(listing.substr(table))};
+  std::string line;
+  bool in_rows = false;
+  for (; std::getline(lines, line); ++number) {
+    std::istringstream fields(line);
+    int indexed = 0;
+    double f20 = 0;
+    double volume = 0;
+    double ratio = 0;
+    UnitCell cell;
+    std::string letter;
+    if (fields >> indexed >> f20 >> volume >> ratio >> cell.a >> cell.b >> cell.c >> cell.alpha >>
+        cell.beta >> cell.gamma >> letter) {
+      const std::optional<Centring> centring = centring_of(letter);
+      if (!centring) {
+        read.problem = "line " + std::to_string(number) + ": no Bravais lattice letter";
+        return read;
+      }
+      CandidateCell candidate;
+      candidate.program = "McMaille";
+      candidate.cell = cell;
+      candidate.centring = *centring;
+      candidate.system = system_of_metric(cell);
+      if (*centring == Centring::R) {
+        candidate.system = CrystalSystem::rhombohedral;
+      }
+      candidate.figure = f20;
+      candidate.figure_name = "F(20)";
+      candidate.line_number = number;
+      read.cells.push_back(candidate);
+      in_rows = true;
+    } else if (in_rows) {
+      break;  // the table ends with its first line that is no row
+    }
+  }
+  return read;
+}
+
+}  // namespace indexprep
