@@ -1,0 +1,168 @@
+#include "cells/reflections.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace indexprep {
+
+namespace {
+
+using Operation = std::array<std::array<int, 3>, 3>;  // acting on (h, k, l) as a row
+
+std::array<int, 3> applied(const Operation& m, const std::array<int, 3>& v) {
+  std::array<int, 3> out{};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      out[static_cast<std::size_t>(j)] +=
+          v[static_cast<std::size_t>(i)] *
+          m[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    }
+  }
+  return out;
+}
+
+Operation product(const Operation& a, const Operation& b) {
+  Operation out{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = 0; j < 3; ++j) {
+      for (std::size_t k = 0; k < 3; ++k) {
+        out[i][j] += a[i][k] * b[k][j];
+      }
+    }
+  }
+  return out;
+}
+
+// The Laue group of a system, closed from its generators.
+std::vector<Operation> laue_group(CrystalSystem system) {
+  const Operation inversion = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+  std::vector<Operation> generators = {inversion};
+  switch (system) {
+    case CrystalSystem::triclinic:
+      break;
+    case CrystalSystem::monoclinic:  // b unique
+      generators.push_back({{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}});
+      break;
+    case CrystalSystem::orthorhombic:
+      generators.push_back({{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
+      generators.push_back({{{1, 0, 0}, {0, -1, 0}, {0, 0, 1}}});
+      break;
+    case CrystalSystem::tetragonal:
+      generators.push_back({{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}});
+      generators.push_back({{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}});
+      break;
+    case CrystalSystem::cubic:
+      generators.push_back({{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}});
+      generators.push_back({{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}});
+      break;
+    case CrystalSystem::hexagonal:  // 6/mmm: (h, k) → (−k, h + k), and (k, h)
+      generators.push_back({{{0, 1, 0}, {-1, 1, 0}, {0, 0, 1}}});
+      generators.push_back({{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}});
+      break;
+    case CrystalSystem::rhombohedral:  // −3m1 in hexagonal axes: (h, k, l) → (k, i, l), (k, h, −l)
+      generators.push_back({{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}});
+      generators.push_back({{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}});
+      break;
+  }
+  std::vector<Operation> group = {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}};
+  for (std::size_t at = 0; at < group.size(); ++at) {
+    for (const Operation& generator : generators) {
+      const Operation next = product(group[at], generator);
+      if (std::find(group.begin(), group.end(), next) == group.end()) {
+        group.push_back(next);
+      }
+    }
+  }
+  return group;
+}
+
+bool allowed_by(Centring centring, int h, int k, int l) {
+  const auto even = [](int x) { return x % 2 == 0; };
+  switch (centring) {
+    case Centring::P:
+      return true;
+    case Centring::A:
+      return even(k + l);
+    case Centring::B:
+      return even(h + l);
+    case Centring::C:
+      return even(h + k);
+    case Centring::I:
+      return even(h + k + l);
+    case Centring::F:
+      return (even(h) == even(k)) && (even(k) == even(l));
+    case Centring::R:
+      return (-h + k + l) % 3 == 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReciprocalMetric reciprocal_metric(const UnitCell& cell) {
+  const GruberVector v = gruber_vector(cell);
+  const double g[3][3] = {
+      {v[0], v[5] / 2, v[4] / 2}, {v[5] / 2, v[1], v[3] / 2}, {v[4] / 2, v[3] / 2, v[2]}};
+  const double det = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
+                     g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
+                     g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
+  ReciprocalMetric inverse{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (j + 1) % 3;
+      const int i2 = (j + 2) % 3;
+      const int j1 = (i + 1) % 3;
+      const int j2 = (i + 2) % 3;
+      inverse[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+          (g[i1][j1] * g[i2][j2] - g[i1][j2] * g[i2][j1]) / det;
+    }
+  }
+  return inverse;
+}
+
+double q_of(const ReciprocalMetric& m, const std::array<int, 3>& hkl) {
+  double q = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = 0; j < 3; ++j) {
+      q += hkl[i] * m[i][j] * hkl[j];
+    }
+  }
+  return q;
+}
+
+std::vector<Reflection> allowed_reflections(const CandidateCell& candidate,
+                                            const ReciprocalMetric& metric, double q_max) {
+  const std::vector<Operation> group = laue_group(candidate.system);
+  const double root = std::sqrt(std::max(q_max, 0.0));
+  const int reach[3] = {static_cast<int>(candidate.cell.a * root) + 1,
+                        static_cast<int>(candidate.cell.b * root) + 1,
+                        static_cast<int>(candidate.cell.c * root) + 1};
+  std::vector<Reflection> reflections;
+  std::set<std::array<int, 3>> seen;
+  for (int h = -reach[0]; h <= reach[0]; ++h) {
+    for (int k = -reach[1]; k <= reach[1]; ++k) {
+      for (int l = -reach[2]; l <= reach[2]; ++l) {
+        const std::array<int, 3> hkl = {h, k, l};
+        const double q = q_of(metric, hkl);
+        if ((h == 0 && k == 0 && l == 0) || q > q_max || !allowed_by(candidate.centring, h, k, l) ||
+            seen.count(hkl) != 0) {
+          continue;
+        }
+        // One representative per set of equivalents: the largest of them, the others marked.
+        std::array<int, 3> representative = hkl;
+        for (const Operation& operation : group) {
+          const std::array<int, 3> equivalent = applied(operation, hkl);
+          seen.insert(equivalent);
+          representative = std::max(representative, equivalent);
+        }
+        reflections.push_back({representative, q});
+      }
+    }
+  }
+  std::sort(reflections.begin(), reflections.end(),
+            [](const Reflection& x, const Reflection& y) { return x.q < y.q; });
+  return reflections;
+}
+
+}  // namespace indexprep
