@@ -1,0 +1,288 @@
+#include "cells/cell_refinement.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace indexprep {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180.0;
+// The degrees 2θ a 1 mm displacement moves a line at θ = 0 on a 250 mm goniometer, as the
+// converter's own correction has it.
+constexpr double kDisplacementAt250 = 0.45836627;
+
+using Matrix3 = ReciprocalMetric;
+
+// The reciprocal metric as a sum of the system's parameters times fixed matrices.
+std::vector<Matrix3> metric_basis(CrystalSystem system) {
+  const auto diagonal = [](double x, double y, double z) {
+    return Matrix3{{{x, 0, 0}, {0, y, 0}, {0, 0, z}}};
+  };
+  const auto off = [](std::size_t i, std::size_t j) {
+    Matrix3 m{};
+    m[i][j] = 1;
+    m[j][i] = 1;
+    return m;
+  };
+  switch (system) {
+    case CrystalSystem::cubic:
+      return {diagonal(1, 1, 1)};
+    case CrystalSystem::tetragonal:
+      return {diagonal(1, 1, 0), diagonal(0, 0, 1)};
+    case CrystalSystem::hexagonal:
+    case CrystalSystem::rhombohedral:  // in hexagonal axes: a*·b* = a*²/2
+      return {Matrix3{{{1, 0.5, 0}, {0.5, 1, 0}, {0, 0, 0}}}, diagonal(0, 0, 1)};
+    case CrystalSystem::orthorhombic:
+      return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1)};
+    case CrystalSystem::monoclinic:  // b unique
+      return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1), off(0, 2)};
+    case CrystalSystem::triclinic:
+      break;
+  }
+  return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1), off(1, 2), off(0, 2), off(0, 1)};
+}
+
+double component(const Matrix3& basis, const std::array<int, 3>& hkl) {
+  return q_of(basis, hkl);
+}
+
+// The parameters of `metric` in the basis: each basis matrix has one entry of its own.
+std::vector<double> parameters_of(const Matrix3& metric, const std::vector<Matrix3>& basis) {
+  std::vector<double> values;
+  for (const Matrix3& b : basis) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      bool found = false;
+      for (std::size_t j = 0; j < 3 && !found; ++j) {
+        if (b[i][j] == 1) {
+          values.push_back(metric[i][j]);
+          found = true;
+        }
+      }
+      if (found) {
+        break;
+      }
+    }
+  }
+  return values;
+}
+
+Matrix3 metric_of(const std::vector<double>& p, const std::vector<Matrix3>& basis) {
+  Matrix3 m{};
+  for (std::size_t n = 0; n < basis.size(); ++n) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      for (std::size_t j = 0; j < 3; ++j) {
+        m[i][j] += p[n] * basis[n][i][j];
+      }
+    }
+  }
+  return m;
+}
+
+// The direct cell of a reciprocal metric, and its volume, as seven numbers.
+std::optional<std::array<double, 7>> cell_numbers(const Matrix3& reciprocal) {
+  const GruberVector g = {reciprocal[0][0],     reciprocal[1][1],     reciprocal[2][2],
+                          2 * reciprocal[1][2], 2 * reciprocal[0][2], 2 * reciprocal[0][1]};
+  const std::optional<UnitCell> star = cell_of(g);
+  if (!star) {
+    return std::nullopt;
+  }
+  const Matrix3 direct = reciprocal_metric(*star);  // the inverse of G* is G
+  const std::optional<UnitCell> cell =
+      cell_of({direct[0][0], direct[1][1], direct[2][2], 2 * direct[1][2], 2 * direct[0][2],
+               2 * direct[0][1]});
+  const std::optional<double> volume = cell ? cell_volume(*cell) : std::nullopt;
+  if (!volume) {
+    return std::nullopt;
+  }
+  return std::array<double, 7>{cell->a,    cell->b,     cell->c, cell->alpha,
+                               cell->beta, cell->gamma, *volume};
+}
+
+// Solves the symmetric system in place (Gauss-Jordan with partial pivoting), leaving the
+// inverse in `inverse`; false when it is singular.
+bool solve(std::vector<std::vector<double>> a, std::vector<double>& b,
+           std::vector<std::vector<double>>& inverse) {
+  const std::size_t n = b.size();
+  inverse.assign(n, std::vector<double>(n, 0));
+  for (std::size_t i = 0; i < n; ++i) {
+    inverse[i][i] = 1;
+  }
+  double scale = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    scale = std::max(scale, std::abs(a[i][i]));
+  }
+  for (std::size_t column = 0; column < n; ++column) {
+    std::size_t pivot = column;
+    for (std::size_t row = column + 1; row < n; ++row) {
+      if (std::abs(a[row][column]) > std::abs(a[pivot][column])) {
+        pivot = row;
+      }
+    }
+    if (!(std::abs(a[pivot][column]) > 1e-13 * scale)) {
+      return false;
+    }
+    std::swap(a[pivot], a[column]);
+    std::swap(b[pivot], b[column]);
+    std::swap(inverse[pivot], inverse[column]);
+    const double divisor = a[column][column];
+    for (std::size_t j = 0; j < n; ++j) {
+      a[column][j] /= divisor;
+      inverse[column][j] /= divisor;
+    }
+    b[column] /= divisor;
+    for (std::size_t row = 0; row < n; ++row) {
+      if (row != column && a[row][column] != 0) {
+        const double factor = a[row][column];
+        for (std::size_t j = 0; j < n; ++j) {
+          a[row][j] -= factor * a[column][j];
+          inverse[row][j] -= factor * inverse[column][j];
+        }
+        b[row] -= factor * b[column];
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const CandidateCell& candidate,
+                                       const OffsetModel& model, std::string& why) {
+  const std::vector<Matrix3> basis = metric_basis(candidate.system);
+  std::vector<double> p = parameters_of(reciprocal_metric(candidate.cell), basis);
+  const std::size_t count = basis.size() + 1;  // and the offset
+  double offset = 0;
+  std::vector<std::vector<double>> covariance;
+  double variance = 0;
+  // The offset moves a line by `shape` times it, in degrees 2θ.
+  const auto shape = [&](double two_theta) {
+    return model.radius
+               ? std::cos(two_theta * kDegree / 2) * kDisplacementAt250 * 250 / *model.radius
+               : 1.0;
+  };
+  for (int round = 0; round < 4; ++round) {
+    const Matrix3 metric = metric_of(p, basis);
+    CandidateCell current = candidate;
+    std::vector<IndexedLine> indexed;
+    {
+      // Index with the observed angles corrected by the offset so far.
+      ObservedLines corrected = lines;
+      for (double& two_theta : corrected.two_theta) {
+        two_theta -= offset * shape(two_theta);
+      }
+      // The first round, before the offset is known, looks a little wider.
+      indexed = index_lines(corrected, current, metric, 0, round == 0 ? 0.08 : 0.045);
+    }
+    struct FitRow {
+      std::vector<double> terms;
+      double q;
+      double slope;
+    };
+    std::vector<FitRow> rows;
+    std::vector<std::vector<double>> normal(count, std::vector<double>(count, 0));
+    std::vector<double> right(count, 0);
+    std::size_t used = 0;
+    for (std::size_t at = 0; at < indexed.size(); ++at) {
+      if (!indexed[at].reflection) {
+        continue;
+      }
+      ++used;
+      // Gauss-Newton on the offset: Q at the angle corrected so far, and the change of the
+      // offset from there, so that the fit is exact however large the offset.
+      const double two_theta = lines.two_theta[at] - offset * shape(lines.two_theta[at]);
+      const double theta = two_theta * kDegree / 2;
+      const double slope = 4 * std::sin(theta) * std::cos(theta) /
+                           (lines.wavelength * lines.wavelength) * kDegree;  // dQ/d2θ
+      std::vector<double> row;
+      for (const Matrix3& b : basis) {
+        row.push_back(component(b, indexed[at].reflection->hkl));
+      }
+      row.push_back(slope * shape(lines.two_theta[at]));
+      const double weight = 1 / (slope * slope);  // residuals in degrees 2θ
+      const double q = q_of_two_theta(two_theta, lines.wavelength);
+      for (std::size_t i = 0; i < count; ++i) {
+        for (std::size_t j = 0; j < count; ++j) {
+          normal[i][j] += weight * row[i] * row[j];
+        }
+        right[i] += weight * row[i] * q;
+      }
+      rows.push_back({row, q, slope});
+    }
+    if (used <= count) {
+      why = std::to_string(used) + " lines indexed for " + std::to_string(count) + " parameters";
+      return std::nullopt;
+    }
+    std::vector<double> solution = right;
+    if (!solve(normal, solution, covariance)) {
+      why = "the equations of the fit are singular";
+      return std::nullopt;
+    }
+    p.assign(solution.begin(), solution.end() - 1);
+    // The residuals' variance, in degrees² of 2θ, for the uncertainties.
+    double sum = 0;
+    for (const FitRow& row : rows) {
+      double model_q = 0;
+      for (std::size_t j = 0; j < count; ++j) {
+        model_q += solution[j] * row.terms[j];
+      }
+      const double residual = (row.q - model_q) / row.slope;
+      sum += residual * residual;
+    }
+    offset += solution.back();
+    variance = sum / static_cast<double>(used - count);
+  }
+  const std::optional<std::array<double, 7>> numbers = cell_numbers(metric_of(p, basis));
+  if (!numbers) {
+    why = "the refined parameters close no cell";
+    return std::nullopt;
+  }
+  RefinedCell refined;
+  refined.cell = {(*numbers)[0], (*numbers)[1], (*numbers)[2],
+                  (*numbers)[3], (*numbers)[4], (*numbers)[5]};
+  refined.volume = (*numbers)[6];
+  refined.offset = offset;
+  refined.offset_esd = std::sqrt(variance * covariance.back().back());
+  // Each number's uncertainty from the parameters' covariance, through central differences.
+  std::array<double, 7> spread{};
+  for (std::size_t i = 0; i < basis.size(); ++i) {
+    for (std::size_t j = 0; j < basis.size(); ++j) {
+      std::array<double, 7> di{};
+      std::array<double, 7> dj{};
+      for (const auto& [index, out] : {std::pair{i, &di}, std::pair{j, &dj}}) {
+        const double h = std::abs(p[index]) * 1e-6 + 1e-12;
+        std::vector<double> up = p;
+        std::vector<double> down = p;
+        up[index] += h;
+        down[index] -= h;
+        const auto high = cell_numbers(metric_of(up, basis));
+        const auto low = cell_numbers(metric_of(down, basis));
+        for (std::size_t k = 0; k < 7 && high && low; ++k) {
+          (*out)[k] = ((*high)[k] - (*low)[k]) / (2 * h);
+        }
+      }
+      for (std::size_t k = 0; k < 7; ++k) {
+        spread[k] += di[k] * variance * covariance[i][j] * dj[k];
+      }
+    }
+  }
+  for (std::size_t k = 0; k < 6; ++k) {
+    refined.esd[k] = std::sqrt(std::max(0.0, spread[k]));
+  }
+  refined.volume_esd = std::sqrt(std::max(0.0, spread[6]));
+  CandidateCell final_cell = candidate;
+  final_cell.cell = refined.cell;
+  ObservedLines corrected = lines;
+  for (double& two_theta : corrected.two_theta) {
+    two_theta -= offset * shape(two_theta);
+  }
+  refined.lines = index_lines(corrected, final_cell, reciprocal_metric(refined.cell));
+  // Back on the observed scale: the calculated angle with the offset added again.
+  for (std::size_t at = 0; at < refined.lines.size(); ++at) {
+    refined.lines[at].two_theta_obs = lines.two_theta[at];
+    refined.lines[at].two_theta_calc += offset * shape(lines.two_theta[at]);
+  }
+  return refined;
+}
+
+}  // namespace indexprep

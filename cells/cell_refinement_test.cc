@@ -1,0 +1,75 @@
+#include "cells/cell_refinement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace indexprep {
+namespace {
+
+// The first `count` reflections of `truth` as observed lines, each moved by `zero` degrees.
+ObservedLines calculated_lines(const CandidateCell& truth, int count, double zero) {
+  ObservedLines lines;
+  const ReciprocalMetric metric = reciprocal_metric(truth.cell);
+  for (const Reflection& reflection : allowed_reflections(truth, metric, 0.3)) {
+    const double two_theta = two_theta_of_q(reflection.q, lines.wavelength) + zero;
+    // Lines closer than a window would be one peak on a pattern: keep the first.
+    if (lines.two_theta.empty() || two_theta - lines.two_theta.back() > 0.1) {
+      lines.two_theta.push_back(two_theta);
+    }
+    if (static_cast<int>(lines.two_theta.size()) == count) {
+      break;
+    }
+  }
+  return lines;
+}
+
+TEST(CellRefinement, RecoversTheCellAndAPlantedZero) {
+  CandidateCell truth;
+  truth.system = CrystalSystem::monoclinic;
+  truth.cell = {9.1896, 12.4755, 6.2427, 90, 106.927, 90};
+  const ObservedLines lines = calculated_lines(truth, 25, 0.05);
+  CandidateCell start = truth;
+  start.cell = {9.1916, 12.4735, 6.2437, 90, 106.917, 90};  // as a program might give it
+  std::string why;
+  const std::optional<RefinedCell> refined = refine_cell(lines, start, {}, why);
+  ASSERT_TRUE(refined.has_value()) << why;
+  EXPECT_NEAR(refined->cell.a, 9.1896, 1e-5);
+  EXPECT_NEAR(refined->cell.b, 12.4755, 1e-5);
+  EXPECT_NEAR(refined->cell.c, 6.2427, 1e-5);
+  EXPECT_NEAR(refined->cell.beta, 106.927, 1e-4);
+  EXPECT_NEAR(refined->offset, 0.05, 1e-5);
+  EXPECT_NEAR(refined->volume, cell_volume(truth.cell).value(), 1e-3);
+  EXPECT_LT(refined->esd[0], 1e-4);  // exact lines: the uncertainties vanish
+  for (const IndexedLine& line : refined->lines) {
+    ASSERT_TRUE(line.reflection.has_value());
+    EXPECT_NEAR(line.two_theta_calc, line.two_theta_obs, 1e-4);
+  }
+}
+
+TEST(CellRefinement, TakesTheDisplacementWhereARadiusIsGiven) {
+  CandidateCell truth;
+  truth.system = CrystalSystem::orthorhombic;
+  truth.cell = {10.0270, 11.0284, 3.4202, 90, 90, 90};
+  ObservedLines lines = calculated_lines(truth, 20, 0);
+  // 0.1 mm on a 200 mm goniometer raises each line by cos θ × 0.1 × 0.45836627 × 250 / 200.
+  for (double& two_theta : lines.two_theta) {
+    two_theta += std::cos(two_theta * 3.14159265358979 / 360) * 0.1 * 0.45836627 * 1.25;
+  }
+  std::string why;
+  const std::optional<RefinedCell> refined = refine_cell(lines, truth, {200.0}, why);
+  ASSERT_TRUE(refined.has_value()) << why;
+  EXPECT_NEAR(refined->offset, 0.1, 1e-5);
+  EXPECT_NEAR(refined->cell.c, 3.4202, 1e-5);
+}
+
+TEST(CellRefinement, RefusesAFitWithNoMoreLinesThanParameters) {
+  CandidateCell triclinic;
+  triclinic.cell = {5.5106, 5.1163, 7.0376, 106.086, 106.274, 90.187};
+  std::string why;
+  EXPECT_FALSE(refine_cell(calculated_lines(triclinic, 7, 0), triclinic, {}, why).has_value());
+  EXPECT_EQ(why, "7 lines indexed for 7 parameters");
+}
+
+}  // namespace
+}  // namespace indexprep
