@@ -163,7 +163,6 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
   };
   for (int round = 0; round < 4; ++round) {
     const Matrix3 metric = metric_of(p, basis);
-    CandidateCell current = candidate;
     std::vector<IndexedLine> indexed;
     {
       // Index with the observed angles corrected by the offset so far.
@@ -172,7 +171,7 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
         two_theta -= offset * shape(two_theta);
       }
       // The first round, before the offset is known, looks a little wider.
-      indexed = index_lines(corrected, current, metric, 0, round == 0 ? 0.08 : 0.045);
+      indexed = index_lines(corrected, candidate, metric, 0, round == 0 ? 0.08 : 0.045);
     }
     struct FitRow {
       std::vector<double> terms;
@@ -195,6 +194,7 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
       const double slope = 4 * std::sin(theta) * std::cos(theta) /
                            (lines.wavelength * lines.wavelength) * kDegree;  // dQ/d2θ
       std::vector<double> row;
+      row.reserve(count);
       for (const Matrix3& b : basis) {
         row.push_back(component(b, indexed[at].reflection->hkl));
       }
