@@ -93,7 +93,12 @@ bool same_lattice(const UnitCell& first, const UnitCell& second) {
   const auto near_edge = [](double x, double y) {
     return std::abs(x - y) <= 3e-3 * std::max(x, y);
   };
-  const auto near_angle = [](double x, double y) { return std::abs(x - y) <= 0.3; };
+  // An angle near 90° may come out a little above in one reduced cell and a little below in
+  // the other (the two Niggli forms meet there): angles are compared as their distance from
+  // 90°.
+  const auto near_angle = [](double x, double y) {
+    return std::abs(x - y) <= 0.3 || std::abs(std::abs(x - 90) - std::abs(y - 90)) <= 0.3;
+  };
   return near_edge(first.a, second.a) && near_edge(first.b, second.b) &&
          near_edge(first.c, second.c) && near_angle(first.alpha, second.alpha) &&
          near_angle(first.beta, second.beta) && near_angle(first.gamma, second.gamma);

@@ -161,7 +161,8 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
                ? std::cos(two_theta * kDegree / 2) * kDisplacementAt250 * 250 / *model.radius
                : 1.0;
   };
-  for (int round = 0; round < 4; ++round) {
+  constexpr double kWindows[] = {0.2, 0.1, 0.045, 0.045};
+  for (std::size_t round = 0; round < std::size(kWindows); ++round) {
     const Matrix3 metric = metric_of(p, basis);
     std::vector<IndexedLine> indexed;
     {
@@ -170,8 +171,9 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
       for (double& two_theta : corrected.two_theta) {
         two_theta -= offset * shape(two_theta);
       }
-      // The first round, before the offset is known, looks a little wider.
-      indexed = index_lines(corrected, candidate, metric, 0, round == 0 ? 0.08 : 0.045);
+      // The first rounds, before the offset is known, look wider: a program that fitted a
+      // zero shift of its own gives a cell some 0.1° off the lines as read.
+      indexed = index_lines(corrected, candidate, metric, 0, kWindows[round]);
     }
     struct FitRow {
       std::vector<double> terms;
@@ -277,6 +279,7 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
     two_theta -= offset * shape(two_theta);
   }
   refined.lines = index_lines(corrected, final_cell, reciprocal_metric(refined.cell));
+  refined.corrected_two_theta = corrected.two_theta;
   // Back on the observed scale: the calculated angle with the offset added again.
   for (std::size_t at = 0; at < refined.lines.size(); ++at) {
     refined.lines[at].two_theta_obs = lines.two_theta[at];

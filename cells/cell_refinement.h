@@ -19,7 +19,8 @@ struct RefinedCell {
   double volume_esd = 0;
   double offset = 0;  ///< the zero offset in degrees 2θ, or the displacement in mm
   double offset_esd = 0;
-  std::vector<IndexedLine> lines;  ///< every observed line, as the refined cell indexes it
+  std::vector<IndexedLine> lines;           ///< every observed line, as the refined cell indexes it
+  std::vector<double> corrected_two_theta;  ///< the observed angles less the offset
 };
 
 /// How the angles are corrected with the cell: a zero offset, or, with `radius` (mm), the

@@ -145,13 +145,16 @@ CommandLine read_command_line(platform::System& system) {
   if (line.shift && !std::isfinite(shift_offset(*line.shift, line.settings.radius))) {
     return usage_error("the shift and the radius give no finite angle; check --shift and --radius");
   }
+  if (line.cells && line.names.empty()) {
+    return usage_error("--cells needs the peak file, and the listings to check if any");
+  }
   if (line.batch && line.names.empty()) {
     return usage_error("--batch needs at least one peak file");
   }
   if (line.quiet && !line.is_batch_run()) {
     return usage_error("--quiet is for batch runs (--batch, or --shift and --columns)");
   }
-  if (line.names.size() > 1 && !line.is_batch_run()) {
+  if (line.names.size() > 1 && !line.is_batch_run() && !line.cells) {
     CommandLine refused;
     refused.request = CommandLine::Request::usage_error;
     refused.usage_error = {

@@ -30,9 +30,13 @@ struct CommandLine {
   bool quiet = false;             ///< -q, --quiet: a batch run tells only its problems
   bool d_spacing = false;         ///< -d, --d-spacing: the 2θ column holds d
   ExportHabits habits;            ///< --export, --decimal-comma
-  int line_cap = PeakTable::kCapacity;  ///< -n, --lines
-  bool mcmaille = false;                ///< --mcmaille: a McMaille file after the other three
-  bool conograph = false;               ///< --conograph: Conograph's folder after the others
+  int line_cap = PeakTable::kCapacity;   ///< -n, --lines
+  bool mcmaille = false;                 ///< --mcmaille: a McMaille file after the other three
+  bool conograph = false;                ///< --conograph: Conograph's folder after the others
+  bool cells = false;                    ///< --cells: check the cells the listings propose
+  std::vector<std::string> typed_cells;  ///< --cell, each "a b c [alpha beta gamma]"
+  bool json = false;                     ///< --json: the checked cells as JSON
+  bool radius_given = false;             ///< --radius: the check fits the displacement
   /// The instrument and the search limits; the shift is filled in when it is known.
   IndexingSettings settings;
 
@@ -41,7 +45,7 @@ struct CommandLine {
 
   /// True when the run asks nothing: every peak file is named and every answer given.
   bool is_batch_run() const {
-    return !names.empty() && (batch || (shift && (columns || columns_text)));
+    return !cells && !names.empty() && (batch || (shift && (columns || columns_text)));
   }
 };
 

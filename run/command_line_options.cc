@@ -31,6 +31,9 @@ constexpr OptionName kOptions[] = {
     {"mcmaille", 0, false, Option::mcmaille},
     {"conograph", 0, false, Option::conograph},
     {"fwhm", 0, true, Option::fwhm},
+    {"cells", 0, false, Option::cells},
+    {"cell", 0, true, Option::cell},
+    {"json", 0, false, Option::json},
 };
 
 }  // namespace
@@ -152,6 +155,7 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       return set_or_refuse(decimal_within(value, -10, 10), settings.zero_error,
                            "invalid zero error" + quoted + " (-10 to 10 degrees)");
     case Option::radius:
+      line.radius_given = true;
       // A goniometer is some 100 to 300 mm; below 10 mm a shift moves angles by degrees
       // beyond any instrument, and towards nothing finite.
       return set_or_refuse(decimal_within(value, 10, 10000), settings.radius,
@@ -197,6 +201,18 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       return std::nullopt;
     case Option::conograph:
       line.conograph = true;
+      return std::nullopt;
+    case Option::cells:
+      line.cells = true;
+      return std::nullopt;
+    case Option::cell:
+      if (!typed_cell(value)) {
+        return "invalid cell" + quoted + " (a b c, or a b c alpha beta gamma, of a cell)";
+      }
+      line.typed_cells.emplace_back(value);
+      return std::nullopt;
+    case Option::json:
+      line.json = true;
       return std::nullopt;
     case Option::fwhm:
       return set_or_refuse(rounded_within(value, kWidthPlaces, 0.001, 5), settings.fwhm,

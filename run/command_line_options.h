@@ -33,6 +33,9 @@ enum class Option {
   mcmaille,
   conograph,
   fwhm,
+  cells,
+  cell,
+  json,
 };
 
 /// An option's long name (without "--"), its letter and whether it takes a value.

@@ -51,6 +51,9 @@ std::span<const OutputFile> output_files(bool mcmaille) {
 }  // namespace
 
 void ConversionRun::run() {
+  if (command_line_.cells) {
+    run_cell_check();
+  }
   if (command_line_.is_batch_run()) {
     run_batch();
   }

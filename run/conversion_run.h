@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/padded_text.h"
+#include "cells/candidate_cell.h"
 #include "indexing/file_title.h"
 #include "indexing/indexing_settings.h"
 #include "peaks/field_parser.h"
@@ -40,6 +41,12 @@ class ConversionRun {
 
   [[noreturn]] void run_dialogue();
   [[noreturn]] void run_batch();
+  /// The cell check: reads the peaks as a batch conversion would, writes no input file,
+  /// checks the cells of the listings named and of those found beside the peak file, and
+  /// prints the ranked table (or JSON); status 1 when no candidate could be checked.
+  [[noreturn]] void run_cell_check();
+  /// The listing `name` read into `candidates`; false, told, when it cannot be.
+  bool read_listing(const std::string& name, std::vector<CandidateCell>& candidates);
   /// Reads the peak file `settings_.input_name` and writes the output files; in the dialogue
   /// with the echo, the pause and the progress lines, ending the run at a file error.
   Outcome convert(bool dialogue);

@@ -77,6 +77,41 @@ std::optional<PeakColumns> column_pair(std::string_view text) {
   return PeakColumns{*two_theta, *intensity};
 }
 
+std::optional<std::array<double, 6>> typed_cell(std::string_view text) {
+  std::array<double, 6> values = {0, 0, 0, 90, 90, 90};
+  std::size_t count = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && (text[at] == ' ' || text[at] == ',')) {
+      ++at;
+    }
+    const std::size_t end = text.find_first_of(" ,", at);
+    const std::string_view word = text.substr(at, end == std::string_view::npos ? end : end - at);
+    if (word.empty()) {
+      break;
+    }
+    const std::optional<double> value = plain_decimal(word);
+    if (!value || count == values.size()) {
+      return std::nullopt;
+    }
+    values[count++] = *value;
+    at = end == std::string_view::npos ? text.size() : end;
+  }
+  if (count != 3 && count != 6) {
+    return std::nullopt;
+  }
+  // Edges above 0 and angles that close a cell: a positive volume.
+  const double pi = 3.14159265358979323846;
+  const double ca = std::cos(values[3] * pi / 180);
+  const double cb = std::cos(values[4] * pi / 180);
+  const double cg = std::cos(values[5] * pi / 180);
+  if (values[0] <= 0 || values[1] <= 0 || values[2] <= 0 ||
+      !(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 1e-9)) {
+    return std::nullopt;
+  }
+  return values;
+}
+
 std::optional<AnodeLine> anode_line(std::string_view name) {
   for (const auto& anode : kAnodes) {
     if (equal_in_any_case(name, anode.name)) {

@@ -2,6 +2,7 @@
 // anodes' wavelengths. Each gives nothing for a text that is not such a value.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ std::optional<int> whole_number(std::string_view text);
 /// no intensities (intensity field 0), as the column reply does. Two equal fields are no pair:
 /// the angle would be read as its own intensity.
 std::optional<PeakColumns> column_pair(std::string_view text);
+
+/// A cell typed as "a b c" (right angles) or "a b c alpha beta gamma", in Å and degrees,
+/// blanks or commas between: six numbers, or nothing when they close no cell.
+std::optional<std::array<double, 6>> typed_cell(std::string_view text);
 
 /// An anode's Kα1 line: the wavelength, its text in the TREOR and DICVOL files and on the ITO
 /// card.

@@ -1,0 +1,184 @@
+#include "cells/cell_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace indexprep {
+
+namespace {
+
+constexpr const char* kSystemNames[] = {"cubic",        "hexagonal",  "rhombohedral", "tetragonal",
+                                        "orthorhombic", "monoclinic", "triclinic"};
+constexpr const char* kCentringLetters[] = {"P", "A", "B", "C", "I", "F", "R"};
+
+std::string printed(const char* format, auto... values) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+// "DICVOL91 x2, McMaille, Conograph": each program once, in the order met.
+std::string found_by(const CheckedLattice& row) {
+  std::vector<std::pair<std::string, int>> counts;
+  for (const CandidateCell& cell : row.found_by) {
+    auto at = std::find_if(counts.begin(), counts.end(),
+                           [&](const auto& count) { return count.first == cell.program; });
+    if (at == counts.end()) {
+      counts.emplace_back(cell.program, 1);
+    } else {
+      ++at->second;
+    }
+  }
+  std::string said;
+  for (const auto& [program, count] : counts) {
+    said += (said.empty() ? "" : ", ") + program + (count > 1 ? " x" + std::to_string(count) : "");
+  }
+  return said;
+}
+
+std::string json_number(double value) {
+  return std::isfinite(value) ? printed("%.6g", value) : "null";
+}
+
+std::string json_cell(const UnitCell& cell) {
+  std::string json(1, '[');
+  for (const double value : {cell.a, cell.b, cell.c, cell.alpha, cell.beta, cell.gamma}) {
+    json.append(json.size() > 1 ? ", " : "").append(json_number(value));
+  }
+  json += ']';
+  return json;
+}
+
+std::string json_text(const std::string& text) {
+  std::string out(1, '"');
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+    }
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+std::string lattice_symbol(const CandidateCell& cell) {
+  static const std::map<CrystalSystem, char> kLetters = {
+      {CrystalSystem::cubic, 'c'},        {CrystalSystem::hexagonal, 'h'},
+      {CrystalSystem::rhombohedral, 'h'}, {CrystalSystem::tetragonal, 't'},
+      {CrystalSystem::orthorhombic, 'o'}, {CrystalSystem::monoclinic, 'm'},
+      {CrystalSystem::triclinic, 'a'}};
+  return std::string(1, kLetters.at(cell.system)) +
+         kCentringLetters[static_cast<int>(cell.centring)];
+}
+
+std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement) {
+  std::vector<std::string> lines = {
+      printed("rank lattice        a        b        c    alpha     beta    gamma          V    M20"
+              "    F20  lines %7s  found by",
+              displacement ? "shift" : "zero")};
+  int rank = 0;
+  for (const CheckedLattice& row : ranking.rows) {
+    const UnitCell& c = row.refined.cell;
+    std::string line = printed(
+        "%4d %-7s %8.4f %8.4f %8.4f %8.3f %8.3f %8.3f %10.2f %6.1f %6.1f %6s %7.3f  %s", ++rank,
+        lattice_symbol(row.chosen).c_str(), c.a, c.b, c.c, c.alpha, c.beta, c.gamma,
+        row.refined.volume, row.merits.m, row.merits.f,
+        (std::to_string(row.indexed) + "/" + std::to_string(row.refined.lines.size())).c_str(),
+        row.refined.offset, found_by(row).c_str());
+    if (!row.relation.empty()) {
+      line += " (" + row.relation + ")";
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,
+                                           bool displacement) {
+  std::vector<std::string> lines;
+  if (ranking.rows.empty()) {
+    return lines;
+  }
+  const CheckedLattice& row = ranking.rows.front();
+  const RefinedCell& r = row.refined;
+  lines.push_back(
+      printed("rank 1 %s: a %.5f(%.5f) b %.5f(%.5f) c %.5f(%.5f) alpha %.4f(%.4f) beta %.4f(%.4f) "
+              "gamma %.4f(%.4f) V %.3f(%.3f) %s %.4f(%.4f)",
+              lattice_symbol(row.chosen).c_str(), r.cell.a, r.esd[0], r.cell.b, r.esd[1], r.cell.c,
+              r.esd[2], r.cell.alpha, r.esd[3], r.cell.beta, r.esd[4], r.cell.gamma, r.esd[5],
+              r.volume, r.volume_esd, displacement ? "shift" : "zero", r.offset, r.offset_esd));
+  lines.emplace_back("   h   k   l   2th obs  2th calc   d2th     d obs    d calc");
+  std::vector<double> unexplained;
+  const auto d_of = [&](double two_theta) {
+    return wavelength / (2 * std::sin(two_theta * 3.14159265358979323846 / 360));
+  };
+  for (const IndexedLine& line : r.lines) {
+    if (!line.reflection) {
+      unexplained.push_back(line.two_theta_obs);
+      continue;
+    }
+    const auto& hkl = line.reflection->hkl;
+    lines.push_back(printed("%4d%4d%4d %9.3f %9.3f %7.3f %9.5f %9.5f", hkl[0], hkl[1], hkl[2],
+                            line.two_theta_obs, line.two_theta_calc,
+                            line.two_theta_obs - line.two_theta_calc, d_of(line.two_theta_obs),
+                            1 / std::sqrt(line.reflection->q)));
+  }
+  std::string left = "unindexed:";
+  for (const double two_theta : unexplained) {
+    left += printed(" %.3f", two_theta);
+  }
+  lines.push_back(unexplained.empty() ? "unindexed: none" : left);
+  return lines;
+}
+
+std::string ranking_json(const Ranking& ranking, bool displacement) {
+  std::string json = "[";
+  int rank = 0;
+  for (const CheckedLattice& row : ranking.rows) {
+    const RefinedCell& r = row.refined;
+    json += rank == 0 ? "\n" : ",\n";
+    json +=
+        "  {\"rank\": " + std::to_string(++rank) +
+        ", \"system\": " + json_text(kSystemNames[static_cast<int>(row.chosen.system)]) +
+        ", \"centring\": " + json_text(kCentringLetters[static_cast<int>(row.chosen.centring)]) +
+        ", \"cell\": " + json_cell(r.cell) + ", \"esd\": [";
+    for (std::size_t k = 0; k < 6; ++k) {
+      json += (k == 0 ? "" : ", ") + json_number(r.esd[k]);
+    }
+    json += "], \"volume\": " + json_number(r.volume) + ", \"m20\": " + json_number(row.merits.m) +
+            ", \"f20\": " + json_number(row.merits.f) +
+            ", \"indexed\": " + std::to_string(row.indexed) +
+            ", \"lines\": " + std::to_string(r.lines.size()) +
+            ", \"zero\": " + json_number(displacement ? 0 : r.offset);
+    if (displacement) {
+      json += ", \"displacement\": " + json_number(r.offset);
+    }
+    json += ", \"unindexed\": [";
+    bool first = true;
+    for (const IndexedLine& line : r.lines) {
+      if (!line.reflection) {
+        json += (first ? "" : ", ") + json_number(line.two_theta_obs);
+        first = false;
+      }
+    }
+    json += "], \"found_by\": [";
+    for (std::size_t at = 0; at < row.found_by.size(); ++at) {
+      const CandidateCell& cell = row.found_by[at];
+      json += (at == 0 ? "" : ", ") + std::string("{\"program\": ") + json_text(cell.program) +
+              ", \"cell\": " + json_cell(cell.cell);
+      if (cell.figure) {
+        json += ", \"figure_of_merit\": " + json_number(*cell.figure) +
+                ", \"figure\": " + json_text(cell.figure_name);
+      }
+      json += "}";
+    }
+    json += "]}";
+  }
+  return json + (rank == 0 ? "]" : "\n]");
+}
+
+}  // namespace indexprep

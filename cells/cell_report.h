@@ -1,0 +1,27 @@
+// The ranked table of checked cells as the user reads it, the hkl table of the first row, and
+// the same table as JSON for scripts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cells/lattice_ranking.h"
+
+namespace indexprep {
+
+/// "mP", "oC", "hR", "aP": the lattice's system and centring in the usual two letters.
+std::string lattice_symbol(const CandidateCell& cell);
+
+/// The table's lines: a heading, then one row per lattice (rank, lattice, refined a b c α β γ
+/// and V, M20, F20, lines indexed, zero or displacement, who found it).
+std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement);
+
+/// The first row's uncertainties, its hkl table (h k l, 2θ obs, 2θ calc, Δ2θ, d obs, d calc)
+/// and the lines it leaves unexplained.
+std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,
+                                           bool displacement);
+
+/// The table as one JSON array in rank order.
+std::string ranking_json(const Ranking& ranking, bool displacement);
+
+}  // namespace indexprep

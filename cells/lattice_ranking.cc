@@ -1,0 +1,174 @@
+#include "cells/lattice_ranking.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cells/cell_reduction.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr int kUnexplainedAllowed = 3;
+// A small cell has few reflections and so a large M20 even where it leaves lines over: the
+// share of lines explained, to this power, weighs that down.
+constexpr double kSharePower = 8;
+
+std::optional<UnitCell> reduced_cell(const CandidateCell& candidate) {
+  const std::optional<GruberVector> reduced =
+      niggli_reduced(primitive_metric(candidate.cell, candidate.centring));
+  return reduced ? cell_of(*reduced) : std::nullopt;
+}
+
+// The higher the system, the smaller the number.
+int symmetry_rank(CrystalSystem system) {
+  return static_cast<int>(system);
+}
+
+// A whole ratio of 2 to 8 between two volumes, within 0.5 %: 0 where there is none.
+int whole_ratio(double larger, double smaller) {
+  const double ratio = larger / smaller;
+  const double whole = std::round(ratio);
+  return whole >= 2 && whole <= 8 && std::abs(ratio - whole) <= 0.005 * whole
+             ? static_cast<int>(whole)
+             : 0;
+}
+
+}  // namespace
+
+double ranking_score(const CheckedLattice& row) {
+  const double share =
+      row.refined.lines.empty()
+          ? 0
+          : static_cast<double>(row.indexed) / static_cast<double>(row.refined.lines.size());
+  return row.merits.m * std::pow(share, kSharePower);
+}
+
+namespace {
+
+bool better(const CheckedLattice& x, const CheckedLattice& y) {
+  const int ux = static_cast<int>(x.refined.lines.size()) - x.indexed;
+  const int uy = static_cast<int>(y.refined.lines.size()) - y.indexed;
+  const bool x_fits = ux <= kUnexplainedAllowed;
+  const bool y_fits = uy <= kUnexplainedAllowed;
+  if (x_fits != y_fits) {
+    return x_fits;
+  }
+  const double sx = ranking_score(x);
+  const double sy = ranking_score(y);
+  if (sx != sy) {
+    return sx > sy;
+  }
+  if (ux != uy) {
+    return ux < uy;
+  }
+  return x.refined.volume < y.refined.volume;
+}
+
+}  // namespace
+
+Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,
+                      const OffsetModel& model) {
+  Ranking ranking;
+  // One group per lattice, by reduced cells.
+  std::vector<std::pair<UnitCell, std::vector<CandidateCell>>> groups;
+  for (const CandidateCell& candidate : candidates) {
+    const std::optional<UnitCell> reduced = reduced_cell(candidate);
+    if (!reduced || !cell_volume(candidate.cell)) {
+      ranking.problems.push_back(candidate.program + " line " +
+                                 std::to_string(candidate.line_number) + ": a cell of no volume");
+      continue;
+    }
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& g) { return same_lattice(g.first, *reduced); });
+    if (group == groups.end()) {
+      groups.push_back({*reduced, {candidate}});
+    } else {
+      group->second.push_back(candidate);
+    }
+  }
+  for (auto& [reduced, members] : groups) {
+    // The highest system any program gave, so long as its refinement keeps the lines.
+    std::vector<const CandidateCell*> order;
+    for (const CandidateCell& member : members) {
+      order.push_back(&member);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto* x, const auto* y) {
+      return symmetry_rank(x->system) < symmetry_rank(y->system);
+    });
+    std::optional<CheckedLattice> best;
+    std::string why;
+    for (const CandidateCell* member : order) {
+      std::optional<RefinedCell> refined = refine_cell(lines, *member, model, why);
+      if (!refined) {
+        continue;
+      }
+      CheckedLattice checked;
+      checked.chosen = *member;
+      checked.refined = *refined;
+      checked.indexed = static_cast<int>(
+          std::count_if(refined->lines.begin(), refined->lines.end(),
+                        [](const IndexedLine& line) { return line.reflection.has_value(); }));
+      ObservedLines corrected = lines;
+      corrected.two_theta = refined->corrected_two_theta;
+      CandidateCell final_cell = *member;
+      final_cell.cell = refined->cell;
+      const std::optional<Merits> merits =
+          figures_of_merit(corrected, final_cell, reciprocal_metric(refined->cell));
+      if (!merits) {
+        continue;
+      }
+      checked.merits = *merits;
+      checked.indexed = std::min(checked.indexed, static_cast<int>(lines.two_theta.size()));
+      // A lower system is taken only where it explains more lines.
+      if (!best || checked.indexed > best->indexed) {
+        best = checked;
+      }
+    }
+    if (!best) {
+      ranking.problems.push_back(members.front().program + " line " +
+                                 std::to_string(members.front().line_number) +
+                                 ": no line fits the cell (" + why + ")");
+      continue;
+    }
+    best->found_by = members;
+    ranking.rows.push_back(*best);
+  }
+  std::stable_sort(ranking.rows.begin(), ranking.rows.end(), better);
+  // A sub-cell that leaves lines unexplained goes below the cell of it that explains them.
+  // Each sub-cell moves at most once per super-cell below it, so the passes end.
+  std::size_t moves = 0;
+  for (std::size_t at = 0; at + 1 < ranking.rows.size() && moves < 4 * ranking.rows.size(); ++at) {
+    for (std::size_t later = at + 1; later < ranking.rows.size(); ++later) {
+      const CheckedLattice& upper = ranking.rows[at];
+      const CheckedLattice& lower = ranking.rows[later];
+      if (whole_ratio(lower.refined.volume, upper.refined.volume) != 0 &&
+          lower.indexed > upper.indexed) {
+        // The sub-cell goes just below its cell; the rows between move up by one.
+        std::rotate(ranking.rows.begin() + static_cast<std::ptrdiff_t>(at),
+                    ranking.rows.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                    ranking.rows.begin() + static_cast<std::ptrdiff_t>(later + 1));
+        --at;  // the row now at `at` is looked at again
+        ++moves;
+        break;
+      }
+    }
+  }
+  for (std::size_t at = 1; at < ranking.rows.size(); ++at) {
+    for (std::size_t earlier = 0; earlier < at; ++earlier) {
+      const double v = ranking.rows[at].refined.volume;
+      const double w = ranking.rows[earlier].refined.volume;
+      if (whole_ratio(w, v) != 0) {
+        ranking.rows[at].relation = "sub-cell of " + std::to_string(earlier + 1);
+        break;
+      }
+      if (whole_ratio(v, w) != 0) {
+        ranking.rows[at].relation = "super-cell of " + std::to_string(earlier + 1);
+        break;
+      }
+    }
+  }
+  return ranking;
+}
+
+}  // namespace indexprep

@@ -1,0 +1,187 @@
+// The cell check as a run: the peaks read as a conversion reads them, the listings read, and
+// the ranked table told and kept beside the peak file.
+#include <optional>
+
+#include "cells/cell_report.h"
+#include "cells/conograph_listing.h"
+#include "cells/dicvol_listing.h"
+#include "cells/mcmaille_listing.h"
+#include "indexing/conograph_files.h"
+#include "indexing/peak_conditioning.h"
+#include "indexing/title_record.h"
+#include "records/line_end.h"
+#include "records/output_fields.h"
+#include "records/text_file.h"
+#include "run/batch_messages.h"
+#include "run/conversion_run.h"
+#include "run/option_values.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr std::size_t kLargestListing = 64u << 20;  // Conograph's XML runs to a few MB
+
+}  // namespace
+
+bool ConversionRun::read_listing(const std::string& name, std::vector<CandidateCell>& candidates) {
+  const std::optional<std::string> path = text_file_path(system_, name);
+  const platform::OpenedFile opened =
+      path ? system_.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
+  if (!opened.opened) {
+    tell_problem(shown_name(name) + ": " + unopened_peak_file(system_, opened.failure));
+    return false;
+  }
+  std::string text;
+  std::string block(65536, '\0');
+  for (;;) {
+    const platform::BlockRead read = system_.read_file(opened.handle, block.data(), block.size());
+    if (read.code != platform::kSuccess || read.count == 0 || text.size() > kLargestListing) {
+      break;
+    }
+    text.append(block, 0, read.count);
+  }
+  system_.close_file(opened.handle);
+  ListingRead read;
+  if (text.find("<ConographOutput>") != std::string::npos) {
+    read = read_conograph_listing(text);
+  } else if (text.find("FINAL LIST OF CELL PROPOSALS") != std::string::npos ||
+             text.find("McMaille") != std::string::npos) {
+    read = read_mcmaille_listing(text);
+  } else if (text.find("S Y S T E M") != std::string::npos ||
+             text.find("DICVOL") != std::string::npos) {
+    read = read_dicvol_listing(text);
+  } else {
+    tell_problem(shown_name(name) + ": not a listing of DICVOL91, McMaille or Conograph");
+    return false;
+  }
+  if (!read.problem.empty()) {
+    tell_problem(shown_name(name) + ": " + read.problem);
+  }
+  candidates.insert(candidates.end(), read.cells.begin(), read.cells.end());
+  return read.problem.empty();
+}
+
+void ConversionRun::run_cell_check() {
+  settings_.input_name.assign(command_line_.names.front());
+  derive_base_name();
+  settings_.sample_shift = command_line_.shift.value_or(0.0f);
+  values_.slots.fill(0.0f);
+  if (command_line_.columns) {
+    take_columns_option();
+  }
+  IndexingSettings settings = command_line_.settings;
+  settings.sample_shift = settings_.sample_shift;
+  std::string detail;
+  const bool read = command_line_.habits.export_file ? read_export_peaks(false, settings, detail)
+                                                     : read_plain_peaks(false, settings, detail);
+  if (!read) {
+    console_.end_run(1);
+  }
+  sort_peaks(table_);
+  keep_first_peaks(table_, command_line_.line_cap);
+  // The angles as the files carry them: corrected for the zero error and the displacement.
+  ObservedLines lines;
+  lines.wavelength = settings.wavelength;
+  const float offset = shift_offset(settings.sample_shift, settings.radius);
+  for (int peak = 0; peak < table_.count; ++peak) {
+    lines.two_theta.push_back(corrected_two_theta(table_.two_theta[static_cast<std::size_t>(peak)],
+                                                  offset, settings.zero_error));
+  }
+  if (lines.two_theta.size() < 5) {
+    tell_problem("fewer than 5 lines (" + std::to_string(lines.two_theta.size()) +
+                 "): no cell can be checked");
+    console_.end_run(1);
+  }
+  std::vector<CandidateCell> candidates;
+  for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
+    read_listing(command_line_.names[at], candidates);
+  }
+  // The listings our files lead to, where they lie beside the peak file and were not named.
+  const std::string base(settings_.base_name.trimmed());
+  const std::string beside[] = {base + "dvo", base + "mcm.imp",
+                                conograph_folder(base) + "/" +
+                                    conograph_stem(base, system_.folder_separators()) +
+                                    ".index.xml"};
+  for (const std::string& name : beside) {
+    const std::optional<std::string> path = text_file_path(system_, name);
+    bool named = false;
+    for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
+      const std::optional<std::string> other = text_file_path(system_, command_line_.names[at]);
+      named |= path && other && system_.same_existing_file(*path, *other);
+    }
+    const platform::OpenedFile probe =
+        path && !named ? system_.open_file(*path, platform::FileRole::regular_input)
+                       : platform::OpenedFile();
+    if (probe.opened) {
+      system_.close_file(probe.handle);
+      read_listing(name, candidates);
+    }
+  }
+  for (const std::string& typed : command_line_.typed_cells) {
+    const std::array<double, 6> v = *typed_cell(typed);
+    CandidateCell cell;
+    cell.program = "typed";
+    cell.cell = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    cell.system = system_of_metric(cell.cell);
+    candidates.push_back(cell);
+  }
+  if (candidates.empty()) {
+    tell_problem("no candidate cells: name the listings, or give --cell");
+    console_.end_run(1);
+  }
+  const OffsetModel model = {command_line_.radius_given ? std::optional(settings.radius)
+                                                        : std::nullopt};
+  const Ranking ranking = rank_lattices(lines, candidates, model);
+  // A listing of hundreds of candidates holds many that fit nothing: the first few are named.
+  constexpr std::size_t kNamedProblems = 5;
+  for (std::size_t at = 0; at < ranking.problems.size() && at < kNamedProblems; ++at) {
+    tell_problem(ranking.problems[at]);
+  }
+  if (ranking.problems.size() > kNamedProblems) {
+    tell_problem(std::to_string(ranking.problems.size() - kNamedProblems) +
+                 " more candidates could not be checked");
+  }
+  const bool displacement = command_line_.radius_given;
+  const std::vector<std::string> table = ranking_table(ranking, displacement);
+  if (command_line_.json) {
+    console_.write_text_line(platform::ConsoleStream::output, ranking_json(ranking, displacement));
+  } else {
+    // The best rows; the file beside the peak file keeps them all.
+    constexpr std::size_t kShownRows = 20;
+    for (std::size_t at = 0; at < table.size() && at <= kShownRows; ++at) {
+      console_.write_text_line(platform::ConsoleStream::output, table[at]);
+    }
+    if (table.size() > kShownRows + 1) {
+      console_.write_text_line(platform::ConsoleStream::output,
+                               std::to_string(table.size() - kShownRows - 1) + " more in " +
+                                   shown_name(base + "cells.txt"));
+    }
+  }
+  // The table and the first row's indexing kept beside the peak file.
+  const std::string kept = base + "cells.txt";
+  platform::SystemCode failure = platform::kSuccess;
+  std::optional<TextFile> file =
+      open_text_file(system_, 2, kept, platform::FileRole::writable_output, &failure);
+  if (file) {
+    file->keep_failures();
+    static constexpr Layout kLine("A");
+    std::vector<std::string> lines_kept = table;
+    const std::vector<std::string> details =
+        first_row_details(ranking, lines.wavelength, displacement);
+    lines_kept.emplace_back("");
+    lines_kept.insert(lines_kept.end(), details.begin(), details.end());
+    for (const std::string& line : lines_kept) {
+      const RecordValue text[] = {std::string_view(line)};
+      write_records(*file, kLine, text);
+    }
+    close_text_file(*file);
+    failure = file->failure();
+  }
+  if (failure != platform::kSuccess || !file) {
+    tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
+  }
+  console_.end_run(ranking.rows.empty() ? 1 : 0);
+}
+
+}  // namespace indexprep
