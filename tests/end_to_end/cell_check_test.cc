@@ -1,0 +1,114 @@
+// The cell check end to end: the peaks read as a conversion reads them, a listing of our own
+// making beside the peak file and a typed cell, the ranked table, the file that keeps it, the
+// JSON, and the problems and statuses.
+#include <gtest/gtest.h>
+
+#include "tests/end_to_end/console_texts.h"
+#include "tests/end_to_end/scratch_run.h"
+
+namespace indexprep::end_to_end {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CellCheck : public ScratchRun {};
+
+// The first twelve lines of a 4 Å cubic P cell at Cu Kα1 (worked out in Python).
+const std::string kCubicPeaks =
+    "100 0 22.206\n100 0 31.607\n100 0 38.968\n100 0 45.305\n100 0 51.011\n100 0 56.289\n"
+    "100 0 66.004\n100 0 70.579\n100 0 75.029\n100 0 79.387\n100 0 83.685\n100 0 87.946\n";
+
+// DICVOL91's listing as its blocks stand, with the right cubic cell and a wrong hexagonal one.
+const std::string kListing =
+    "                      C U B I C    S Y S T E M \n"
+    "      DIRECT PARAMETERS :    A=  4.00010    VOLUME=    64.00\n"
+    "  =====>  CELL VOLUME =    64.0 A**3     M(12)= 500.0  F(12)= 100.0(0.0010, 12)\n"
+    "                     H E X A G O N A L    S Y S T E M \n"
+    "      DIRECT PARAMETERS :    A=  5.65690  C=  6.92820    VOLUME=   192.00\n"
+    "  =====>  CELL VOLUME =   192.0 A**3     M(12)=   9.0  F(12)=   5.0(0.0100, 99)\n";
+
+TEST_F(CellCheck, RanksTheCellThatExplainsTheLinesFirstAndKeepsTheTable) {
+  put("c.pks", kCubicPeaks);
+  put("c.dvo", kListing);  // the name our DICVOL file leads to, found beside the peak file
+  const RunResult result = run({"--cells", "--cell", "4.001 4.001 4.001", "c.pks"}, "");
+  EXPECT_EQ(result.status, 0) << result.error;
+  const std::string header =
+      "rank lattice        a        b        c    alpha     beta    gamma          V    M20"
+      "    F20  lines    zero  found by\n";
+  const std::string shown_header = error_lines(header);  // text lines of the system
+  ASSERT_EQ(result.output.substr(0, shown_header.size()), shown_header);
+  std::string first = result.output.substr(
+      shown_header.size(), result.output.find('\n', shown_header.size()) - shown_header.size());
+  if (first.ends_with('\r')) {
+    first.pop_back();
+  }
+  EXPECT_EQ(first.substr(0, 77),
+            "   1 cP        4.0000   4.0000   4.0000   90.000   90.000   90.000      64.00");
+  EXPECT_TRUE(first.ends_with("12/12   0.000  DICVOL91, typed")) << first;
+  // No input file is written; the table is kept beside the peak file with the hkl table.
+  EXPECT_FALSE(fs::exists(work() / "c.tre"));
+  const std::string kept = read_file(work() / "c.cells.txt");
+  EXPECT_NE(kept.find("   1   0   0    22.206    22.206"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("unindexed: none"), std::string::npos);
+  const RunResult json = run({"--cells", "--json", "c.pks"}, "");
+  EXPECT_EQ(json.status, 0);
+  EXPECT_TRUE(json.output.starts_with(
+      "[\n  {\"rank\": 1, \"system\": \"cubic\", \"centring\": \"P\", \"cell\": [4.0000"))
+      << json.output;
+  // The wrong cell is three times the right one's volume: a super-cell, below it.
+  EXPECT_NE(result.output.find("(super-cell of 1)"), std::string::npos);
+  EXPECT_NE(json.output.find("\"found_by\": [{\"program\": \"DICVOL91\", \"cell\": [4.0001, "
+                             "4.0001, 4.0001, 90, 90, 90], \"figure_of_merit\": 500, "
+                             "\"figure\": \"M(12)\"}]"),
+            std::string::npos);
+}
+
+TEST_F(CellCheck, ProblemsAndStatuses) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string peaks;
+    std::string error;
+    int status;
+  };
+  const std::string try_help = "\nTry 'indexprep --help' for more information.\n";
+  const Case cases[] = {
+      {{"--cells", "--cell", "1 2", "p.pks"},
+       kCubicPeaks,
+       "indexprep: invalid cell '1 2' (a b c, or a b c alpha beta gamma, of a cell)" + try_help,
+       2},
+      {{"--cells", "--cell", "1 1 1 120 120 120", "p.pks"},
+       kCubicPeaks,
+       "indexprep: invalid cell '1 1 1 120 120 120' (a b c, or a b c alpha beta gamma, of a "
+       "cell)" +
+           try_help,
+       2},
+      {{"--cells"},
+       kCubicPeaks,
+       "indexprep: --cells needs the peak file, and the listings to check if any" + try_help,
+       2},
+      {{"--cells", "p.pks"},
+       kCubicPeaks,
+       "p.pks: no candidate cells: name the listings, or give --cell\n",
+       1},
+      {{"--cells", "p.pks", "p.pks"},
+       kCubicPeaks,
+       "p.pks: p.pks: not a listing of DICVOL91, McMaille or Conograph\n"
+       "p.pks: no candidate cells: name the listings, or give --cell\n",
+       1},
+      {{"--cells", "--cell", "4 4 4", "p.pks"},
+       "100 0 22.206\n100 0 31.607\n",
+       "p.pks: fewer than 5 lines (2): no cell can be checked\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(work());
+    fs::create_directory(work());
+    put("p.pks", c.peaks);
+    const RunResult result = run(c.arguments, "");
+    EXPECT_EQ(result.error, error_lines(c.error)) << c.arguments.back();
+    EXPECT_EQ(result.status, c.status) << c.arguments.back();
+  }
+}
+
+}  // namespace
+}  // namespace indexprep::end_to_end
