@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The indexing files tried on the indexing programs themselves: each published peak list of
-# the shared real data converted as a user would convert it, the file run through DICVOL91 or
-# McMaille, and two questions asked of what the program wrote. Did it read every record as
-# meant (lines, wavelength, limits, systems, tolerance)? Did it find the published cell?
+# the shared real data converted as a user would convert it, the file run through DICVOL91,
+# McMaille or Conograph, and two questions asked of what the program wrote. Did it read every
+# record as meant (lines, wavelength, limits, systems, tolerance)? Did it find the published
+# cell? Then the cell check over the listings of each list: is the published lattice first?
 #
 # The programs come as sources beside the checkout (../shared/clients, or beside the folder
 # the checkout was cloned from; INDEXPREP_SHARED names another): built once into a cache
@@ -102,6 +103,25 @@ rows=(
   "bto_mono         conograph 1"
   "erythromycin_sr  conograph 1 -d -c 2,1 -w 1.196175"
   "cctbx_ortho      conograph 1 -d -c 2,1 -w 1.5418"
+  # The cell check over the listings above of the same options. Corundum's R lattice comes
+  # first as DICVOL91's monoclinic description of its primitive cell, no program having given
+  # it as rhombohedral: its published hexagonal cell is second.
+  "ni_tutton        cells yes"
+  "amm_thiosulfate  cells yes"
+  "cdwo4            cells yes"
+  "amm_pentaborate  cells yes"
+  "cd3oh5no3        cells yes"
+  "nbs17p77_tetra   cells yes"
+  "al2o3_nist       cells no"
+  "cimetidine_cu    cells yes"
+  "cimetidine_sr    cells yes -d -c 2,1 -w 1.23795"
+  "lab6_11bm        cells yes -d -c 2,1 -w 0.413128"
+  "nac              cells yes"
+  "y2o3             cells yes"
+  "k2s2o8           cells yes --triclinic --max-volume 500"
+  "bto_mono         cells yes --max-volume 3000"
+  "erythromycin_sr  cells yes -d -c 2,1 -w 1.196175"
+  "cctbx_ortho      cells yes -d -c 2,1 -w 1.5418"
 )
 
 # The published cell of LIST: system, a b c alpha beta gamma and the volume.
@@ -303,6 +323,40 @@ conograph_row() {
   [ -n "$found" ] || found_rank=0
 }
 
+# The cell check over the listings the rows of the same list and options wrote: the
+# published lattice ranked first, its refined volume within 0.5 % of the published one.
+declare -A row_folders=()
+cells_row() {
+  local list=$1 key
+  for key in "${!row_folders[@]}"; do
+    [[ $key == "$list|"*"|$options" && $key != "$list|cells|"* ]] || continue
+    local folder=${row_folders[$key]}
+    [ -f "$folder/$list.dvo" ] && cp "$folder/$list.dvo" .
+    [ -f "$folder/$list.mcm.imp" ] && cp "$folder/$list.mcm.imp" .
+    if [ -f "$folder/$list.conograph/$list.index.xml" ]; then
+      mkdir -p "$list.conograph" && cp "$folder/$list.conograph/$list.index.xml" "$list.conograph/"
+    fi
+  done
+  "$program" --cells --json "${option_words[@]}" "$list.pks" >cells.json 2>cells.err
+  found=$(python3 - "$system" "$volume_published" <<'PY'
+import json, sys
+system, volume = sys.argv[1], float(sys.argv[2])
+try:
+    rows = json.load(open("cells.json"))
+except ValueError:
+    rows = []
+if rows:
+    top = rows[0]
+    same_system = top["system"] == system or (system == "hexagonal" and top["system"] == "rhombohedral")
+    if same_system and abs(top["volume"] / volume - 1) <= 0.005:
+        programs = sorted({p["program"] for p in top["found_by"]})
+        print("found %s%s V %.1f (M20 %.1f, %d/%d lines) at rank 1 of %d, by %s" % (
+            top["system"], top["centring"], top["volume"], top["m20"], top["indexed"],
+            top["lines"], len(rows), ", ".join(programs)))
+PY
+)
+}
+
 declare -A rows_passed=() rows_run=()
 failures=0
 row_number=0
@@ -326,6 +380,7 @@ for row in "${rows[@]}"; do
     [ "$client" = conograph ] && extra=(--conograph)
     "$program" -b -q "${extra[@]}" "${option_words[@]}" "$list.pks"
   ) || mismatch+=("the conversion failed")
+  row_folders["$list|$client|$options"]=$work
   if [ ${#mismatch[@]} -eq 0 ]; then
     pushd "$work" >/dev/null || exit 1
     [ "$client" = mcmaille ] && [ "$lines" -gt 99 ] && lines=99
