@@ -34,6 +34,9 @@ struct CandidateCell {
 struct ListingRead {
   std::vector<CandidateCell> cells;
   std::string problem;
+  /// The 2θ of the lines the program was given, as its listing echoes them (DICVOL91's
+  /// INPUT DATA, McMaille's table of lines), to tell a listing of another peak list.
+  std::vector<double> lines;
 };
 
 /// The system a cell's edges and angles show (a = b = c with right angles is cubic, ...),

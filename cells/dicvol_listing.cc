@@ -56,6 +56,7 @@ std::optional<CrystalSystem> heading_system(std::string_view line) {
 ListingRead read_dicvol_listing(std::string_view listing) {
   ListingRead read;
   std::optional<CrystalSystem> system;
+  bool in_input = false;       // the INPUT DATA table, one observed line per row
   bool values_follow = false;  // the triclinic block gives its values on the next line
   int number = 0;
   for (std::size_t start = 0; start < listing.size();) {
@@ -66,6 +67,25 @@ ListingRead read_dicvol_listing(std::string_view listing) {
     ++number;
     if (line.ends_with('\r')) {
       line.remove_suffix(1);
+    }
+    if (line.find("INPUT DATA") != std::string_view::npos) {
+      in_input = true;
+      continue;
+    }
+    if (in_input) {
+      double two_theta = 0;
+      const std::size_t first = line.find_first_not_of(' ');
+      if (first != std::string_view::npos && line.find("2-THETA") == std::string_view::npos &&
+          line.find("EXPERIMENTAL") == std::string_view::npos) {
+        if (std::from_chars(line.data() + first, line.data() + line.size(), two_theta).ec ==
+            std::errc()) {
+          read.lines.push_back(two_theta);
+        } else {
+          in_input = false;
+        }
+      } else if (first != std::string_view::npos && line.find('*') != std::string_view::npos) {
+        in_input = false;
+      }
     }
     if (const std::optional<CrystalSystem> heading = heading_system(line)) {
       system = heading;

@@ -30,7 +30,12 @@ std::string cells_of(const ListingRead& read) {
 // and their neighbours.
 TEST(ListingReaders, DicvolBlocksUnderTheirSystems) {
   const std::string listing =
-      "\n"
+      "                                    INPUT DATA\n"
+      "            EXPERIMENTAL                                   EXPERIMENTAL\n"
+      "              2-THETA                                          ERROR\n"
+      "               16.816                                         0.030\n"
+      "               18.119                                         0.030\n"
+      "                     ******************************************\n"
       "                    H E X A G O N A L    S Y S T E M \n"
       "\n"
       "      DIRECT PARAMETERS :    A=  4.75877  C= 12.99302    VOLUME=   254.82\n"
@@ -49,10 +54,12 @@ TEST(ListingReaders, DicvolBlocksUnderTheirSystems) {
       "                      C U B I C    S Y S T E M \n"
       "      DIRECT PARAMETERS :    A= 10.25364    VOLUME=  1078.04\n";
   EXPECT_EQ(cells_of(read_dicvol_listing(listing)),
-            "DICVOL91 hexagonalP 4.75877 4.75877 12.993 90 90 120 M(20)=174 @4|"
-            "DICVOL91 monoclinicP 9.107 7.1202 8.7093 90 127.111 90 M(25)=5.6 @9|"
-            "DICVOL91 triclinicP 5.5106 5.1163 7.0376 106.086 106.274 90.187 M(25)=23.8 @14|"
-            "DICVOL91 cubicP 10.2536 10.2536 10.2536 90 90 90 =-1 @18|");
+            "DICVOL91 hexagonalP 4.75877 4.75877 12.993 90 90 120 M(20)=174 @9|"
+            "DICVOL91 monoclinicP 9.107 7.1202 8.7093 90 127.111 90 M(25)=5.6 @14|"
+            "DICVOL91 triclinicP 5.5106 5.1163 7.0376 106.086 106.274 90.187 M(25)=23.8 @19|"
+            "DICVOL91 cubicP 10.2536 10.2536 10.2536 90 90 90 =-1 @23|");
+  const std::vector<double> given = {16.816, 18.119};
+  EXPECT_EQ(read_dicvol_listing(listing).lines, given);
   EXPECT_EQ(cells_of(read_dicvol_listing(" DIRECT PARAMETERS : A= 9.1\n")),
             "line 1: cell parameters under no system");
 }

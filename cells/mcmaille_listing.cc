@@ -23,6 +23,23 @@ std::optional<Centring> centring_of(std::string_view letter) {
 
 ListingRead read_mcmaille_listing(std::string_view listing) {
   ListingRead read;
+  // The lines it was given: the table under "2-THETA  d(A)  Iobs  W".
+  const std::size_t given = listing.find("2-THETA     d(A)");
+  if (given != std::string_view::npos) {
+    std::istringstream rows{std::string(listing.substr(listing.find('\n', given) + 1, 20000))};
+    std::string row;
+    while (std::getline(rows, row)) {
+      std::istringstream fields(row);
+      double two_theta = 0;
+      double d = 0;
+      double intensity = 0;
+      double width = 0;
+      if (!(fields >> two_theta >> d >> intensity >> width)) {
+        break;
+      }
+      read.lines.push_back(two_theta);
+    }
+  }
   const std::size_t table = listing.find("FINAL LIST OF CELL PROPOSALS, sorted by F(20)");
   if (table == std::string_view::npos) {
     read.problem = "no FINAL LIST OF CELL PROPOSALS, sorted by F(20)";

@@ -1,5 +1,6 @@
 // The cell check as a run: the peaks read as a conversion reads them, the listings read, and
 // the ranked table told and kept beside the peak file.
+#include <cmath>
 #include <optional>
 
 #include "cells/cell_report.h"
@@ -24,7 +25,8 @@ constexpr std::size_t kLargestListing = 64u << 20;  // Conograph's XML runs to a
 
 }  // namespace
 
-bool ConversionRun::read_listing(const std::string& name, std::vector<CandidateCell>& candidates) {
+bool ConversionRun::read_listing(const std::string& name, const std::vector<double>& observed,
+                                 std::vector<CandidateCell>& candidates) {
   const std::optional<std::string> path = text_file_path(system_, name);
   const platform::OpenedFile opened =
       path ? system_.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
@@ -57,6 +59,15 @@ bool ConversionRun::read_listing(const std::string& name, std::vector<CandidateC
   }
   if (!read.problem.empty()) {
     tell_problem(shown_name(name) + ": " + read.problem);
+  }
+  // A listing the program wrote for other lines checks nothing about these.
+  for (std::size_t at = 0; at < read.lines.size() && at < observed.size(); ++at) {
+    if (std::abs(read.lines[at] - observed[at]) > 0.0015) {
+      tell_problem(shown_name(name) + ": a listing of other lines (line " + std::to_string(at + 1) +
+                   " is " + fixed_decimal(read.lines[at], 3) + ", not " +
+                   fixed_decimal(observed[at], 3) + "): left out");
+      return false;
+    }
   }
   candidates.insert(candidates.end(), read.cells.begin(), read.cells.end());
   return read.problem.empty();
@@ -95,7 +106,7 @@ void ConversionRun::run_cell_check() {
   }
   std::vector<CandidateCell> candidates;
   for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
-    read_listing(command_line_.names[at], candidates);
+    read_listing(command_line_.names[at], lines.two_theta, candidates);
   }
   // The listings our files lead to, where they lie beside the peak file and were not named.
   const std::string base(settings_.base_name.trimmed());
@@ -115,7 +126,7 @@ void ConversionRun::run_cell_check() {
                        : platform::OpenedFile();
     if (probe.opened) {
       system_.close_file(probe.handle);
-      read_listing(name, candidates);
+      read_listing(name, lines.two_theta, candidates);
     }
   }
   for (const std::string& typed : command_line_.typed_cells) {

@@ -95,6 +95,11 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        "p.pks: p.pks: not a listing of DICVOL91, McMaille or Conograph\n"
        "p.pks: no candidate cells: name the listings, or give --cell\n",
        1},
+      {{"--cells", "p.pks", "other.dvo"},
+       kCubicPeaks,
+       "p.pks: other.dvo: a listing of other lines (line 1 is 12.300, not 22.206): left out\n"
+       "p.pks: no candidate cells: name the listings, or give --cell\n",
+       1},
       {{"--cells", "--cell", "4 4 4", "p.pks"},
        "100 0 22.206\n100 0 31.607\n",
        "p.pks: fewer than 5 lines (2): no cell can be checked\n",
@@ -104,6 +109,13 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
     fs::remove_all(work());
     fs::create_directory(work());
     put("p.pks", c.peaks);
+    // DICVOL91's echo of the lines it was given, which are another list's.
+    put("other.dvo",
+        "\n                                    INPUT DATA\n"
+        "            EXPERIMENTAL                                   EXPERIMENTAL\n"
+        "              2-THETA                                          ERROR\n\n"
+        "               12.300                                         0.030\n" +
+            kListing);
     const RunResult result = run(c.arguments, "");
     EXPECT_EQ(result.error, error_lines(c.error)) << c.arguments.back();
     EXPECT_EQ(result.status, c.status) << c.arguments.back();
