@@ -43,10 +43,6 @@ std::vector<Matrix3> metric_basis(CrystalSystem system) {
   return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1), off(1, 2), off(0, 2), off(0, 1)};
 }
 
-double component(const Matrix3& basis, const std::array<int, 3>& hkl) {
-  return q_of(basis, hkl);
-}
-
 // The parameters of `metric` in the basis: each basis matrix has one entry of its own.
 std::vector<double> parameters_of(const Matrix3& metric, const std::vector<Matrix3>& basis) {
   std::vector<double> values;
@@ -198,7 +194,7 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
       std::vector<double> row;
       row.reserve(count);
       for (const Matrix3& b : basis) {
-        row.push_back(component(b, indexed[at].reflection->hkl));
+        row.push_back(q_of(b, indexed[at].reflection->hkl));
       }
       row.push_back(slope * shape(lines.two_theta[at]));
       const double weight = 1 / (slope * slope);  // residuals in degrees 2θ

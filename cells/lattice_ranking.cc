@@ -119,7 +119,6 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
         continue;
       }
       checked.merits = *merits;
-      checked.indexed = std::min(checked.indexed, static_cast<int>(lines.two_theta.size()));
       // A lower system is taken only where it explains more lines.
       if (!best || checked.indexed > best->indexed) {
         best = checked;

@@ -66,12 +66,17 @@ std::vector<std::string> names_of(std::string_view line) {
   return split_fields(line, separator_of(line, true));
 }
 
-// "wavelength = 1.540600" or "Wavelength: 1.5406" in a comment: the number, as written.
-std::optional<std::string> stated_wavelength(std::string_view line) {
-  std::string lower(line);
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   });
+  return lower;
+}
+
+// "wavelength = 1.540600" or "Wavelength: 1.5406" in a comment: the number, as written.
+std::optional<std::string> stated_wavelength(std::string_view line) {
+  const std::string lower = lower_case(line);
   const std::size_t word = lower.find("wavelength");
   if (word == std::string::npos) {
     return std::nullopt;
@@ -89,10 +94,7 @@ std::optional<std::string> stated_wavelength(std::string_view line) {
 }
 
 bool excluded_by_status(const std::string& status) {
-  std::string lower(status);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
+  const std::string lower = lower_case(status);
   return lower.starts_with("excl") || lower.starts_with("ausgeschl");
 }
 

@@ -17,6 +17,8 @@ namespace indexprep {
 
 namespace {
 
+constexpr std::size_t kColumns = 80;
+
 enum class CharacterClass { digit, point, comma, blank, minus, plus, slash, star, caret, invalid };
 
 // The accepted characters in the order of their classes: the ten digits, then one each.
@@ -120,11 +122,10 @@ int report_syntax_error(std::string_view columns, RecordDestination& console) {
 }  // namespace
 
 int parse_fields(std::string_view line, int max_values, FieldValues& values,
-                 RecordDestination& console, std::size_t width) {
-  std::array<char, kLongestExportLine> padded;
-  width = std::min(width, padded.size());
-  fill_padded(std::span(padded).first(width), line.substr(0, width));
-  const std::string_view columns(padded.data(), width);
+                 RecordDestination& console) {
+  std::array<char, kColumns> padded;
+  fill_padded(padded, line.substr(0, kColumns));
+  const std::string_view columns(padded.data(), padded.size());
   if (blank_padded_equal(columns, "E") || blank_padded_equal(columns, "e")) {
     return kEndLine;
   }
@@ -137,10 +138,9 @@ int parse_fields(std::string_view line, int max_values, FieldValues& values,
   evaluation.start_field();
   CharacterClass previous = CharacterClass::comma;
   int k = 1;
-  // The column after the last (81 for a peak line) is an imaginary blank that ends the last field.
-  // Past the first blank after the last character that is not one, every blank changes nothing (a
-  // blank after a separator is part of it; one after an operator has already failed), so the walk
-  // stops there.
+  // Column 81 is an imaginary blank that ends the last field. Past the first blank after the
+  // last character that is not one, every blank changes nothing (a blank after a separator
+  // is part of it; one after an operator has already failed), so the walk stops there.
   const std::size_t last_needed = length_without_trailing_blanks(columns);
   for (std::size_t column = 0; column <= last_needed; ++column) {
     const char c = column < last_needed ? columns[column] : ' ';

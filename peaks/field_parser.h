@@ -22,16 +22,12 @@ struct FieldValues {
 inline constexpr int kEndLine = -1;
 inline constexpr int kSyntaxError = -2;
 
-/// The most columns an export's line is read in.
-inline constexpr std::size_t kLongestExportLine = 1024;
-
-/// Reads columns 1 to `width` (80, or at most 1024 for an export) of `line` (blanks after a
-/// shorter one). Returns -1 (`kEndLine`) for
+/// Reads columns 1 to 80 of `line` (blanks after a shorter one). Returns -1 (`kEndLine`) for
 /// a line holding only "E" or "e"; -2 (`kSyntaxError`) after writing the error record
 /// " *** Error in line: " and the 80 columns to `console`; otherwise the number of fields
 /// counted, at most `max_values` (at most 16; the rest of the line is not examined once it is
 /// reached). Slot k is written when the k-th field completes and is otherwise left alone.
 int parse_fields(std::string_view line, int max_values, FieldValues& values,
-                 RecordDestination& console, std::size_t width = 80);
+                 RecordDestination& console);
 
 }  // namespace indexprep

@@ -59,41 +59,27 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
   table.largest = 0;
   int line_number = 0;
   std::string file_text;
-  // An export's line is read whole, up to 1024 columns: a number may well cross column 80 in
-  // a table of many columns. One column more tells a longer line, which ends the list.
-  const std::size_t width = export_file ? kLongestExportLine : kPeakLineColumns;
-  std::string wide_line(export_file ? kLongestExportLine + 1 : 0, ' ');
-  const std::span<char> record =
-      export_file ? std::span<char>(wide_line) : line.characters().first(kPeakLineColumns);
   const auto refuse = [&](PeakListRead::Refusal refusal) {
     outcome.end = PeakListRead::End::refused_line;
     outcome.refusal = refusal;
     outcome.line_number = line_number;
     outcome.line_text =
-        file_text.empty() ? std::string(record.data(), std::min(record.size(), width)) : file_text;
+        file_text.empty() ? std::string(line.view().substr(0, kPeakLineColumns)) : file_text;
   };
   for (;;) {
     if (table.count >= PeakTable::kCapacity) {
       outcome.end = PeakListRead::End::full;
       break;
     }
-    if (read_record(*file, record.size(), record) != RecordRead::record) {
+    if (read_record(*file, kPeakLineColumns, line.characters()) != RecordRead::record) {
       break;
     }
     ++line_number;
     // A refused line is shown as the file has it, not as rewritten for the parser.
     if (reading.habits.export_file || reading.habits.decimal_comma) {
-      file_text.assign(record.data(), width);
+      file_text.assign(line.view().substr(0, kPeakLineColumns));
     }
-    if (export_file && wide_line.back() != ' ') {
-      refuse(PeakListRead::Refusal::too_long);
-      break;
-    }
-    undo_export_habits(record.first(width), reading.habits);
-    if (export_file) {
-      // The end line, the echo of a refused line and the error record take its first columns.
-      line.assign(std::string_view(wide_line).substr(0, kPeakLineColumns));
-    }
+    undo_export_habits(line.characters().first(kPeakLineColumns), reading.habits);
     const bool in_header = export_file && table.count == 0;
     if (ends_the_list(line, export_file) && !(in_header && line.is_blank())) {
       outcome.end = PeakListRead::End::end_line;
@@ -102,8 +88,7 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
     HeldRecord error_record;
     // A header line's numbers are none of the peaks': it leaves the slots as they were.
     const FieldValues before = values;
-    const int fields = parse_fields(std::string_view(record.data(), width), kMostFieldsPerLine,
-                                    values, error_record, width);
+    const int fields = parse_fields(line.view(), kMostFieldsPerLine, values, error_record);
     const bool too_few = fields < columns.two_theta || fields <= 0 || fields < columns.intensity;
     if (too_few && in_header) {
       values = before;

@@ -38,7 +38,7 @@ struct PeakListRead {
   enum class End { end_of_file, end_line, full, refused_line };
   End end = End::end_of_file;
   /// For a refused line: why, its number in the file (from 1) and its columns as read.
-  enum class Refusal { too_few_fields, syntax_error, no_angle, too_long };
+  enum class Refusal { too_few_fields, syntax_error, no_angle };
   Refusal refusal = Refusal::too_few_fields;
   int line_number = 0;
   std::string line_text;

@@ -64,8 +64,6 @@ std::string refused_line(const PeakListRead& read) {
     why = "not numbers";
   } else if (read.refusal == PeakListRead::Refusal::no_angle) {
     why = "a d of lambda/2 or less has no angle";
-  } else if (read.refusal == PeakListRead::Refusal::too_long) {
-    why = "longer than 1024 characters";
   }
   std::string_view text = read.line_text;
   text = text.substr(0, length_without_trailing_blanks(text));

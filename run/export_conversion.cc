@@ -7,6 +7,7 @@
 #include "run/conversion_run.h"
 #include "run/decimal_rounding.h"
 #include "run/export_messages.h"
+#include "run/option_values.h"
 
 namespace indexprep {
 
@@ -58,7 +59,7 @@ bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
     const std::optional<std::string> five = decimal_rounded(read.stated_wavelength_text, 5);
     if (six && five && *read.stated_wavelength >= 0.1 && *read.stated_wavelength <= 9.99999) {
       settings.wavelength = *read.stated_wavelength;
-      settings.wavelength_text = shortest_decimal(std::stod(*six));
+      settings.wavelength_text = shortest_decimal(plain_decimal(*six).value_or(0));
       settings.ito_wavelength_text = *five;
     }
   }

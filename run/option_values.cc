@@ -5,6 +5,7 @@
 
 #include "base/conversions.h"
 #include "base/padded_text.h"
+#include "cells/unit_cell.h"
 
 namespace indexprep {
 
@@ -100,13 +101,8 @@ std::optional<std::array<double, 6>> typed_cell(std::string_view text) {
   if (count != 3 && count != 6) {
     return std::nullopt;
   }
-  // Edges above 0 and angles that close a cell: a positive volume.
-  const double pi = 3.14159265358979323846;
-  const double ca = std::cos(values[3] * pi / 180);
-  const double cb = std::cos(values[4] * pi / 180);
-  const double cg = std::cos(values[5] * pi / 180);
-  if (values[0] <= 0 || values[1] <= 0 || values[2] <= 0 ||
-      !(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg > 1e-9)) {
+  // Edges above 0 and angles that close a cell: a volume.
+  if (!cell_volume({values[0], values[1], values[2], values[3], values[4], values[5]})) {
     return std::nullopt;
   }
   return values;

@@ -21,17 +21,10 @@ using Files = std::map<std::string, std::string>;
 
 class BatchSafety : public ScratchRun {
  protected:
-  void fresh(const Files& files) const {
-    fs::remove_all(work());
-    fs::create_directory(work());
-    for (const auto& [name, bytes] : files) {
-      put(name, bytes);
-    }
-  }
   // The files one batch run writes for `peaks` alone, named `name`, with `options`.
   Files alone(const std::string& name, const std::string& peaks,
               std::vector<std::string> options = {}) const {
-    fresh({{name, peaks}});
+    renew({{name, peaks}});
     options.insert(options.begin(), "-b");
     options.push_back(name);
     EXPECT_EQ(run(options, "").status, 0);
@@ -92,7 +85,7 @@ TEST_F(BatchSafety, NamesThatCollideReplaceNothing) {
        outputs(a_files, "a.pks")},
   };
   for (const Case& c : cases) {
-    fresh(c.before);
+    renew(c.before);
     if (c.names.back() == "link.pks") {
       fs::create_symlink("a.pks", work() / "link.pks");
     }
@@ -113,7 +106,7 @@ TEST_F(BatchSafety, NamesThatCollideReplaceNothing) {
 // The README's own naming: a second run over *.dat with --mcmaille meets the McMaille file of
 // the first, and leaves it to be written again; a user's list named x.mcm.dat is still read.
 TEST_F(BatchSafety, TheSameCommandTwiceGivesTheSameFilesAndStatus) {
-  fresh({{"peaks.dat", kPeaks}, {"x.mcm.dat", kOtherPeaks}});
+  renew({{"peaks.dat", kPeaks}, {"x.mcm.dat", kOtherPeaks}});
   const RunResult first = run({"-b", "--mcmaille", "peaks.dat", "x.mcm.dat"}, "");
   ASSERT_EQ(first.status, 0);
   const Files after_first = files_in(work());
@@ -131,7 +124,7 @@ TEST_F(BatchSafety, TheSameCommandTwiceGivesTheSameFilesAndStatus) {
 // A read-only output of others, a FIFO and a device among the peak files: each that file's
 // problem, the others converted, no wait.
 TEST_F(BatchSafety, OneFilesTroubleStopsNoOther) {
-  fresh({{"a.pks", kPeaks}, {"b.pks", kPeaks}, {"c.pks", kOtherPeaks}, {"b.ito", "others'\r\n"}});
+  renew({{"a.pks", kPeaks}, {"b.pks", kPeaks}, {"c.pks", kOtherPeaks}, {"b.ito", "others'\r\n"}});
   const std::string a_and_c =
       "a.pks: 2 peaks, shift 0.000 mm -> a.tre a.ito a.dic\n"
       "c.pks: 1 peak, shift 0.000 mm -> c.tre c.ito c.dic\n";
@@ -156,7 +149,7 @@ TEST_F(BatchSafety, OneFilesTroubleStopsNoOther) {
   if (testing_windows()) {
     return;
   }
-  fresh({{"a.pks", kPeaks}, {"c.pks", kOtherPeaks}});
+  renew({{"a.pks", kPeaks}, {"c.pks", kOtherPeaks}});
   ASSERT_EQ(::mkfifo((work() / "b.pks").c_str(), 0600), 0);
   const RunResult result = run({"-b", "a.pks", "b.pks", "/dev/zero", "c.pks"}, "");
   EXPECT_EQ(result.output, a_and_c);
@@ -180,7 +173,7 @@ TEST_F(BatchSafety, AFailedWriteLeavesWholeRecordsAndSaysWhy) {
     many += "100 0 " + std::to_string(10 + peak / 4) + "." + std::to_string(peak % 4 + 1) + "\n";
   }
   const std::string big_tre = alone("big.pks", many).at("big.tre");
-  fresh({{"big.pks", many}, {"small.pks", kOtherPeaks}});
+  renew({{"big.pks", many}, {"small.pks", kOtherPeaks}});
   RunRequest limited = request({"-b", "big.pks", "small.pks"}, "");
   limited.file_size_limit = 2048;
   const RunResult result = run_program(limited);
@@ -198,7 +191,7 @@ TEST_F(BatchSafety, AFailedWriteLeavesWholeRecordsAndSaysWhy) {
   // writes to it count (a sanitizer's runtime makes writes of its own).
   const std::string whole = alone("p.pks", kPeaks).at("p.tre");
   for (const bool batch : {true, false}) {
-    fresh({{"p.pks", kPeaks}, {"p.tre", "older\r\n"}});
+    renew({{"p.pks", kPeaks}, {"p.tre", "older\r\n"}});
     RunRequest full = request({"p.pks"}, "0\n\n\n\n");
     if (batch) {
       full.arguments = {"-b", "p.pks"};
@@ -236,7 +229,7 @@ TEST_F(BatchSafety, TwoRunsAtOnceLeaveEachFileWhole) {
   }
   const Files first_alone = alone("x.pks", silicon_peaks(), {"-s", "0.05"});
   const Files second_alone = alone("x.pks", silicon_peaks(), {"-s", "0.1"});
-  fresh({{"x.pks", silicon_peaks()}});
+  renew({{"x.pks", silicon_peaks()}});
   {
     const std::string script =
         "cd \"$0\" && echo ready && exec strace -o /dev/null -e trace=write "
@@ -264,7 +257,7 @@ TEST_F(BatchSafety, EscapesReachTheTerminalAsQuestionMarks) {
   if (testing_windows()) {
     GTEST_SKIP() << "no Windows name holds an escape";
   }
-  fresh({{"x\x1b[2Jy.pks", "10 0 20\n\x1b[31m\t\x7f\n"}});
+  renew({{"x\x1b[2Jy.pks", "10 0 20\n\x1b[31m\t\x7f\n"}});
   const RunResult result = run({"-b", "x\x1b[2Jy.pks"}, "");
   EXPECT_EQ(result.output,
             "x?[2Jy.pks: 1 peak, shift 0.000 mm -> x?[2Jy.tre x?[2Jy.ito x?[2Jy.dic\n");
@@ -277,7 +270,7 @@ TEST_F(BatchSafety, ThePeakFileIsOnlyReadEvenWithStandardErrorClosed) {
   if (testing_windows() || !strace_present()) {
     GTEST_SKIP() << "strace watches POSIX system calls";
   }
-  fresh({{"p.pks", kPeaks}});
+  renew({{"p.pks", kPeaks}});
   const fs::path trace = scratch() / "trace";
   RunRequest closed = request({"p.pks"}, "0\n\n\n\n");
   closed.error_closed = true;

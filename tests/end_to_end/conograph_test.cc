@@ -15,13 +15,10 @@ using Files = std::map<std::string, std::string>;
 class Conograph : public ScratchRun {
  protected:
   // The folder's files after one run on `peaks` as t.pks, in a fresh directory.
-  Files folder_after(const std::string& peaks, std::vector<std::string> options,
+  Files folder_after(const std::string& peaks, const std::vector<std::string>& options,
                      const std::string& replies = "") const {
-    fs::remove_all(work());
-    fs::create_directory(work());
-    put("t.pks", peaks);
-    options.emplace_back("t.pks");
-    const RunResult result = run(options, replies);
+    RunResult result;
+    files_of_run("t.pks", peaks, options, replies, result);
     EXPECT_EQ(result.status, 0);
     return files_in(work() / "t.conograph");
   }

@@ -3,9 +3,9 @@
 // taken said in the dialogue, and the hint where --export was left out.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "tests/end_to_end/console_texts.h"
+#include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
 
 namespace indexprep::end_to_end {
@@ -90,15 +90,6 @@ TEST_F(Export, ABatchRunReadsEveryLayout) {
       error_lines("tof.txt: positions up to 42300: not 2theta in degrees (time of flight?)\n"));
   EXPECT_EQ(tof.status, 1);
   EXPECT_FALSE(fs::exists(work() / "tof.tre"));
-}
-
-std::string record(const std::string& file, int number) {
-  std::istringstream lines(file);
-  std::string line;
-  for (int at = 0; at < number; ++at) {
-    std::getline(lines, line);
-  }
-  return line.substr(0, line.size() - 1);
 }
 
 TEST_F(Export, TheFilesOwnWavelengthReachesEveryFile) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,28 @@ class ScratchRun : public ::testing::Test {
   }
   RunResult run(std::vector<std::string> arguments, const std::string& input) const {
     return run_program(request(std::move(arguments), input));
+  }
+  /// A fresh working directory holding only `files`, by name.
+  void renew(const std::map<std::string, std::string>& files) const {
+    std::filesystem::remove_all(work());
+    std::filesystem::create_directory(work());
+    for (const auto& [name, bytes] : files) {
+      put(name, bytes);
+    }
+  }
+  /// The files one run on `peaks` as the peak file `name`, named last on the command line,
+  /// leaves in a fresh working directory, the peak file itself left out; `result` tells how
+  /// the run ended.
+  std::map<std::string, std::string> files_of_run(const std::string& name, const std::string& peaks,
+                                                  std::vector<std::string> arguments,
+                                                  const std::string& input,
+                                                  RunResult& result) const {
+    renew({{name, peaks}});
+    arguments.push_back(name);
+    result = run(std::move(arguments), input);
+    std::map<std::string, std::string> files = files_in(work());
+    files.erase(name);
+    return files;
   }
 
  private:

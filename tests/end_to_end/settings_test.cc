@@ -2,9 +2,9 @@
 // file, the same in the dialogue and in batch runs, and every value that makes no sense refused.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "tests/end_to_end/console_texts.h"
+#include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
 
 namespace indexprep::end_to_end {
@@ -16,29 +16,14 @@ using Files = std::map<std::string, std::string>;
 class Settings : public ScratchRun {
  protected:
   // The three files of one conversion of `peaks` as p.pks, in a fresh directory.
-  Files convert(const std::string& peaks, std::vector<std::string> options,
+  Files convert(const std::string& peaks, const std::vector<std::string>& options,
                 const std::string& replies = "") const {
-    fs::remove_all(work());
-    fs::create_directory(work());
-    put("p.pks", peaks);
-    options.emplace_back("p.pks");
-    const RunResult result = run(options, replies);
-    EXPECT_EQ(result.error, "") << options.front();
-    Files files = files_in(work());
-    files.erase("p.pks");
+    RunResult result;
+    Files files = files_of_run("p.pks", peaks, options, replies, result);
+    EXPECT_EQ(result.error, "") << (options.empty() ? "p.pks" : options.front());
     return files;
   }
 };
-
-// Record `number` (from 1) of `file`, without its line end.
-std::string record(const std::string& file, int number) {
-  std::istringstream lines(file);
-  std::string line;
-  for (int at = 0; at < number; ++at) {
-    std::getline(lines, line);
-  }
-  return line.substr(0, line.size() - 1);
-}
 
 std::string after_title(const std::string& file) {
   return file.substr(file.find('\n') + 1);

@@ -3,9 +3,9 @@
 // refused before anything is written.
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "tests/end_to_end/console_texts.h"
+#include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
 
 namespace indexprep::end_to_end {
@@ -17,28 +17,14 @@ using Files = std::map<std::string, std::string>;
 class ValueLimits : public ScratchRun {
  protected:
   // Every file of one run on `peaks` as p.pks in a fresh directory, the peak file left out.
-  Files convert(const std::string& peaks, std::vector<std::string> arguments,
+  Files convert(const std::string& peaks, const std::vector<std::string>& arguments,
                 const std::string& replies = "") const {
-    fs::remove_all(work());
-    fs::create_directory(work());
-    put("p.pks", peaks);
-    arguments.emplace_back("p.pks");
-    const RunResult result = run(arguments, replies);
-    EXPECT_EQ(result.status, 0) << arguments.front();
-    Files files = files_in(work());
-    files.erase("p.pks");
+    RunResult result;
+    Files files = files_of_run("p.pks", peaks, arguments, replies, result);
+    EXPECT_EQ(result.status, 0) << (arguments.empty() ? "p.pks" : arguments.front());
     return files;
   }
 };
-
-std::vector<std::string> records_of(const std::string& file) {
-  std::vector<std::string> records;
-  std::istringstream lines(file);
-  for (std::string line; std::getline(lines, line);) {
-    records.push_back(line.substr(0, line.size() - (line.ends_with('\r') ? 1 : 0)));
-  }
-  return records;
-}
 
 TEST_F(ValueLimits, EveryRecordStaysWithin80ColumnsWithTheDigitsRoundedAsTyped) {
   const Files files =
