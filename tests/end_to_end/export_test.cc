@@ -3,7 +3,6 @@
 // taken said in the dialogue, and the hint where --export was left out.
 #include <gtest/gtest.h>
 
-
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"

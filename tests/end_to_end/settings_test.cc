@@ -2,7 +2,6 @@
 // file, the same in the dialogue and in batch runs, and every value that makes no sense refused.
 #include <gtest/gtest.h>
 
-
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
