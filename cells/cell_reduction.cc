@@ -1,7 +1,11 @@
 #include "cells/cell_reduction.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <utility>
+#include <vector>
 
 namespace indexprep {
 
@@ -89,19 +93,91 @@ std::optional<GruberVector> niggli_reduced(const GruberVector& metric) {
   return std::nullopt;
 }
 
-bool same_lattice(const UnitCell& first, const UnitCell& second) {
-  const auto near_edge = [](double x, double y) {
-    return std::abs(x - y) <= 3e-3 * std::max(x, y);
+namespace {
+
+constexpr double kEdgeTolerance = 3e-3;
+constexpr double kAngleTolerance = 0.3;  // degrees
+
+bool near_edge(double x, double y) {
+  return std::abs(x - y) <= kEdgeTolerance * std::max(x, y);
+}
+
+// Near the boundaries of the Niggli forms (two edges almost equal, an angle almost 60° or
+// 90°) one lattice may reduce to two cells that differ: corundum's R lattice came out with
+// angles of 62.4°, 62.4°, 60° from one setting and 117.6°, 90°, 120° from another. The second
+// cell's edges are then short vectors of the first lattice, n·(a, b, c) with |n_i| ≤ 2, of the
+// same lengths and angles, and of one cell's volume.
+bool same_by_vectors(const UnitCell& first, const UnitCell& second) {
+  const std::optional<double> v1 = cell_volume(first);
+  const std::optional<double> v2 = cell_volume(second);
+  if (!v1 || !v2 || std::abs(*v1 - *v2) > 3 * kEdgeTolerance * std::max(*v1, *v2)) {
+    return false;
+  }
+  const GruberVector g = gruber_vector(first);
+  const double metric[3][3] = {
+      {g[0], g[5] / 2, g[4] / 2}, {g[5] / 2, g[1], g[3] / 2}, {g[4] / 2, g[3] / 2, g[2]}};
+  using Coefficients = std::array<int, 3>;
+  const auto dot = [&](const Coefficients& u, const Coefficients& v) {
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        sum += u[i] * metric[i][j] * v[j];
+      }
+    }
+    return sum;
   };
+  const double lengths[3] = {second.a, second.b, second.c};
+  std::vector<Coefficients> matching[3];
+  for (int i = -2; i <= 2; ++i) {
+    for (int j = -2; j <= 2; ++j) {
+      for (int k = -2; k <= 2; ++k) {
+        const Coefficients n = {i, j, k};
+        const double length = std::sqrt(dot(n, n));
+        for (int edge = 0; edge < 3; ++edge) {
+          if (length > 0 && near_edge(length, lengths[edge])) {
+            matching[edge].push_back(n);
+          }
+        }
+      }
+    }
+  }
+  const auto angle = [&](const Coefficients& u, const Coefficients& v) {
+    const double cosine = std::clamp(dot(u, v) / std::sqrt(dot(u, u) * dot(v, v)), -1.0, 1.0);
+    return std::acos(cosine) * 180.0 / std::numbers::pi;
+  };
+  for (const Coefficients& a : matching[0]) {
+    for (const Coefficients& b : matching[1]) {
+      if (std::abs(angle(a, b) - second.gamma) > kAngleTolerance) {
+        continue;
+      }
+      for (const Coefficients& c : matching[2]) {
+        const int determinant = a[0] * (b[1] * c[2] - b[2] * c[1]) -
+                                a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                                a[2] * (b[0] * c[1] - b[1] * c[0]);
+        if (std::abs(determinant) == 1 && std::abs(angle(b, c) - second.alpha) <= kAngleTolerance &&
+            std::abs(angle(a, c) - second.beta) <= kAngleTolerance) {
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool same_lattice(const UnitCell& first, const UnitCell& second) {
   // An angle near 90° may come out a little above in one reduced cell and a little below in
   // the other (the two Niggli forms meet there): angles are compared as their distance from
   // 90°.
   const auto near_angle = [](double x, double y) {
-    return std::abs(x - y) <= 0.3 || std::abs(std::abs(x - 90) - std::abs(y - 90)) <= 0.3;
+    return std::abs(x - y) <= kAngleTolerance ||
+           std::abs(std::abs(x - 90) - std::abs(y - 90)) <= kAngleTolerance;
   };
-  return near_edge(first.a, second.a) && near_edge(first.b, second.b) &&
-         near_edge(first.c, second.c) && near_angle(first.alpha, second.alpha) &&
-         near_angle(first.beta, second.beta) && near_angle(first.gamma, second.gamma);
+  return (near_edge(first.a, second.a) && near_edge(first.b, second.b) &&
+          near_edge(first.c, second.c) && near_angle(first.alpha, second.alpha) &&
+          near_angle(first.beta, second.beta) && near_angle(first.gamma, second.gamma)) ||
+         same_by_vectors(first, second);
 }
 
 }  // namespace indexprep

@@ -40,6 +40,13 @@ TEST(CellReduction, EverySettingOfOneLatticeGivesOneCell) {
   EXPECT_NEAR(body.a, 10.5983 * std::sqrt(3.0) / 2, 1e-6);
   EXPECT_NEAR(body.alpha, 109.4712, 1e-3);
   EXPECT_NEAR(cell_volume(body).value(), std::pow(10.5983, 3) / 2, 1e-3);
+  // Corundum refined as a monoclinic I cell and as its hexagonal cell: two reduced cells at the
+  // boundary of two Niggli forms (angles 117.6°, 90°, 120° and 62.4°, 62.4°, 60°), one lattice.
+  const UnitCell as_monoclinic = reduced({6.9979, 4.7592, 5.1295, 90, 95.852, 90}, Centring::I);
+  const UnitCell as_hexagonal = reduced({4.7591, 4.7591, 12.9940, 90, 90, 120}, Centring::R);
+  EXPECT_GT(std::abs(as_monoclinic.alpha - as_hexagonal.alpha), 50);
+  EXPECT_TRUE(same_lattice(as_monoclinic, as_hexagonal));
+  EXPECT_TRUE(same_lattice(as_hexagonal, as_monoclinic));
   // The triclinic K2S2O8 in DICVOL91's two settings of one lattice.
   EXPECT_TRUE(same_lattice(reduced({5.51064, 5.11631, 7.03755, 106.086, 106.274, 90.187}),
                            reduced({7.62459, 5.11643, 7.03697, 73.910, 136.071, 104.976})));
@@ -48,6 +55,9 @@ TEST(CellReduction, EverySettingOfOneLatticeGivesOneCell) {
 TEST(CellReduction, DifferentLatticesStayApartAndNoCellIsNoCell) {
   EXPECT_FALSE(same_lattice(reduced({10.25, 10.25, 10.25, 90, 90, 90}),
                             reduced({10.2828, 10.2828, 10.2828, 90, 90, 90})));
+  // Corundum's R lattice and the monoclinic P lattice of the same volume DICVOL91 gives for it.
+  EXPECT_FALSE(same_lattice(reduced({4.7591, 4.7591, 12.9940, 90, 90, 120}, Centring::R),
+                            reduced({4.5440, 4.7591, 4.1218, 90, 107.599, 90})));
   EXPECT_FALSE(cell_volume({1, 1, 1, 120, 120, 120}).has_value());  // angles that meet in no cell
   EXPECT_FALSE(cell_volume({0, 1, 1, 90, 90, 90}).has_value());
   EXPECT_FALSE(niggli_reduced({-1, 1, 1, 0, 0, 0}).has_value());

@@ -51,7 +51,8 @@ std::vector<IndexedLine> index_lines(const ObservedLines& lines, const Candidate
 }
 
 std::optional<Merits> figures_of_merit(const ObservedLines& lines, const CandidateCell& candidate,
-                                       const ReciprocalMetric& metric, int most_lines) {
+                                       const ReciprocalMetric& metric, int most_lines,
+                                       double tolerance) {
   Merits merits;
   merits.lines = std::min<int>(most_lines, static_cast<int>(lines.two_theta.size()));
   if (merits.lines < 1) {
@@ -61,12 +62,12 @@ std::optional<Merits> figures_of_merit(const ObservedLines& lines, const Candida
   first.two_theta.resize(static_cast<std::size_t>(merits.lines));
   const double two_theta_n = first.two_theta.back();
   const double q_n = q_of_two_theta(two_theta_n, lines.wavelength);
-  const double epsilon = 0.03 * kDegree * q_n / std::tan(two_theta_n * kDegree / 2);
+  const double epsilon = tolerance * kDegree * q_n / std::tan(two_theta_n * kDegree / 2);
   merits.possible = static_cast<int>(allowed_reflections(candidate, metric, q_n + epsilon).size());
   double sum_dq = 0;
   double sum_d2theta = 0;
   int explained = 0;
-  for (const IndexedLine& line : index_lines(first, candidate, metric)) {
+  for (const IndexedLine& line : index_lines(first, candidate, metric, 0, tolerance + 0.015)) {
     if (!line.reflection) {
       ++merits.unexplained;
       continue;

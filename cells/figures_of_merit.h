@@ -47,8 +47,11 @@ struct Merits {
 /// ε_N = 0.03° · (π/180) · Q_N / tan θ_N; each line matched within 0.045° to the reflection
 /// of smallest |ΔQ|; M = Q_N / (2 N_poss ⟨|ΔQ|⟩), F = N / (N_poss ⟨|Δ2θ|⟩), the means over
 /// the lines explained. Nothing for fewer than one line or none explained.
-/// `most_lines` sets N's bound: 20, or all the lines for DICVOL91's own M(N) of its listing.
+/// `most_lines` sets N's bound: 20, or all the lines for DICVOL91's own M(N) of its listing;
+/// `tolerance` the 0.03° (ε_N's, and the window's less 0.015°), another where DICVOL91 was
+/// given another.
 std::optional<Merits> figures_of_merit(const ObservedLines& lines, const CandidateCell& candidate,
-                                       const ReciprocalMetric& metric, int most_lines = 20);
+                                       const ReciprocalMetric& metric, int most_lines = 20,
+                                       double tolerance = 0.03);
 
 }  // namespace indexprep

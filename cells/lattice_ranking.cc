@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cells/cell_reduction.h"
+#include "cells/lattice_choice.h"
 
 namespace indexprep {
 
@@ -20,11 +21,6 @@ std::optional<UnitCell> reduced_cell(const CandidateCell& candidate) {
   return reduced ? cell_of(*reduced) : std::nullopt;
 }
 
-// The higher the system, the smaller the number.
-int symmetry_rank(CrystalSystem system) {
-  return static_cast<int>(system);
-}
-
 // A whole ratio of 2 to 8 between two volumes, within 0.5 %: 0 where there is none.
 int whole_ratio(double larger, double smaller) {
   const double ratio = larger / smaller;
@@ -32,6 +28,12 @@ int whole_ratio(double larger, double smaller) {
   return whole >= 2 && whole <= 8 && std::abs(ratio - whole) <= 0.005 * whole
              ? static_cast<int>(whole)
              : 0;
+}
+
+// The volume of the primitive cell: sub- and super-cells are told by it, whatever the
+// centring of the cells compared.
+double primitive_volume(const CheckedLattice& row) {
+  return row.refined.volume / lattice_points(row.chosen.centring);
 }
 
 }  // namespace
@@ -88,42 +90,8 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     }
   }
   for (auto& [reduced, members] : groups) {
-    // The highest system any program gave, so long as its refinement keeps the lines.
-    std::vector<const CandidateCell*> order;
-    for (const CandidateCell& member : members) {
-      order.push_back(&member);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto* x, const auto* y) {
-      return symmetry_rank(x->system) < symmetry_rank(y->system);
-    });
-    std::optional<CheckedLattice> best;
     std::string why;
-    for (const CandidateCell* member : order) {
-      std::optional<RefinedCell> refined = refine_cell(lines, *member, model, why);
-      if (!refined) {
-        continue;
-      }
-      CheckedLattice checked;
-      checked.chosen = *member;
-      checked.refined = *refined;
-      checked.indexed = static_cast<int>(
-          std::count_if(refined->lines.begin(), refined->lines.end(),
-                        [](const IndexedLine& line) { return line.reflection.has_value(); }));
-      ObservedLines corrected = lines;
-      corrected.two_theta = refined->corrected_two_theta;
-      CandidateCell final_cell = *member;
-      final_cell.cell = refined->cell;
-      const std::optional<Merits> merits =
-          figures_of_merit(corrected, final_cell, reciprocal_metric(refined->cell));
-      if (!merits) {
-        continue;
-      }
-      checked.merits = *merits;
-      // A lower system is taken only where it explains more lines.
-      if (!best || checked.indexed > best->indexed) {
-        best = checked;
-      }
-    }
+    std::optional<CheckedLattice> best = chosen_lattice(lines, members, reduced, model, why);
     if (!best) {
       ranking.problems.push_back(members.front().program + " line " +
                                  std::to_string(members.front().line_number) +
@@ -131,7 +99,31 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       continue;
     }
     best->found_by = members;
-    ranking.rows.push_back(*best);
+    // A centring the lines showed may make it a lattice another group proposed: one row,
+    // found by both.
+    CandidateCell described = best->chosen;
+    described.cell = best->refined.cell;
+    const std::optional<UnitCell> lattice = reduced_cell(described);
+    auto same = std::find_if(ranking.rows.begin(), ranking.rows.end(), [&](const auto& row) {
+      CandidateCell other = row.chosen;
+      other.cell = row.refined.cell;
+      const std::optional<UnitCell> other_lattice = reduced_cell(other);
+      return lattice && other_lattice && same_lattice(*lattice, *other_lattice);
+    });
+    if (same == ranking.rows.end()) {
+      ranking.rows.push_back(*best);
+    } else {
+      std::vector<CandidateCell> both = same->found_by;
+      both.insert(both.end(), best->found_by.begin(), best->found_by.end());
+      // As within a group: the higher system, a lower one only where it explains more lines.
+      const int higher = symmetry_rank(same->chosen.system) - symmetry_rank(best->chosen.system);
+      if (best->indexed > same->indexed ||
+          (best->indexed == same->indexed &&
+           (higher > 0 || (higher == 0 && better(*best, *same))))) {
+        *same = *best;
+      }
+      same->found_by = both;
+    }
   }
   std::stable_sort(ranking.rows.begin(), ranking.rows.end(), better);
   // A sub-cell that leaves lines unexplained goes below the cell of it that explains them.
@@ -141,7 +133,7 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     for (std::size_t later = at + 1; later < ranking.rows.size(); ++later) {
       const CheckedLattice& upper = ranking.rows[at];
       const CheckedLattice& lower = ranking.rows[later];
-      if (whole_ratio(lower.refined.volume, upper.refined.volume) != 0 &&
+      if (whole_ratio(primitive_volume(lower), primitive_volume(upper)) != 0 &&
           lower.indexed > upper.indexed) {
         // The sub-cell goes just below its cell; the rows between move up by one.
         std::rotate(ranking.rows.begin() + static_cast<std::ptrdiff_t>(at),
@@ -155,8 +147,8 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
   }
   for (std::size_t at = 1; at < ranking.rows.size(); ++at) {
     for (std::size_t earlier = 0; earlier < at; ++earlier) {
-      const double v = ranking.rows[at].refined.volume;
-      const double w = ranking.rows[earlier].refined.volume;
+      const double v = primitive_volume(ranking.rows[at]);
+      const double w = primitive_volume(ranking.rows[earlier]);
       if (whole_ratio(w, v) != 0) {
         ranking.rows[at].relation = "sub-cell of " + std::to_string(earlier + 1);
         break;

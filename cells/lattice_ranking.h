@@ -7,19 +7,9 @@
 #include <vector>
 
 #include "cells/candidate_cell.h"
-#include "cells/cell_refinement.h"
-#include "cells/figures_of_merit.h"
+#include "cells/lattice_choice.h"
 
 namespace indexprep {
-
-struct CheckedLattice {
-  CandidateCell chosen;  ///< the proposal refined: its system and centring
-  RefinedCell refined;
-  Merits merits;                        ///< M20 and F20 of the refined cell
-  int indexed = 0;                      ///< lines the refined cell explains
-  std::vector<CandidateCell> found_by;  ///< every proposal of this lattice, as given
-  std::string relation;                 ///< "sub-cell of 1", "super-cell of 2", or empty
-};
 
 struct Ranking {
   std::vector<CheckedLattice> rows;

@@ -11,6 +11,7 @@
 # not run and why, and ends with status 77.
 #   bash tests/clients.sh                 INDEXPREP_PROGRAM=/path/indexprep bash tests/clients.sh
 #   CLIENTS_ONLY=y2o3 bash tests/clients.sh     (the rows of the lists named, a pattern)
+#   CLIENTS_KEEP=1 bash tests/clients.sh        (the runs' folders kept, to look at)
 set -uo pipefail
 export LC_ALL=C  # the listings hold Latin-1 names
 cd "$(dirname "$0")/.."
@@ -44,6 +45,8 @@ for tool in gfortran g++ make python3; do
   command -v "$tool" >/dev/null || could_not_run "$tool is not installed (Debian package $tool)"
 done
 [ -x "$program" ] || could_not_run "no program at $program (build it first)"
+merits=${INDEXPREP_MERITS:-$checkout/build/tests/dicvol_merits}
+[ -x "$merits" ] || could_not_run "no $merits (build the tests first)"
 
 cache=${INDEXPREP_CLIENTS:-${TMPDIR:-/tmp}/indexprep-clients-$(id -u)}
 echo "-- building the indexing programs into $cache"
@@ -54,7 +57,12 @@ if ! bin=$(bash "$shared/clients/build.sh" "$cache" 2>"$cache.log" | tail -n 1) 
   exit 1
 fi
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/indexprep-clients-run.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
+# CLIENTS_KEEP=1 keeps the runs' folders (the listings among them) and says where.
+if [ -n "${CLIENTS_KEEP:-}" ]; then
+  trap 'echo "-- the runs are kept in $scratch"' EXIT
+else
+  trap 'rm -rf "$scratch"' EXIT
+fi
 
 # One row per list and program: the list, the program, whether it is expected to find the
 # published cell, and the options a user would give it: its own wavelength (reading the d
@@ -103,16 +111,15 @@ rows=(
   "bto_mono         conograph 1"
   "erythromycin_sr  conograph 1 -d -c 2,1 -w 1.196175"
   "cctbx_ortho      conograph 1 -d -c 2,1 -w 1.5418"
-  # The cell check over the listings above of the same options. Corundum's R lattice comes
-  # first as DICVOL91's monoclinic description of its primitive cell, no program having given
-  # it as rhombohedral: its published hexagonal cell is second.
+  # The cell check over the listings above of the same options. No program gives corundum's
+  # R lattice: its lines show it on DICVOL91's hexagonal cell.
   "ni_tutton        cells yes"
   "amm_thiosulfate  cells yes"
   "cdwo4            cells yes"
   "amm_pentaborate  cells yes"
   "cd3oh5no3        cells yes"
   "nbs17p77_tetra   cells yes"
-  "al2o3_nist       cells no"
+  "al2o3_nist       cells yes"
   "cimetidine_cu    cells yes"
   "cimetidine_sr    cells yes -d -c 2,1 -w 1.23795"
   "lab6_11bm        cells yes -d -c 2,1 -w 0.413128"
@@ -222,6 +229,13 @@ dicvol91_row() {
     fi
   done < <(awk '$1 == "SOLUTION" { sys = $2; v = $9 }
                 $1 == "SOLUTION-M" { print sys, v, $2 }' solutions.txt)
+  # The cell check's M(N) on each solution's cell, against DICVOL91's.
+  local agreement
+  agreement=$("$merits" "$listing" | tail -n 1)
+  case $agreement in
+    *", 0 differ") merits_note="; M(N) as DICVOL91's: ${agreement#*: }" ;;
+    *) merits_differ="our M(N) not DICVOL91's: ${agreement:-no listing}" ;;
+  esac
 }
 
 mcmaille_row() {
@@ -373,6 +387,7 @@ for row in "${rows[@]}"; do
   meant_settings "$work/$list.pks" "${option_words[@]}"
   mismatch=()
   found=""
+  merits_differ="" merits_note=""
   (
     cd "$work" || exit 1
     extra=()
@@ -391,6 +406,8 @@ for row in "${rows[@]}"; do
   verdict=ok
   if [ ${#mismatch[@]} -gt 0 ]; then
     verdict="FAILED: not read as meant: $(IFS=';'; echo "${mismatch[*]}")"
+  elif [ -n "$merits_differ" ]; then
+    verdict="FAILED: $merits_differ"
   elif [ "$expected" = yes ] && [ -z "$found" ]; then
     verdict="FAILED: the published $system cell (V $volume_published) not found"
   elif [ "$client" = conograph ] && [ "$expected" != no ] &&
@@ -404,7 +421,7 @@ for row in "${rows[@]}"; do
     elif [ "$expected" = no ]; then
       found+=", not expected"
     fi
-    echo "$label: read as meant, $found"
+    echo "$label: read as meant, $found$merits_note"
   else
     failures=$((failures + 1))
     echo "$label: $verdict"

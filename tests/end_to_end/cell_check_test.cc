@@ -18,11 +18,16 @@ const std::string kCubicPeaks =
     "100 0 22.206\n100 0 31.607\n100 0 38.968\n100 0 45.305\n100 0 51.011\n100 0 56.289\n"
     "100 0 66.004\n100 0 70.579\n100 0 75.029\n100 0 79.387\n100 0 83.685\n100 0 87.946\n";
 
-// DICVOL91's listing as its blocks stand, with the right cubic cell and a wrong hexagonal one.
+// DICVOL91's listing as its blocks stand, with the right cubic cell, a wrong tetragonal one
+// of three times its volume, and a hexagonal one that is the cubic lattice itself once its lines
+// show its R centring (the hexagonal axes of the cube's threefold axis).
 const std::string kListing =
     "                      C U B I C    S Y S T E M \n"
     "      DIRECT PARAMETERS :    A=  4.00010    VOLUME=    64.00\n"
     "  =====>  CELL VOLUME =    64.0 A**3     M(12)= 500.0  F(12)= 100.0(0.0010, 12)\n"
+    "                  T E T R A G O N A L    S Y S T E M \n"
+    "      DIRECT PARAMETERS :    A=  4.00010  C= 12.00030    VOLUME=   192.01\n"
+    "  =====>  CELL VOLUME =   192.0 A**3     M(12)=  40.0  F(12)=  20.0(0.0010, 40)\n"
     "                     H E X A G O N A L    S Y S T E M \n"
     "      DIRECT PARAMETERS :    A=  5.65690  C=  6.92820    VOLUME=   192.00\n"
     "  =====>  CELL VOLUME =   192.0 A**3     M(12)=   9.0  F(12)=   5.0(0.0100, 99)\n";
@@ -44,7 +49,7 @@ TEST_F(CellCheck, RanksTheCellThatExplainsTheLinesFirstAndKeepsTheTable) {
   }
   EXPECT_EQ(first.substr(0, 77),
             "   1 cP        4.0000   4.0000   4.0000   90.000   90.000   90.000      64.00");
-  EXPECT_TRUE(first.ends_with("12/12   0.000  DICVOL91, typed")) << first;
+  EXPECT_TRUE(first.ends_with("12/12   0.000  DICVOL91 x2, typed")) << first;
   // No input file is written; the table is kept beside the peak file with the hkl table.
   EXPECT_FALSE(fs::exists(work() / "c.tre"));
   const std::string kept = read_file(work() / "c.cells.txt");
@@ -56,11 +61,14 @@ TEST_F(CellCheck, RanksTheCellThatExplainsTheLinesFirstAndKeepsTheTable) {
       "[\n  {\"rank\": 1, \"system\": \"cubic\", \"centring\": \"P\", \"cell\": [4.0000"))
       << json.output;
   // The wrong cell is three times the right one's volume: a super-cell, below it.
+  EXPECT_NE(result.output.find("   2 tP "), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("(super-cell of 1)"), std::string::npos);
   EXPECT_NE(json.output.find("\"found_by\": [{\"program\": \"DICVOL91\", \"cell\": [4.0001, "
                              "4.0001, 4.0001, 90, 90, 90], \"figure_of_merit\": 500, "
-                             "\"figure\": \"M(12)\"}]"),
-            std::string::npos);
+                             "\"figure\": \"M(12)\"}, {\"program\": \"DICVOL91\", \"cell\": "
+                             "[5.6569, 5.6569, 6.9282, 90, 90, 120]"),
+            std::string::npos)
+      << json.output;
 }
 
 TEST_F(CellCheck, ProblemsAndStatuses) {

@@ -1,0 +1,256 @@
+#include "cells/metric_symmetry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+#include <optional>
+#include <set>
+
+namespace indexprep {
+
+namespace {
+
+// The symmetry of a lattice shows in its short vectors: a conventional cell's edges are
+// lattice vectors of at most a few times the reduced cell's, so the vectors n·(a, b, c) with
+// |n_i| ≤ 3 hold them (corundum's hexagonal c is a + b + c of its rhombohedral cell, and the
+// Niggli cell may need a 3 for it). Every system above triclinic has an axis perpendicular to
+// two edges: each vector is tried as that axis, the pairs of vectors perpendicular to it as
+// the other two edges, and the cell's centring read off the transformation.
+constexpr int kReach = 3;
+constexpr double kEdgeTolerance = 3e-3;
+constexpr double kAngleTolerance = 0.3;  // degrees
+
+using Coefficients = std::array<int, 3>;
+// The rows: the conventional cell's vectors in the reduced cell's.
+using Transformation = std::array<Coefficients, 3>;
+
+struct Metric {
+  std::array<std::array<double, 3>, 3> g;
+
+  double dot(const Coefficients& u, const Coefficients& v) const {
+    double sum = 0;
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        sum += u[i] * g[i][j] * v[j];
+      }
+    }
+    return sum;
+  }
+  double length(const Coefficients& u) const { return std::sqrt(dot(u, u)); }
+  double angle(const Coefficients& u, const Coefficients& v) const {
+    const double cosine = std::clamp(dot(u, v) / (length(u) * length(v)), -1.0, 1.0);
+    return std::acos(cosine) * 180.0 / std::numbers::pi;
+  }
+};
+
+Coefficients negated(const Coefficients& u) {
+  return {-u[0], -u[1], -u[2]};
+}
+
+int determinant(const Transformation& m) {
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
+// The reduced cell's vectors in the conventional cell's, times the determinant d: the rows of
+// the adjugate. Their sums modulo d are the centring translations, in units of 1/d.
+std::set<Coefficients> centring_translations(const Transformation& m, int d) {
+  Transformation adjugate{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const int r1 = (j + 1) % 3, r2 = (j + 2) % 3, c1 = (i + 1) % 3, c2 = (i + 2) % 3;
+      adjugate[i][j] = m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
+    }
+  }
+  std::set<Coefficients> group = {{0, 0, 0}};
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const Coefficients& t : std::set<Coefficients>(group)) {
+      for (const Coefficients& row : adjugate) {
+        Coefficients sum{};
+        for (int k = 0; k < 3; ++k) {
+          sum[k] = ((t[k] + row[k]) % d + d) % d;
+        }
+        grew = group.insert(sum).second || grew;
+      }
+    }
+  }
+  return group;
+}
+
+// The centring the transformation gives the lattice, among those the system can have; a
+// reverse rhombohedral cell is made obverse by turning it half round c.
+std::optional<Centring> centring_of(Transformation& m, int d) {
+  if (d == 1) {
+    return Centring::P;
+  }
+  const std::set<Coefficients> group = centring_translations(m, d);
+  const auto is = [&](std::set<Coefficients> expected) {
+    expected.insert({0, 0, 0});
+    return group == expected;
+  };
+  if (d == 2) {
+    if (is({{1, 1, 0}}))
+      return Centring::C;
+    if (is({{0, 1, 1}}))
+      return Centring::A;
+    if (is({{1, 0, 1}}))
+      return Centring::B;
+    if (is({{1, 1, 1}}))
+      return Centring::I;
+  } else if (d == 3) {
+    if (is({{2, 1, 1}, {1, 2, 2}}))
+      return Centring::R;
+    if (is({{1, 2, 1}, {2, 1, 2}})) {
+      m[0] = negated(m[0]);
+      m[1] = negated(m[1]);
+      return Centring::R;
+    }
+  } else if (d == 4 && is({{0, 2, 2}, {2, 0, 2}, {2, 2, 0}})) {
+    return Centring::F;
+  }
+  return std::nullopt;
+}
+
+struct Found {
+  CrystalSystem system;
+  Centring centring;
+  Transformation m;
+  double edges;  // the sum of the edges: the shortest cell of a system is kept
+};
+
+}  // namespace
+
+std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
+  const Metric metric{{{{reduced[0], reduced[5] / 2, reduced[4] / 2},
+                        {reduced[5] / 2, reduced[1], reduced[3] / 2},
+                        {reduced[4] / 2, reduced[3] / 2, reduced[2]}}}};
+  // One of each ±pair of primitive vectors.
+  std::vector<Coefficients> vectors;
+  for (int i = -kReach; i <= kReach; ++i) {
+    for (int j = -kReach; j <= kReach; ++j) {
+      for (int k = -kReach; k <= kReach; ++k) {
+        const Coefficients n = {i, j, k};
+        const auto first = std::find_if(n.begin(), n.end(), [](int x) { return x != 0; });
+        if (first != n.end() && *first > 0 && std::gcd(std::gcd(i, j), k) == 1) {
+          vectors.push_back(n);
+        }
+      }
+    }
+  }
+  const auto right = [&](const Coefficients& u, const Coefficients& v) {
+    return std::abs(metric.angle(u, v) - 90) <= kAngleTolerance;
+  };
+  const auto equal = [&](const Coefficients& u, const Coefficients& v) {
+    const double x = metric.length(u), y = metric.length(v);
+    return std::abs(x - y) <= kEdgeTolerance * std::max(x, y);
+  };
+  std::array<std::optional<Found>, 7> best;  // by system
+  const auto consider = [&](CrystalSystem system, Transformation m, int largest_points) {
+    int d = determinant(m);
+    if (d < 0) {  // a right-handed cell: the unique axis (c, or b when monoclinic) turned
+      Coefficients& axis = system == CrystalSystem::monoclinic ? m[1] : m[2];
+      axis = negated(axis);
+      d = -d;
+    }
+    if (d == 0 || d > largest_points) {
+      return;
+    }
+    const std::optional<Centring> centring = centring_of(m, d);
+    if (!centring) {
+      return;
+    }
+    if (*centring == Centring::A || *centring == Centring::B) {
+      if (system != CrystalSystem::orthorhombic) {
+        return;
+      }
+      // Axes taken round so that the centred face is (a, b).
+      m = *centring == Centring::A ? Transformation{m[1], m[2], m[0]}
+                                   : Transformation{m[2], m[0], m[1]};
+    }
+    const bool allowed =
+        system == CrystalSystem::cubic          ? *centring != Centring::C
+        : system == CrystalSystem::hexagonal    ? *centring == Centring::P
+        : system == CrystalSystem::rhombohedral ? *centring == Centring::R
+        : system == CrystalSystem::tetragonal ? *centring == Centring::P || *centring == Centring::I
+        : system == CrystalSystem::monoclinic ? *centring == Centring::P || *centring == Centring::C
+                                              : *centring != Centring::R;
+    if (!allowed) {
+      return;
+    }
+    const double edges = metric.length(m[0]) + metric.length(m[1]) + metric.length(m[2]);
+    std::optional<Found>& kept = best[static_cast<std::size_t>(system)];
+    if (!kept || edges < kept->edges - 1e-9) {
+      kept = Found{system,
+                   *centring == Centring::A || *centring == Centring::B ? Centring::C : *centring,
+                   m, edges};
+    }
+  };
+  for (const Coefficients& axis : vectors) {
+    std::vector<Coefficients> across;
+    for (const Coefficients& v : vectors) {
+      if (v != axis && right(axis, v)) {
+        across.push_back(v);
+      }
+    }
+    for (std::size_t i = 0; i < across.size(); ++i) {
+      for (std::size_t j = 0; j < across.size(); ++j) {
+        if (i == j) {
+          continue;
+        }
+        const Coefficients& u = across[i];
+        const Coefficients& v = across[j];
+        // Monoclinic: b the axis, β of (u, ±v) the obtuse one.
+        const bool obtuse = metric.angle(u, v) >= 90;
+        consider(CrystalSystem::monoclinic, {u, axis, obtuse ? v : negated(v)}, 2);
+        if (right(u, v)) {
+          consider(CrystalSystem::orthorhombic, {u, v, axis}, 4);
+          if (equal(u, v)) {
+            consider(CrystalSystem::tetragonal, {u, v, axis}, 2);
+            if (equal(u, axis)) {
+              consider(CrystalSystem::cubic, {u, v, axis}, 4);
+            }
+          }
+        }
+        if (equal(u, v)) {
+          // γ = 120° between u and v or between u and −v.
+          const Coefficients w = metric.angle(u, v) < 90 ? negated(v) : v;
+          if (std::abs(metric.angle(u, w) - 120) <= kAngleTolerance) {
+            consider(CrystalSystem::hexagonal, {u, w, axis}, 1);
+            consider(CrystalSystem::rhombohedral, {u, w, axis}, 3);
+          }
+        }
+      }
+    }
+  }
+  std::vector<CandidateCell> cells;
+  for (const std::optional<Found>& found : best) {
+    if (!found) {
+      continue;
+    }
+    GruberVector conventional{};
+    const Transformation& m = found->m;
+    conventional[0] = metric.dot(m[0], m[0]);
+    conventional[1] = metric.dot(m[1], m[1]);
+    conventional[2] = metric.dot(m[2], m[2]);
+    conventional[3] = 2 * metric.dot(m[1], m[2]);
+    conventional[4] = 2 * metric.dot(m[0], m[2]);
+    conventional[5] = 2 * metric.dot(m[0], m[1]);
+    const std::optional<UnitCell> cell = cell_of(conventional);
+    if (!cell) {
+      continue;
+    }
+    CandidateCell candidate;
+    candidate.program = "cell check";
+    candidate.system = found->system;
+    candidate.centring = found->centring;
+    candidate.cell = *cell;
+    cells.push_back(candidate);
+  }
+  return cells;
+}
+
+}  // namespace indexprep
