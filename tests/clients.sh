@@ -338,7 +338,8 @@ conograph_row() {
 }
 
 # The cell check over the listings the rows of the same list and options wrote: the
-# published lattice ranked first, its refined volume within 0.5 % of the published one.
+# published lattice ranked first, its refined volume within 0.5 % of the published one, and
+# the published cell, typed, the same lattice as the first row.
 declare -A row_folders=()
 cells_row() {
   local list=$1 key
@@ -352,21 +353,29 @@ cells_row() {
     fi
   done
   "$program" --cells --json "${option_words[@]}" "$list.pks" >cells.json 2>cells.err
+  # The published cell typed as well: the same lattice as the first row, it joins that row.
+  local typed
+  typed=$(published_cell "$list" | awk '{ print $2, $3, $4, $5, $6, $7 }')
+  "$program" --cells --json "${option_words[@]}" --cell "$typed" "$list.pks" >typed.json 2>typed.err
   found=$(python3 - "$system" "$volume_published" <<'PY'
 import json, sys
 system, volume = sys.argv[1], float(sys.argv[2])
-try:
-    rows = json.load(open("cells.json"))
-except ValueError:
-    rows = []
-if rows:
+def rows_of(name):
+    try:
+        return json.load(open(name))
+    except ValueError:
+        return []
+rows, typed = rows_of("cells.json"), rows_of("typed.json")
+if rows and typed:
     top = rows[0]
     same_system = top["system"] == system or (system == "hexagonal" and top["system"] == "rhombohedral")
-    if same_system and abs(top["volume"] / volume - 1) <= 0.005:
+    joined = any(p["program"] == "typed" for p in typed[0]["found_by"])
+    if same_system and joined and abs(top["volume"] / volume - 1) <= 0.005:
         programs = sorted({p["program"] for p in top["found_by"]})
-        print("found %s%s V %.1f (M20 %.1f, %d/%d lines) at rank 1 of %d, by %s" % (
-            top["system"], top["centring"], top["volume"], top["m20"], top["indexed"],
-            top["lines"], len(rows), ", ".join(programs)))
+        print("found %s%s V %.1f (M20 %.1f, %d/%d lines) at rank 1 of %d, by %s;"
+              " the published cell the same lattice" % (
+                  top["system"], top["centring"], top["volume"], top["m20"], top["indexed"],
+                  top["lines"], len(rows), ", ".join(programs)))
 PY
 )
 }
