@@ -120,6 +120,9 @@ rows=(
   "cd3oh5no3        cells yes"
   "nbs17p77_tetra   cells yes"
   "al2o3_nist       cells yes"
+  # The lab alumina with its displacement as DICVOL91 indexed it, and as Conograph did.
+  "alumina_cono     cells yes -s 0.31"
+  "alumina_cono     cells yes"
   "cimetidine_cu    cells yes"
   "cimetidine_sr    cells yes -d -c 2,1 -w 1.23795"
   "lab6_11bm        cells yes -d -c 2,1 -w 0.413128"
