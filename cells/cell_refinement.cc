@@ -1,5 +1,6 @@
 #include "cells/cell_refinement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -157,8 +158,16 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
                ? std::cos(two_theta * kDegree / 2) * kDisplacementAt250 * 250 / *model.radius
                : 1.0;
   };
-  constexpr double kWindows[] = {0.2, 0.1, 0.045, 0.045};
-  for (std::size_t round = 0; round < std::size(kWindows); ++round) {
+  constexpr double kWindows[] = {0.2, 0.1, 0.045};
+  // After the wider rounds, the last window until the offset settles (each round takes the
+  // offset's change from the line's slope at the angle so far: a few rounds more).
+  constexpr std::size_t kMostRounds = 12;
+  double change = 1;
+  for (std::size_t round = 0; round < kMostRounds; ++round) {
+    if (round > std::size(kWindows) && std::abs(change) < 1e-12) {
+      break;
+    }
+    const double window = kWindows[std::min(round, std::size(kWindows) - 1)];
     const Matrix3 metric = metric_of(p, basis);
     std::vector<IndexedLine> indexed;
     {
@@ -169,7 +178,7 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
       }
       // The first rounds, before the offset is known, look wider: a program that fitted a
       // zero shift of its own gives a cell some 0.1° off the lines as read.
-      indexed = index_lines(corrected, candidate, metric, 0, kWindows[round]);
+      indexed = index_lines(corrected, candidate, metric, 0, window);
     }
     struct FitRow {
       std::vector<double> terms;
@@ -227,7 +236,8 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
       const double residual = (row.q - model_q) / row.slope;
       sum += residual * residual;
     }
-    offset += solution.back();
+    change = solution.back();
+    offset += change;
     variance = sum / static_cast<double>(used - count);
   }
   const std::optional<std::array<double, 7>> numbers = cell_numbers(metric_of(p, basis));

@@ -30,6 +30,20 @@ TEST(CellRefinement, RecoversTheCellAndAPlantedZero) {
     ASSERT_TRUE(line.reflection.has_value());
     EXPECT_NEAR(line.two_theta_calc, line.two_theta_obs, 1e-4);
   }
+  // Six parameters and the offset, from a start 0.002 Å off: the rounds go on until the
+  // offset settles, to the last digits of exact lines.
+  CandidateCell triclinic;
+  triclinic.cell = {5.1166, 8.0095, 7.0357, 120.565, 73.946, 66.830};
+  CandidateCell off = triclinic;
+  off.cell.a += 0.002;
+  off.cell.b -= 0.002;
+  const std::optional<RefinedCell> settled =
+      refine_cell(calculated_lines(triclinic, 30, 0.05), off, {}, why);
+  ASSERT_TRUE(settled.has_value()) << why;
+  EXPECT_NEAR(settled->cell.a, 5.1166, 1e-10);
+  EXPECT_NEAR(settled->cell.c, 7.0357, 1e-10);
+  EXPECT_NEAR(settled->cell.alpha, 120.565, 1e-9);
+  EXPECT_NEAR(settled->offset, 0.05, 1e-10);
 }
 
 TEST(CellRefinement, TakesTheDisplacementWhereARadiusIsGiven) {
