@@ -11,10 +11,10 @@ namespace indexprep {
 
 namespace {
 
-// The centrings a primitive cell of each system may hide: the lines all obeying one's
-// condition make the lattice that centred one, a sub-lattice of the cell's. A monoclinic C, A
-// or I lattice are one type in three settings of the same axes; hexagonal obverse and reverse
-// give the same powder lines.
+// The centrings a primitive cell of each system may hide: where every line obeys one's
+// condition, the lattice may be the centred one, of which the cell's lattice is a sub-lattice.
+// Monoclinic C, A and I are one type in three settings of the same axes; hexagonal obverse and
+// reverse give the same powder lines.
 std::vector<Centring> hidden_centrings(CrystalSystem system) {
   switch (system) {
     case CrystalSystem::cubic:
