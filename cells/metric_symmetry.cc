@@ -39,10 +39,6 @@ struct Metric {
     return sum;
   }
   double length(const Coefficients& u) const { return std::sqrt(dot(u, u)); }
-  double angle(const Coefficients& u, const Coefficients& v) const {
-    const double cosine = std::clamp(dot(u, v) / (length(u) * length(v)), -1.0, 1.0);
-    return std::acos(cosine) * 180.0 / std::numbers::pi;
-  }
 };
 
 Coefficients negated(const Coefficients& u) {
@@ -141,12 +137,29 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
       }
     }
   }
-  const auto right = [&](const Coefficients& u, const Coefficients& v) {
-    return std::abs(metric.angle(u, v) - 90) <= kAngleTolerance;
+  // Lengths and cosines once: the angle tests below compare cosines with those of the
+  // tolerance's bounds.
+  const std::size_t count = vectors.size();
+  std::vector<double> lengths(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    lengths[i] = metric.length(vectors[i]);
+  }
+  std::vector<double> cosines(count * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = 0; j < count; ++j) {
+      cosines[i * count + j] = metric.dot(vectors[i], vectors[j]) / (lengths[i] * lengths[j]);
+    }
+  }
+  const auto cosine = [&](std::size_t i, std::size_t j) { return cosines[i * count + j]; };
+  const double degree = std::numbers::pi / 180;
+  const double right_bound = std::sin(kAngleTolerance * degree);  // |cos| at 90° ± tolerance
+  const double above_120 = std::cos((120 + kAngleTolerance) * degree);
+  const double below_120 = std::cos((120 - kAngleTolerance) * degree);
+  const auto right = [&](std::size_t i, std::size_t j) {
+    return std::abs(cosine(i, j)) <= right_bound;
   };
-  const auto equal = [&](const Coefficients& u, const Coefficients& v) {
-    const double x = metric.length(u), y = metric.length(v);
-    return std::abs(x - y) <= kEdgeTolerance * std::max(x, y);
+  const auto equal = [&](std::size_t i, std::size_t j) {
+    return std::abs(lengths[i] - lengths[j]) <= kEdgeTolerance * std::max(lengths[i], lengths[j]);
   };
   std::array<std::optional<Found>, 7> best;  // by system
   const auto consider = [&](CrystalSystem system, Transformation m, int largest_points) {
@@ -189,39 +202,39 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
                    m, edges};
     }
   };
-  for (const Coefficients& axis : vectors) {
-    std::vector<Coefficients> across;
-    for (const Coefficients& v : vectors) {
-      if (v != axis && right(axis, v)) {
+  for (std::size_t axis_at = 0; axis_at < count; ++axis_at) {
+    const Coefficients& axis = vectors[axis_at];
+    std::vector<std::size_t> across;
+    for (std::size_t v = 0; v < count; ++v) {
+      if (v != axis_at && right(axis_at, v)) {
         across.push_back(v);
       }
     }
-    for (std::size_t i = 0; i < across.size(); ++i) {
-      for (std::size_t j = 0; j < across.size(); ++j) {
+    for (const std::size_t i : across) {
+      for (const std::size_t j : across) {
         if (i == j) {
           continue;
         }
-        const Coefficients& u = across[i];
-        const Coefficients& v = across[j];
+        const Coefficients& u = vectors[i];
+        const Coefficients& v = vectors[j];
         // Monoclinic: b the axis, β of (u, ±v) the obtuse one.
-        const bool obtuse = metric.angle(u, v) >= 90;
+        const bool obtuse = cosine(i, j) <= 0;
         consider(CrystalSystem::monoclinic, {u, axis, obtuse ? v : negated(v)}, 2);
-        if (right(u, v)) {
+        if (right(i, j)) {
           consider(CrystalSystem::orthorhombic, {u, v, axis}, 4);
-          if (equal(u, v)) {
+          if (equal(i, j)) {
             consider(CrystalSystem::tetragonal, {u, v, axis}, 2);
-            if (equal(u, axis)) {
+            if (equal(i, axis_at)) {
               consider(CrystalSystem::cubic, {u, v, axis}, 4);
             }
           }
         }
-        if (equal(u, v)) {
-          // γ = 120° between u and v or between u and −v.
-          const Coefficients w = metric.angle(u, v) < 90 ? negated(v) : v;
-          if (std::abs(metric.angle(u, w) - 120) <= kAngleTolerance) {
-            consider(CrystalSystem::hexagonal, {u, w, axis}, 1);
-            consider(CrystalSystem::rhombohedral, {u, w, axis}, 3);
-          }
+        // γ = 120° between u and v or between u and −v, whose cosine is −|cos(u, v)|.
+        const double gamma_cosine = -std::abs(cosine(i, j));
+        if (equal(i, j) && gamma_cosine >= above_120 && gamma_cosine <= below_120) {
+          const Coefficients w = cosine(i, j) > 0 ? negated(v) : v;
+          consider(CrystalSystem::hexagonal, {u, w, axis}, 1);
+          consider(CrystalSystem::rhombohedral, {u, w, axis}, 3);
         }
       }
     }

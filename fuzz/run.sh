@@ -11,7 +11,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 CXX=${FUZZ_CXX:-clang++} cmake -S . -B build-fuzz -DINDEXPREP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DINDEXPREP_WERROR="${INDEXPREP_WERROR:-OFF}"
 cmake --build build-fuzz -j "$jobs"
-for target in parse_fields number_reply text_file real_field; do
+for target in parse_fields number_reply text_file real_field listings export; do
   work=build-fuzz/corpus/$target
   mkdir -p "$work"
   cp -n fuzz/corpus/$target/* "$work"/ 2>/dev/null || true
@@ -19,7 +19,10 @@ for target in parse_fields number_reply text_file real_field; do
   artifacts=build-fuzz/artifacts/$target
   rm -rf "$artifacts"
   mkdir -p "$artifacts"
-  build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len=200 -print_final_stats=1 \
+  # A listing's cell stands a few lines below its heading.
+  max_len=200
+  [ "$target" = listings ] && max_len=1200
+  build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work" 2>&1 |
     grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|==|SUMMARY|#.*DONE)' || true
   # libFuzzer writes crash-*, leak-* or timeout-* there when the target fails.

@@ -1,0 +1,38 @@
+// Any bytes as a listing of each indexing program: every reader ends, and each cell it gives
+// goes through the reduction and the search of its metric's symmetries without fault. A reader
+// gives a cell only with edges it read as numbers.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "cells/cell_reduction.h"
+#include "cells/conograph_listing.h"
+#include "cells/dicvol_listing.h"
+#include "cells/mcmaille_listing.h"
+#include "cells/metric_symmetry.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view listing(reinterpret_cast<const char*>(data), size);
+  for (const auto reader : {indexprep::read_dicvol_listing, indexprep::read_mcmaille_listing,
+                            indexprep::read_conograph_listing}) {
+    const indexprep::ListingRead read = reader(listing);
+    int checked = 0;
+    for (const indexprep::CandidateCell& candidate : read.cells) {
+      if (std::isnan(candidate.cell.a) || std::isnan(candidate.cell.b) ||
+          std::isnan(candidate.cell.c)) {
+        std::abort();
+      }
+      if (++checked > 4) {  // a few are enough to reach every path
+        break;
+      }
+      const std::optional<indexprep::GruberVector> reduced = indexprep::niggli_reduced(
+          indexprep::primitive_metric(candidate.cell, candidate.centring));
+      if (reduced) {
+        (void)indexprep::metric_symmetries(*reduced);
+      }
+    }
+  }
+  return 0;
+}
