@@ -244,9 +244,14 @@ dicvol91_row() {
 mcmaille_row() {
   local list=$1 listing=$1.mcm.imp
   # The CPU limit is looked at between runs only; a wall-clock bound keeps a slow search from
-  # holding the suite.
-  timeout $((mcmaille_seconds * 3)) "$bin/mcmaille" -s 1 -t "$mcmaille_seconds" "$list.mcm.dat" \
+  # holding the suite (five times the limit, for a machine busy with other work).
+  local bound=$((mcmaille_seconds * 5))
+  timeout "$bound" "$bin/mcmaille" -s 1 -t "$mcmaille_seconds" "$list.mcm.dat" \
     >mcmaille.out 2>&1 </dev/null
+  if [ $? -eq 124 ] && [ ! -s "$listing" ]; then
+    mismatch+=("McMaille stopped after $bound s of the clock, before its listing")
+    return
+  fi
   local tolerance_w
   tolerance_w=$(awk -v w="$wave" 'BEGIN { printf "%.3f", 0.3 * w / 1.54056 }')
   read_as_meant "wavelength" "$(awk '/Wavelength :/ { print $3; exit }' "$listing")" "$wave" 0.000005
