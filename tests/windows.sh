@@ -39,6 +39,24 @@ echo "== Windows package"
 (cd build-windows && cpack && cmake -E tar tf indexprep-*-windows-x86_64.zip)
 
 echo "== end-to-end suite against indexprep.exe under wine"
+# One wine server for the whole suite, and one for the unprivileged user: a server leaves a
+# moment after its last program, and a program started just then can fail to start at all.
+as_nobody() {
+  setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
+    env HOME="$unprivileged" WINEPREFIX="$unprivileged" "$@"
+}
+stop_servers() {
+  if [ -n "${INDEXPREP_UNPRIVILEGED_WINEPREFIX:-}" ]; then
+    as_nobody wineserver -k >/dev/null 2>&1 || true
+  fi
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver --wait || true
+}
+trap 'stop_servers; [ -z "${unprivileged:-}" ] || rm -rf "$unprivileged"' EXIT
+wineserver -p </dev/null >/dev/null 2>&1
+if [ -n "${INDEXPREP_UNPRIVILEGED_WINEPREFIX:-}" ]; then
+  as_nobody wineserver -p </dev/null >/dev/null 2>&1
+fi
 status=0
 INDEXPREP_TARGET=windows INDEXPREP_RUNNER=wine \
   INDEXPREP_PROGRAM="$top/build-windows/indexprep.exe" \
@@ -47,6 +65,5 @@ INDEXPREP_TARGET=windows INDEXPREP_RUNNER=wine \
   build/tests/end_to_end_tests || status=$?
 echo "== a name with an accent typed at a wine console on a pseudo-terminal"
 python3 tests/windows/console_test.py build-windows/indexprep.exe || status=1
-# No wine server may outlive the run and keep its output open.
-wineserver --wait || true
+# No wine server may outlive the run and keep its output open: the trap stops them.
 exit "$status"
