@@ -4,6 +4,13 @@
 
 namespace indexprep {
 
+const char* system_name(CrystalSystem system) {
+  static constexpr const char* kNames[] = {"cubic",      "hexagonal",    "rhombohedral",
+                                           "tetragonal", "orthorhombic", "monoclinic",
+                                           "triclinic"};
+  return kNames[static_cast<int>(system)];
+}
+
 CrystalSystem system_of_metric(const UnitCell& cell) {
   const auto equal = [](double x, double y) { return std::abs(x - y) <= 2e-3 * std::max(x, y); };
   const auto right = [](double angle) { return std::abs(angle - 90) <= 0.02; };

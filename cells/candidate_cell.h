@@ -19,6 +19,9 @@ enum class CrystalSystem {
   triclinic
 };
 
+/// The system's name as the JSON gives it: "cubic", "hexagonal", ... "triclinic".
+const char* system_name(CrystalSystem system);
+
 struct CandidateCell {
   std::string program;  ///< "DICVOL91", "McMaille", "Conograph", or "typed"
   CrystalSystem system = CrystalSystem::triclinic;

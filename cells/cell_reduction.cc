@@ -113,25 +113,16 @@ bool same_by_vectors(const UnitCell& first, const UnitCell& second) {
   if (!v1 || !v2 || std::abs(*v1 - *v2) > 3 * kEdgeTolerance * std::max(*v1, *v2)) {
     return false;
   }
-  const GruberVector g = gruber_vector(first);
-  const double metric[3][3] = {
-      {g[0], g[5] / 2, g[4] / 2}, {g[5] / 2, g[1], g[3] / 2}, {g[4] / 2, g[3] / 2, g[2]}};
-  using Coefficients = std::array<int, 3>;
-  const auto dot = [&](const Coefficients& u, const Coefficients& v) {
-    double sum = 0;
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) {
-        sum += u[i] * metric[i][j] * v[j];
-      }
-    }
-    return sum;
+  const GruberVector metric = gruber_vector(first);
+  const auto dot = [&](const LatticeVector& u, const LatticeVector& v) {
+    return lattice_dot(metric, u, v);
   };
   const double lengths[3] = {second.a, second.b, second.c};
-  std::vector<Coefficients> matching[3];
+  std::vector<LatticeVector> matching[3];
   for (int i = -2; i <= 2; ++i) {
     for (int j = -2; j <= 2; ++j) {
       for (int k = -2; k <= 2; ++k) {
-        const Coefficients n = {i, j, k};
+        const LatticeVector n = {i, j, k};
         const double length = std::sqrt(dot(n, n));
         for (int edge = 0; edge < 3; ++edge) {
           if (length > 0 && near_edge(length, lengths[edge])) {
@@ -141,20 +132,18 @@ bool same_by_vectors(const UnitCell& first, const UnitCell& second) {
       }
     }
   }
-  const auto angle = [&](const Coefficients& u, const Coefficients& v) {
+  const auto angle = [&](const LatticeVector& u, const LatticeVector& v) {
     const double cosine = std::clamp(dot(u, v) / std::sqrt(dot(u, u) * dot(v, v)), -1.0, 1.0);
     return std::acos(cosine) * 180.0 / std::numbers::pi;
   };
-  for (const Coefficients& a : matching[0]) {
-    for (const Coefficients& b : matching[1]) {
+  for (const LatticeVector& a : matching[0]) {
+    for (const LatticeVector& b : matching[1]) {
       if (std::abs(angle(a, b) - second.gamma) > kAngleTolerance) {
         continue;
       }
-      for (const Coefficients& c : matching[2]) {
-        const int determinant = a[0] * (b[1] * c[2] - b[2] * c[1]) -
-                                a[1] * (b[0] * c[2] - b[2] * c[0]) +
-                                a[2] * (b[0] * c[1] - b[1] * c[0]);
-        if (std::abs(determinant) == 1 && std::abs(angle(b, c) - second.alpha) <= kAngleTolerance &&
+      for (const LatticeVector& c : matching[2]) {
+        if (std::abs(lattice_determinant({a, b, c})) == 1 &&
+            std::abs(angle(b, c) - second.alpha) <= kAngleTolerance &&
             std::abs(angle(a, c) - second.beta) <= kAngleTolerance) {
           return true;
         }

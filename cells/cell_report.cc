@@ -9,8 +9,6 @@ namespace indexprep {
 
 namespace {
 
-constexpr const char* kSystemNames[] = {"cubic",        "hexagonal",  "rhombohedral", "tetragonal",
-                                        "orthorhombic", "monoclinic", "triclinic"};
 constexpr const char* kCentringLetters[] = {"P", "A", "B", "C", "I", "F", "R"};
 
 std::string printed(const char* format, auto... values) {
@@ -141,11 +139,10 @@ std::string ranking_json(const Ranking& ranking, bool displacement) {
   for (const CheckedLattice& row : ranking.rows) {
     const RefinedCell& r = row.refined;
     json += rank == 0 ? "\n" : ",\n";
-    json +=
-        "  {\"rank\": " + std::to_string(++rank) +
-        ", \"system\": " + json_text(kSystemNames[static_cast<int>(row.chosen.system)]) +
-        ", \"centring\": " + json_text(kCentringLetters[static_cast<int>(row.chosen.centring)]) +
-        ", \"cell\": " + json_cell(r.cell) + ", \"esd\": [";
+    json += "  {\"rank\": " + std::to_string(++rank) +
+            ", \"system\": " + json_text(system_name(row.chosen.system)) + ", \"centring\": " +
+            json_text(kCentringLetters[static_cast<int>(row.chosen.centring)]) +
+            ", \"cell\": " + json_cell(r.cell) + ", \"esd\": [";
     for (std::size_t k = 0; k < 6; ++k) {
       json += (k == 0 ? "" : ", ") + json_number(r.esd[k]);
     }

@@ -65,6 +65,12 @@ int symmetry_rank(CrystalSystem system) {
   return static_cast<int>(system);
 }
 
+bool describes_better(const CheckedLattice& other, const CheckedLattice& kept) {
+  return other.indexed > kept.indexed ||
+         (other.indexed == kept.indexed &&
+          symmetry_rank(other.chosen.system) < symmetry_rank(kept.chosen.system));
+}
+
 std::optional<CheckedLattice> checked_lattice(const ObservedLines& lines,
                                               const CandidateCell& candidate,
                                               const OffsetModel& model, std::string& why) {
@@ -106,8 +112,8 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
   std::optional<CheckedLattice> best;
   for (const CandidateCell* member : order) {
     std::optional<CheckedLattice> checked = checked_lattice(lines, *member, model, why);
-    // A lower system is taken only where it explains more lines.
-    if (checked && (!best || checked->indexed > best->indexed)) {
+    // Highest first: a lower system is taken only where it explains more lines.
+    if (checked && (!best || describes_better(*checked, *best))) {
       best = checked;
     }
   }

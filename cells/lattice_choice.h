@@ -41,4 +41,8 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
 /// The higher the system, the smaller the number.
 int symmetry_rank(CrystalSystem system);
 
+/// Whether `other` describes a lattice better than `kept`: it explains more lines, or as many
+/// in a higher system.
+bool describes_better(const CheckedLattice& other, const CheckedLattice& kept);
+
 }  // namespace indexprep

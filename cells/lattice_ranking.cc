@@ -30,6 +30,13 @@ int whole_ratio(double larger, double smaller) {
              : 0;
 }
 
+// The reduced cell of the lattice a row describes.
+std::optional<UnitCell> lattice_of(const CheckedLattice& row) {
+  CandidateCell described = row.chosen;
+  described.cell = row.refined.cell;
+  return reduced_cell(described);
+}
+
 // The volume of the primitive cell: sub- and super-cells are told by it, whatever the
 // centring of the cells compared.
 double primitive_volume(const CheckedLattice& row) {
@@ -89,6 +96,7 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       group->second.push_back(candidate);
     }
   }
+  std::vector<std::optional<UnitCell>> row_lattices;  // the reduced cell of each row
   for (auto& [reduced, members] : groups) {
     std::string why;
     std::optional<CheckedLattice> best = chosen_lattice(lines, members, reduced, model, why);
@@ -101,29 +109,23 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     best->found_by = members;
     // A centring the lines showed may make it a lattice another group proposed: one row,
     // found by both.
-    CandidateCell described = best->chosen;
-    described.cell = best->refined.cell;
-    const std::optional<UnitCell> lattice = reduced_cell(described);
-    auto same = std::find_if(ranking.rows.begin(), ranking.rows.end(), [&](const auto& row) {
-      CandidateCell other = row.chosen;
-      other.cell = row.refined.cell;
-      const std::optional<UnitCell> other_lattice = reduced_cell(other);
-      return lattice && other_lattice && same_lattice(*lattice, *other_lattice);
-    });
-    if (same == ranking.rows.end()) {
+    const std::optional<UnitCell> lattice = lattice_of(*best);
+    const auto same = std::find_if(
+        row_lattices.begin(), row_lattices.end(),
+        [&](const auto& other) { return lattice && other && same_lattice(*lattice, *other); });
+    if (same == row_lattices.end()) {
       ranking.rows.push_back(*best);
-    } else {
-      std::vector<CandidateCell> both = same->found_by;
-      both.insert(both.end(), best->found_by.begin(), best->found_by.end());
-      // As within a group: the higher system, a lower one only where it explains more lines.
-      const int higher = symmetry_rank(same->chosen.system) - symmetry_rank(best->chosen.system);
-      if (best->indexed > same->indexed ||
-          (best->indexed == same->indexed &&
-           (higher > 0 || (higher == 0 && better(*best, *same))))) {
-        *same = *best;
-      }
-      same->found_by = both;
+      row_lattices.push_back(lattice);
+      continue;
     }
+    CheckedLattice& row = ranking.rows[static_cast<std::size_t>(same - row_lattices.begin())];
+    std::vector<CandidateCell> both = row.found_by;
+    both.insert(both.end(), best->found_by.begin(), best->found_by.end());
+    const bool as_good = best->indexed == row.indexed && best->chosen.system == row.chosen.system;
+    if (describes_better(*best, row) || (as_good && better(*best, row))) {
+      row = *best;
+    }
+    row.found_by = both;
   }
   std::stable_sort(ranking.rows.begin(), ranking.rows.end(), better);
   // A sub-cell that leaves lines unexplained goes below the cell of it that explains them.

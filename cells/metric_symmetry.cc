@@ -7,6 +7,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <vector>
 
 namespace indexprep {
 
@@ -22,38 +23,16 @@ constexpr int kReach = 3;
 constexpr double kEdgeTolerance = 3e-3;
 constexpr double kAngleTolerance = 0.3;  // degrees
 
-using Coefficients = std::array<int, 3>;
 // The rows: the conventional cell's vectors in the reduced cell's.
-using Transformation = std::array<Coefficients, 3>;
+using Transformation = LatticeVectors;
 
-struct Metric {
-  std::array<std::array<double, 3>, 3> g;
-
-  double dot(const Coefficients& u, const Coefficients& v) const {
-    double sum = 0;
-    for (int i = 0; i < 3; ++i) {
-      for (int j = 0; j < 3; ++j) {
-        sum += u[i] * g[i][j] * v[j];
-      }
-    }
-    return sum;
-  }
-  double length(const Coefficients& u) const { return std::sqrt(dot(u, u)); }
-};
-
-Coefficients negated(const Coefficients& u) {
+LatticeVector negated(const LatticeVector& u) {
   return {-u[0], -u[1], -u[2]};
-}
-
-int determinant(const Transformation& m) {
-  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
 // The reduced cell's vectors in the conventional cell's, times the determinant d: the rows of
 // the adjugate. Their sums modulo d are the centring translations, in units of 1/d.
-std::set<Coefficients> centring_translations(const Transformation& m, int d) {
+std::set<LatticeVector> centring_translations(const Transformation& m, int d) {
   Transformation adjugate{};
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
@@ -61,12 +40,12 @@ std::set<Coefficients> centring_translations(const Transformation& m, int d) {
       adjugate[i][j] = m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
     }
   }
-  std::set<Coefficients> group = {{0, 0, 0}};
+  std::set<LatticeVector> group = {{0, 0, 0}};
   for (bool grew = true; grew;) {
     grew = false;
-    for (const Coefficients& t : std::set<Coefficients>(group)) {
-      for (const Coefficients& row : adjugate) {
-        Coefficients sum{};
+    for (const LatticeVector& t : std::set<LatticeVector>(group)) {
+      for (const LatticeVector& row : adjugate) {
+        LatticeVector sum{};
         for (int k = 0; k < 3; ++k) {
           sum[k] = ((t[k] + row[k]) % d + d) % d;
         }
@@ -83,8 +62,8 @@ std::optional<Centring> centring_of(Transformation& m, int d) {
   if (d == 1) {
     return Centring::P;
   }
-  const std::set<Coefficients> group = centring_translations(m, d);
-  const auto is = [&](std::set<Coefficients> expected) {
+  const std::set<LatticeVector> group = centring_translations(m, d);
+  const auto is = [&](std::set<LatticeVector> expected) {
     expected.insert({0, 0, 0});
     return group == expected;
   };
@@ -121,15 +100,12 @@ struct Found {
 }  // namespace
 
 std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
-  const Metric metric{{{{reduced[0], reduced[5] / 2, reduced[4] / 2},
-                        {reduced[5] / 2, reduced[1], reduced[3] / 2},
-                        {reduced[4] / 2, reduced[3] / 2, reduced[2]}}}};
   // One of each ±pair of primitive vectors.
-  std::vector<Coefficients> vectors;
+  std::vector<LatticeVector> vectors;
   for (int i = -kReach; i <= kReach; ++i) {
     for (int j = -kReach; j <= kReach; ++j) {
       for (int k = -kReach; k <= kReach; ++k) {
-        const Coefficients n = {i, j, k};
+        const LatticeVector n = {i, j, k};
         const auto first = std::find_if(n.begin(), n.end(), [](int x) { return x != 0; });
         if (first != n.end() && *first > 0 && std::gcd(std::gcd(i, j), k) == 1) {
           vectors.push_back(n);
@@ -142,12 +118,13 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
   const std::size_t count = vectors.size();
   std::vector<double> lengths(count);
   for (std::size_t i = 0; i < count; ++i) {
-    lengths[i] = metric.length(vectors[i]);
+    lengths[i] = std::sqrt(lattice_dot(reduced, vectors[i], vectors[i]));
   }
   std::vector<double> cosines(count * count);
   for (std::size_t i = 0; i < count; ++i) {
     for (std::size_t j = 0; j < count; ++j) {
-      cosines[i * count + j] = metric.dot(vectors[i], vectors[j]) / (lengths[i] * lengths[j]);
+      cosines[i * count + j] =
+          lattice_dot(reduced, vectors[i], vectors[j]) / (lengths[i] * lengths[j]);
     }
   }
   const auto cosine = [&](std::size_t i, std::size_t j) { return cosines[i * count + j]; };
@@ -163,47 +140,50 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
   };
   std::array<std::optional<Found>, 7> best;  // by system
   const auto consider = [&](CrystalSystem system, Transformation m, int largest_points) {
-    int d = determinant(m);
+    int d = lattice_determinant(m);
     if (d < 0) {  // a right-handed cell: the unique axis (c, or b when monoclinic) turned
-      Coefficients& axis = system == CrystalSystem::monoclinic ? m[1] : m[2];
+      LatticeVector& axis = system == CrystalSystem::monoclinic ? m[1] : m[2];
       axis = negated(axis);
       d = -d;
     }
     if (d == 0 || d > largest_points) {
       return;
     }
-    const std::optional<Centring> centring = centring_of(m, d);
-    if (!centring) {
+    const std::optional<Centring> found = centring_of(m, d);
+    if (!found) {
       return;
     }
-    if (*centring == Centring::A || *centring == Centring::B) {
+    Centring centring = *found;
+    if (centring == Centring::A || centring == Centring::B) {
       if (system != CrystalSystem::orthorhombic) {
         return;
       }
       // Axes taken round so that the centred face is (a, b).
-      m = *centring == Centring::A ? Transformation{m[1], m[2], m[0]}
-                                   : Transformation{m[2], m[0], m[1]};
+      m = centring == Centring::A ? Transformation{m[1], m[2], m[0]}
+                                  : Transformation{m[2], m[0], m[1]};
+      centring = Centring::C;
     }
     const bool allowed =
-        system == CrystalSystem::cubic          ? *centring != Centring::C
-        : system == CrystalSystem::hexagonal    ? *centring == Centring::P
-        : system == CrystalSystem::rhombohedral ? *centring == Centring::R
-        : system == CrystalSystem::tetragonal ? *centring == Centring::P || *centring == Centring::I
-        : system == CrystalSystem::monoclinic ? *centring == Centring::P || *centring == Centring::C
-                                              : *centring != Centring::R;
+        system == CrystalSystem::cubic          ? centring != Centring::C
+        : system == CrystalSystem::hexagonal    ? centring == Centring::P
+        : system == CrystalSystem::rhombohedral ? centring == Centring::R
+        : system == CrystalSystem::tetragonal   ? centring == Centring::P || centring == Centring::I
+        : system == CrystalSystem::monoclinic   ? centring == Centring::P || centring == Centring::C
+                                                : centring != Centring::R;
     if (!allowed) {
       return;
     }
-    const double edges = metric.length(m[0]) + metric.length(m[1]) + metric.length(m[2]);
+    double edges = 0;
+    for (const LatticeVector& edge : m) {
+      edges += std::sqrt(lattice_dot(reduced, edge, edge));
+    }
     std::optional<Found>& kept = best[static_cast<std::size_t>(system)];
     if (!kept || edges < kept->edges - 1e-9) {
-      kept = Found{system,
-                   *centring == Centring::A || *centring == Centring::B ? Centring::C : *centring,
-                   m, edges};
+      kept = Found{system, centring, m, edges};
     }
   };
   for (std::size_t axis_at = 0; axis_at < count; ++axis_at) {
-    const Coefficients& axis = vectors[axis_at];
+    const LatticeVector& axis = vectors[axis_at];
     std::vector<std::size_t> across;
     for (std::size_t v = 0; v < count; ++v) {
       if (v != axis_at && right(axis_at, v)) {
@@ -215,8 +195,8 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
         if (i == j) {
           continue;
         }
-        const Coefficients& u = vectors[i];
-        const Coefficients& v = vectors[j];
+        const LatticeVector& u = vectors[i];
+        const LatticeVector& v = vectors[j];
         // Monoclinic: b the axis, β of (u, ±v) the obtuse one.
         const bool obtuse = cosine(i, j) <= 0;
         consider(CrystalSystem::monoclinic, {u, axis, obtuse ? v : negated(v)}, 2);
@@ -232,7 +212,7 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
         // γ = 120° between u and v or between u and −v, whose cosine is −|cos(u, v)|.
         const double gamma_cosine = -std::abs(cosine(i, j));
         if (equal(i, j) && gamma_cosine >= above_120 && gamma_cosine <= below_120) {
-          const Coefficients w = cosine(i, j) > 0 ? negated(v) : v;
+          const LatticeVector w = cosine(i, j) > 0 ? negated(v) : v;
           consider(CrystalSystem::hexagonal, {u, w, axis}, 1);
           consider(CrystalSystem::rhombohedral, {u, w, axis}, 3);
         }
@@ -244,15 +224,7 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
     if (!found) {
       continue;
     }
-    GruberVector conventional{};
-    const Transformation& m = found->m;
-    conventional[0] = metric.dot(m[0], m[0]);
-    conventional[1] = metric.dot(m[1], m[1]);
-    conventional[2] = metric.dot(m[2], m[2]);
-    conventional[3] = 2 * metric.dot(m[1], m[2]);
-    conventional[4] = 2 * metric.dot(m[0], m[2]);
-    conventional[5] = 2 * metric.dot(m[0], m[1]);
-    const std::optional<UnitCell> cell = cell_of(conventional);
+    const std::optional<UnitCell> cell = cell_of(metric_of_edges(reduced, found->m));
     if (!cell) {
       continue;
     }

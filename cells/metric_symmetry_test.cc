@@ -21,33 +21,30 @@ TEST(MetricSymmetry, TheReducedCellShowsItsLatticeAndConventionalCell) {
   struct Case {
     const char* name;
     UnitCell published;
+    Centring given;  // of the published cell
     CrystalSystem system;
     Centring centring;
   };
+  using enum CrystalSystem;
+  using enum Centring;
   const Case cases[] = {
       // Corundum's rhombohedral lattice, whose reduced cell is neither hexagonal nor
       // rhombohedral to look at (its shortest vector is the hexagonal a).
-      {"corundum",
-       {4.7592, 4.7592, 12.9946, 90, 90, 120},
-       CrystalSystem::rhombohedral,
-       Centring::R},
-      {"Y2O3", {10.5983, 10.5983, 10.5983, 90, 90, 90}, CrystalSystem::cubic, Centring::I},
-      {"gold", {4.0786, 4.0786, 4.0786, 90, 90, 90}, CrystalSystem::cubic, Centring::F},
-      {"LaB6", {4.1569, 4.1569, 4.1569, 90, 90, 90}, CrystalSystem::cubic, Centring::P},
-      {"anatase", {3.7845, 3.7845, 9.5143, 90, 90, 90}, CrystalSystem::tetragonal, Centring::I},
-      {"zinc", {2.6649, 2.6649, 4.9468, 90, 90, 120}, CrystalSystem::hexagonal, Centring::P},
-      {"C-face", {5.1, 8.3, 6.2, 90, 90, 90}, CrystalSystem::orthorhombic, Centring::C},
-      {"F-ortho", {5.1, 8.3, 6.2, 90, 90, 90}, CrystalSystem::orthorhombic, Centring::F},
-      {"Ni Tutton",
-       {9.1896, 12.4755, 6.2427, 90, 106.927, 90},
-       CrystalSystem::monoclinic,
-       Centring::P},
-      {"C-mono", {9.3, 5.2, 7.1, 90, 104.6, 90}, CrystalSystem::monoclinic, Centring::C},
+      {"corundum", {4.7592, 4.7592, 12.9946, 90, 90, 120}, R, rhombohedral, R},
+      {"Y2O3", {10.5983, 10.5983, 10.5983, 90, 90, 90}, I, cubic, I},
+      {"gold", {4.0786, 4.0786, 4.0786, 90, 90, 90}, F, cubic, F},
+      {"LaB6", {4.1569, 4.1569, 4.1569, 90, 90, 90}, P, cubic, P},
+      {"anatase", {3.7845, 3.7845, 9.5143, 90, 90, 90}, I, tetragonal, I},
+      {"zinc", {2.6649, 2.6649, 4.9468, 90, 90, 120}, P, hexagonal, P},
+      {"C-face", {5.1, 8.3, 6.2, 90, 90, 90}, C, orthorhombic, C},
+      // The C case's cell, face-centred all round.
+      {"F-ortho", {5.1, 8.3, 6.2, 90, 90, 90}, F, orthorhombic, F},
+      {"Ni Tutton", {9.1896, 12.4755, 6.2427, 90, 106.927, 90}, P, monoclinic, P},
+      {"C-mono", {9.3, 5.2, 7.1, 90, 104.6, 90}, C, monoclinic, C},
   };
+
   for (const Case& c : cases) {
-    // The F case is the C case's cell, face-centred all round.
-    const Centring given = std::string(c.name) == "F-ortho" ? Centring::F : c.centring;
-    const std::vector<CandidateCell> found = symmetries_of(c.published, given);
+    const std::vector<CandidateCell> found = symmetries_of(c.published, c.given);
     ASSERT_FALSE(found.empty()) << c.name;
     const CandidateCell& top = found.front();
     EXPECT_EQ(top.system, c.system) << c.name;

@@ -113,4 +113,33 @@ GruberVector primitive_metric(const UnitCell& cell, Centring centring) {
   return v;
 }
 
+double lattice_dot(const GruberVector& metric, const LatticeVector& u, const LatticeVector& v) {
+  const double g[3][3] = {{metric[0], metric[5] / 2, metric[4] / 2},
+                          {metric[5] / 2, metric[1], metric[3] / 2},
+                          {metric[4] / 2, metric[3] / 2, metric[2]}};
+  double sum = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = 0; j < 3; ++j) {
+      sum += u[i] * g[i][j] * v[j];
+    }
+  }
+  return sum;
+}
+
+GruberVector metric_of_edges(const GruberVector& metric, const LatticeVectors& edges) {
+  std::array<std::array<double, 3>, 3> m{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = 0; j < 3; ++j) {
+      m[i][j] = edges[i][j];
+    }
+  }
+  return transformed(metric, m);
+}
+
+int lattice_determinant(const LatticeVectors& m) {
+  return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+         m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+         m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+}
+
 }  // namespace indexprep

@@ -33,4 +33,18 @@ int lattice_points(Centring centring);
 /// The primitive cell of the lattice that `cell` is the conventional cell of, with `centring`.
 GruberVector primitive_metric(const UnitCell& cell, Centring centring);
 
+/// A lattice vector by its coefficients n in a cell's vectors: n·(a, b, c).
+using LatticeVector = std::array<int, 3>;
+using LatticeVectors = std::array<LatticeVector, 3>;
+
+/// The scalar product of two lattice vectors of the cell whose metric is `metric`.
+double lattice_dot(const GruberVector& metric, const LatticeVector& u, const LatticeVector& v);
+
+/// The metric of the cell whose edges are the lattice vectors `edges`.
+GruberVector metric_of_edges(const GruberVector& metric, const LatticeVectors& edges);
+
+/// The determinant of three lattice vectors' coefficients: the lattice points in the cell they
+/// span, negative for a left-handed one, 0 for no cell.
+int lattice_determinant(const LatticeVectors& edges);
+
 }  // namespace indexprep

@@ -24,14 +24,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # The unprivileged user's prefix lies where that user can reach it, whatever directory the
 # clone is in, and goes with the run.
+as_nobody() {
+  setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
+    env HOME="$unprivileged" WINEPREFIX="$unprivileged" "$@"
+}
 if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
   unprivileged=$(mktemp -d "${TMPDIR:-/tmp}/indexprep-wine-nobody.XXXXXX")
   trap 'rm -rf "$unprivileged"' EXIT
   chown nobody "$unprivileged"
-  setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
-    env HOME="$unprivileged" WINEPREFIX="$unprivileged" wine wineboot --init >/dev/null 2>&1 || true
-  setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
-    env HOME="$unprivileged" WINEPREFIX="$unprivileged" wineserver --wait || true
+  as_nobody wine wineboot --init >/dev/null 2>&1 || true
+  as_nobody wineserver --wait || true
   export INDEXPREP_UNPRIVILEGED_WINEPREFIX="$unprivileged"
 fi
 
@@ -41,10 +43,6 @@ echo "== Windows package"
 echo "== end-to-end suite against indexprep.exe under wine"
 # One wine server for the whole suite, and one for the unprivileged user: a server leaves a
 # moment after its last program, and a program started just then can fail to start at all.
-as_nobody() {
-  setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups \
-    env HOME="$unprivileged" WINEPREFIX="$unprivileged" "$@"
-}
 stop_servers() {
   if [ -n "${INDEXPREP_UNPRIVILEGED_WINEPREFIX:-}" ]; then
     as_nobody wineserver -k >/dev/null 2>&1 || true

@@ -104,12 +104,6 @@ Range product_range(const ObservedLines& lines, const CandidateCell& given, doub
   return range;
 }
 
-const char* system_name(CrystalSystem system) {
-  static const char* const kNames[] = {"cubic",        "hexagonal",  "rhombohedral", "tetragonal",
-                                       "orthorhombic", "monoclinic", "triclinic"};
-  return kNames[static_cast<int>(system)];
-}
-
 int compare(const char* path) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
