@@ -9,6 +9,7 @@
 #include "peaks/bragg_angle.h"
 #include "peaks/export_columns.h"
 #include "peaks/export_fields.h"
+#include "peaks/export_rows.h"
 #include "peaks/export_text.h"
 #include "records/output_fields.h"
 #include "records/text_file.h"
@@ -19,84 +20,6 @@ namespace {
 
 constexpr std::size_t kKeptCandidates = 16;  // header lines looked back at, at most
 constexpr std::size_t kShownRefusals = 10;
-
-bool is_number(const std::string& field, bool decimal_comma) {
-  return export_value(field, decimal_comma).has_value();
-}
-
-int numbers_in(const std::vector<std::string>& fields, bool decimal_comma) {
-  return static_cast<int>(std::count_if(fields.begin(), fields.end(), [&](const auto& field) {
-    return is_number(field, decimal_comma);
-  }));
-}
-
-// A row's fields at the separator it shows. Commas separate unless they are decimal commas:
-// of the two readings of a line holding commas, the one giving more numbers is the row.
-struct Split {
-  std::vector<std::string> fields;
-  bool decimal_comma = false;
-};
-Split split_row(std::string_view line, bool forced_decimal_comma) {
-  const Separator own = separator_of(line, false);
-  if (own != Separator::blanks || forced_decimal_comma ||
-      line.find(',') == std::string_view::npos) {
-    return {split_fields(line, own), own != Separator::blanks || forced_decimal_comma ||
-                                         line.find(',') != std::string_view::npos};
-  }
-  Split by_commas{split_fields(line, Separator::comma), false};
-  Split by_blanks{split_fields(line, Separator::blanks), true};
-  return numbers_in(by_blanks.fields, true) > numbers_in(by_commas.fields, false) ? by_blanks
-                                                                                  : by_commas;
-}
-
-// A data row holds mostly numbers: more numbers than other non-empty fields, two at least.
-bool is_data_row(const Split& row) {
-  const int numbers = numbers_in(row.fields, row.decimal_comma);
-  const auto texts = std::count_if(row.fields.begin(), row.fields.end(), [&](const auto& field) {
-    return !field.empty() && !is_number(field, row.decimal_comma);
-  });
-  return numbers >= 2 && numbers > texts;
-}
-
-// The names a header line gives: a '#' line's after the mark.
-std::vector<std::string> names_of(std::string_view line) {
-  if (line.starts_with('#')) {
-    line.remove_prefix(1);
-  }
-  return split_fields(line, separator_of(line, true));
-}
-
-std::string lower_case(std::string_view text) {
-  std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  });
-  return lower;
-}
-
-// "wavelength = 1.540600" or "Wavelength: 1.5406" in a comment: the number, as written.
-std::optional<std::string> stated_wavelength(std::string_view line) {
-  const std::string lower = lower_case(line);
-  const std::size_t word = lower.find("wavelength");
-  if (word == std::string::npos) {
-    return std::nullopt;
-  }
-  std::string_view rest = std::string_view(line).substr(word + 10);
-  rest = strip_blanks(rest);
-  if (rest.empty() || (rest.front() != '=' && rest.front() != ':')) {
-    return std::nullopt;
-  }
-  const std::vector<std::string> after = split_fields(rest.substr(1), Separator::blanks);
-  if (after.empty() || !export_value(after.front(), false)) {
-    return std::nullopt;
-  }
-  return after.front();
-}
-
-bool excluded_by_status(const std::string& status) {
-  const std::string lower = lower_case(status);
-  return lower.starts_with("excl") || lower.starts_with("ausgeschl");
-}
 
 class Reading {
  public:
@@ -110,8 +33,8 @@ class Reading {
 
  private:
   bool take_igor(int number, const std::string& line, std::string_view trimmed);
-  bool take_row(int number, const std::string& line, const Split& row);
-  bool choose_columns(const Split& first_row);
+  bool take_row(int number, const std::string& line, const RowFields& row);
+  bool choose_columns(const RowFields& first_row);
   void refuse(int number, const std::string& line, std::string why);
 
   RecordDestination& console_;
@@ -163,7 +86,7 @@ bool Reading::take(int number, const std::string& line, bool too_long) {
   if (started_ && equal_in_any_case(trimmed, "END")) {
     return false;
   }
-  const Split row = split_row(trimmed, request_.decimal_comma);
+  const RowFields row = split_row(trimmed, request_.decimal_comma);
   if (!started_) {
     if (trimmed.starts_with('#') || !is_data_row(row)) {
       ++read_.header_lines;
@@ -208,23 +131,9 @@ bool Reading::take_igor(int number, const std::string& line, std::string_view tr
   return take_row(number, line, {split_fields(trimmed, Separator::blanks), false});
 }
 
-bool Reading::choose_columns(const Split& first_row) {
+bool Reading::choose_columns(const RowFields& first_row) {
   if (layout_ == Layout::table) {
-    // The header: the last line before the row that names as many columns as it holds, else
-    // the last line that is no comment.
-    std::optional<std::vector<std::string>> header;
-    for (auto line = candidates_.rbegin(); line != candidates_.rend() && !header; ++line) {
-      std::vector<std::string> names = names_of(*line);
-      if (names.size() == first_row.fields.size()) {
-        header = std::move(names);
-      }
-    }
-    for (auto line = candidates_.rbegin(); line != candidates_.rend() && !header; ++line) {
-      if (!line->starts_with('#') && names_of(*line).size() >= 2) {
-        header = names_of(*line);
-      }
-    }
-    names_ = header.value_or(std::vector<std::string>());
+    names_ = header_of(candidates_, first_row.fields.size());
     columns_ = columns_named(names_);
   }
   const auto shown = [&](std::size_t column) {
@@ -280,7 +189,7 @@ bool Reading::choose_columns(const Split& first_row) {
   return true;
 }
 
-bool Reading::take_row(int number, const std::string& line, const Split& row) {
+bool Reading::take_row(int number, const std::string& line, const RowFields& row) {
   if (table_.count >= PeakTable::kCapacity) {
     read_.full = true;
     return false;
@@ -375,7 +284,7 @@ bool looks_like_export(platform::System& system, std::string_view name) {
   for (int looked = 0;
        looked < 20 && !named && lines.next(line, too_long) == ExportLines::Outcome::line;
        ++looked) {
-    const std::vector<std::string> names = names_of(strip_blanks(line));
+    const std::vector<std::string> names = header_names(strip_blanks(line));
     const ExportColumns columns = columns_named(names);
     named = names.size() >= 2 && (columns.two_theta || columns.d_spacing);
   }
