@@ -30,7 +30,7 @@ struct CandidateCell {
   /// The program's own figure of merit where it prints one, and its name ("M(25)", "F(20)").
   std::optional<double> figure;
   std::string figure_name;
-  int line_number = 0;  ///< of the listing, where the cell stands
+  int line_number = 0;  ///< of the listing, where the cell stands; a typed one's count
 };
 
 /// The cells a listing proposes, or why it cannot be read (naming the line).

@@ -70,6 +70,16 @@ TEST(FiguresOfMerit, OneReflectionPerSetOfEquivalentsAsTheLaueClassHasIt) {
   EXPECT_LT(centred, trigonal_count / 2);
 }
 
+TEST(FiguresOfMerit, TheWalkOfIndicesIsBounded) {
+  // 2001³ indices for a 1000 Å cube to Q = 1: none walked, none given.
+  const CandidateCell huge = cubic(1000.0, Centring::P);
+  EXPECT_GT(indices_looked_at(huge.cell, 1.0), kMostIndicesLookedAt);
+  EXPECT_TRUE(allowed_reflections(huge, reciprocal_metric(huge.cell), 1.0).empty());
+  const CandidateCell large = cubic(100.0, Centring::P);
+  EXPECT_EQ(indices_looked_at(large.cell, 0.01), 23.0 * 23.0 * 23.0);
+  EXPECT_FALSE(allowed_reflections(large, reciprocal_metric(large.cell), 0.01).empty());
+}
+
 TEST(FiguresOfMerit, NoLineExplainedIsNoFigure) {
   const CandidateCell candidate = cubic(4.0, Centring::P);
   EXPECT_FALSE(

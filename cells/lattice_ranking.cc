@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "cells/cell_reduction.h"
+#include "cells/figures_of_merit.h"
 #include "cells/lattice_choice.h"
+#include "cells/reflections.h"
 
 namespace indexprep {
 
@@ -19,6 +21,13 @@ std::optional<UnitCell> reduced_cell(const CandidateCell& candidate) {
   const std::optional<GruberVector> reduced =
       niggli_reduced(primitive_metric(candidate.cell, candidate.centring));
   return reduced ? cell_of(*reduced) : std::nullopt;
+}
+
+// Where a candidate was given: its listing's line, or the --cell it was typed as.
+std::string where_given(const CandidateCell& candidate) {
+  return candidate.program == "typed"
+             ? "typed cell " + std::to_string(candidate.line_number)
+             : candidate.program + " line " + std::to_string(candidate.line_number);
 }
 
 // A whole ratio of 2 to 8 between two volumes, within 0.5 %: 0 where there is none.
@@ -81,11 +90,23 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
   Ranking ranking;
   // One group per lattice, by reduced cells.
   std::vector<std::pair<UnitCell, std::vector<CandidateCell>>> groups;
+  // The reflections up to a little beyond the last line, where the refined zero may move it.
+  const double q_last =
+      lines.two_theta.empty()
+          ? 0
+          : q_of_two_theta(std::min(lines.two_theta.back() + 1, 179.9), lines.wavelength);
   for (const CandidateCell& candidate : candidates) {
     const std::optional<UnitCell> reduced = reduced_cell(candidate);
-    if (!reduced || !cell_volume(candidate.cell)) {
-      ranking.problems.push_back(candidate.program + " line " +
-                                 std::to_string(candidate.line_number) + ": a cell of no volume");
+    const std::optional<double> volume = cell_volume(candidate.cell);
+    const std::string named = where_given(candidate);
+    if (!reduced || !volume) {
+      ranking.problems.push_back(named + ": a cell of no volume");
+      continue;
+    }
+    if (!(std::max(indices_looked_at(candidate.cell, q_last),
+                   indices_looked_at(*reduced, q_last)) <= kMostIndicesChecked)) {
+      ranking.problems.push_back(named + ": a cell too large to check against these lines (V " +
+                                 std::to_string(std::llround(std::min(*volume, 1e18))) + " A3)");
       continue;
     }
     auto group = std::find_if(groups.begin(), groups.end(),
@@ -101,9 +122,8 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     std::string why;
     std::optional<CheckedLattice> best = chosen_lattice(lines, members, reduced, model, why);
     if (!best) {
-      ranking.problems.push_back(members.front().program + " line " +
-                                 std::to_string(members.front().line_number) +
-                                 ": no line fits the cell (" + why + ")");
+      ranking.problems.push_back(where_given(members.front()) + ": no line fits the cell (" + why +
+                                 ")");
       continue;
     }
     best->found_by = members;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace indexprep {
 
@@ -131,32 +130,48 @@ double q_of(const ReciprocalMetric& m, const std::array<int, 3>& hkl) {
   return q;
 }
 
+double indices_looked_at(const UnitCell& cell, double q_max) {
+  const double root = std::sqrt(std::max(q_max, 0.0));
+  const auto span = [&](double edge) { return 2 * (std::floor(edge * root) + 1) + 1; };
+  return span(cell.a) * span(cell.b) * span(cell.c);
+}
+
 std::vector<Reflection> allowed_reflections(const CandidateCell& candidate,
                                             const ReciprocalMetric& metric, double q_max) {
+  std::vector<Reflection> reflections;
+  // Also false for a NaN, which no comparison holds.
+  if (!(indices_looked_at(candidate.cell, q_max) <= kMostIndicesLookedAt)) {
+    return reflections;
+  }
   const std::vector<Operation> group = laue_group(candidate.system);
   const double root = std::sqrt(std::max(q_max, 0.0));
   const int reach[3] = {static_cast<int>(candidate.cell.a * root) + 1,
                         static_cast<int>(candidate.cell.b * root) + 1,
                         static_cast<int>(candidate.cell.c * root) + 1};
-  std::vector<Reflection> reflections;
-  std::set<std::array<int, 3>> seen;
   for (int h = -reach[0]; h <= reach[0]; ++h) {
     for (int k = -reach[1]; k <= reach[1]; ++k) {
       for (int l = -reach[2]; l <= reach[2]; ++l) {
         const std::array<int, 3> hkl = {h, k, l};
-        const double q = q_of(metric, hkl);
-        if ((h == 0 && k == 0 && l == 0) || q > q_max || !allowed_by(candidate.centring, h, k, l) ||
-            seen.count(hkl) != 0) {
+        if ((h == 0 && k == 0 && l == 0) || !allowed_by(candidate.centring, h, k, l)) {
           continue;
         }
-        // One representative per set of equivalents: the largest of them, the others marked.
+        const double q = q_of(metric, hkl);
+        if (q > q_max) {
+          continue;
+        }
+        // Every equivalent lies in the box too (each index is bounded by its edge times √Q),
+        // and the box is walked in ascending order: a set of equivalents is taken once, at
+        // its smallest member, and named by its largest.
+        std::array<int, 3> smallest = hkl;
         std::array<int, 3> representative = hkl;
         for (const Operation& operation : group) {
           const std::array<int, 3> equivalent = applied(operation, hkl);
-          seen.insert(equivalent);
+          smallest = std::min(smallest, equivalent);
           representative = std::max(representative, equivalent);
         }
-        reflections.push_back({representative, q});
+        if (smallest == hkl) {
+          reflections.push_back({representative, q});
+        }
       }
     }
   }

@@ -70,7 +70,11 @@ std::optional<double> cell_volume(const UnitCell& cell) {
   if (!(root > 1e-12)) {
     return std::nullopt;
   }
-  return cell.a * cell.b * cell.c * std::sqrt(root);
+  const double volume = cell.a * cell.b * cell.c * std::sqrt(root);
+  if (!std::isfinite(volume)) {
+    return std::nullopt;
+  }
+  return volume;
 }
 
 int lattice_points(Centring centring) {

@@ -21,7 +21,8 @@ GruberVector gruber_vector(const UnitCell& cell);
 /// not meet).
 std::optional<UnitCell> cell_of(const GruberVector& metric);
 
-/// The volume in Å³; nothing for edges or angles that close no cell.
+/// The volume in Å³; nothing for edges or angles that close no cell, or a volume too large
+/// for a double.
 std::optional<double> cell_volume(const UnitCell& cell);
 
 /// Lattice centrings as the programs name them; R is rhombohedral in hexagonal axes (obverse).

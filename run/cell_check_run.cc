@@ -129,10 +129,12 @@ void ConversionRun::run_cell_check() {
       read_listing(name, lines.two_theta, candidates);
     }
   }
+  int typed_count = 0;
   for (const std::string& typed : command_line_.typed_cells) {
     const std::array<double, 6> v = *typed_cell(typed);
     CandidateCell cell;
     cell.program = "typed";
+    cell.line_number = ++typed_count;
     cell.cell = {v[0], v[1], v[2], v[3], v[4], v[5]};
     cell.system = system_of_metric(cell.cell);
     candidates.push_back(cell);

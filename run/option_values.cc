@@ -78,7 +78,35 @@ std::optional<PeakColumns> column_pair(std::string_view text) {
   return PeakColumns{*two_theta, *intensity};
 }
 
+namespace {
+
+// "12,25 12,25 12,25" is three edges with decimal commas, or six numbers: a comma between
+// digits where blanks alone separate numbers too is not guessed at.
+bool comma_may_be_decimal(std::string_view text) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  bool comma_in_number = false;
+  bool blank_between = false;
+  for (std::size_t at = 1; at + 1 < text.size(); ++at) {
+    comma_in_number |= text[at] == ',' && digit(text[at - 1]) && digit(text[at + 1]);
+  }
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != ' ') {
+      continue;
+    }
+    const std::size_t before = text.find_last_not_of(' ', at);
+    const std::size_t after = text.find_first_not_of(' ', at);
+    blank_between |= before != std::string_view::npos && after != std::string_view::npos &&
+                     text[before] != ',' && text[after] != ',';
+  }
+  return comma_in_number && blank_between;
+}
+
+}  // namespace
+
 std::optional<std::array<double, 6>> typed_cell(std::string_view text) {
+  if (comma_may_be_decimal(text)) {
+    return std::nullopt;
+  }
   std::array<double, 6> values = {0, 0, 0, 90, 90, 90};
   std::size_t count = 0;
   std::size_t at = 0;

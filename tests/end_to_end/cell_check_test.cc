@@ -90,6 +90,22 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        "cell)" +
            try_help,
        2},
+      // Decimal commas where blanks separate the numbers: three edges or six numbers.
+      {{"--cells", "--cell", "4,0 4,0 4,0", "p.pks"},
+       kCubicPeaks,
+       "indexprep: invalid cell '4,0 4,0 4,0' (a b c, or a b c alpha beta gamma, of a cell)" +
+           try_help,
+       2},
+      // Reflections by the hundred million below the last line: refused, not walked.
+      {{"--cells", "--cell", "1000 1000 1000", "--cell", "1e200 1e200 1", "p.pks"},
+       kCubicPeaks,
+       "indexprep: invalid cell '1e200 1e200 1' (a b c, or a b c alpha beta gamma, of a cell)" +
+           try_help,
+       2},
+      {{"--cells", "--cell", "1000 1000 1000", "p.pks"},
+       kCubicPeaks,
+       "p.pks: typed cell 1: a cell too large to check against these lines (V 1000000000 A3)\n",
+       1},
       {{"--cells"},
        kCubicPeaks,
        "indexprep: --cells needs the peak file, and the listings to check if any" + try_help,
