@@ -110,8 +110,19 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
     return symmetry_rank(x->system) < symmetry_rank(y->system);
   });
   std::optional<CheckedLattice> best;
-  for (const CandidateCell* member : order) {
-    std::optional<CheckedLattice> checked = checked_lattice(lines, *member, model, why);
+  const auto same_proposal = [](const CandidateCell* x, const CandidateCell* y) {
+    return x->system == y->system && x->centring == y->centring && x->cell.a == y->cell.a &&
+           x->cell.b == y->cell.b && x->cell.c == y->cell.c && x->cell.alpha == y->cell.alpha &&
+           x->cell.beta == y->cell.beta && x->cell.gamma == y->cell.gamma;
+  };
+  for (auto member = order.begin(); member != order.end(); ++member) {
+    // A cell proposed again as it was (by another program, or twice in one listing) is
+    // checked once: the same start gives the same refinement.
+    if (std::any_of(order.begin(), member,
+                    [&](const auto* x) { return same_proposal(x, *member); })) {
+      continue;
+    }
+    std::optional<CheckedLattice> checked = checked_lattice(lines, **member, model, why);
     // Highest first: a lower system is taken only where it explains more lines.
     if (checked && (!best || describes_better(*checked, *best))) {
       best = checked;

@@ -22,6 +22,8 @@ namespace indexprep {
 namespace {
 
 constexpr std::size_t kLargestListing = 64u << 20;  // Conograph's XML runs to a few MB
+// Each lattice is compared with every other: a listing holds hundreds of cells, not this.
+constexpr std::size_t kMostCandidates = 10000;
 
 }  // namespace
 
@@ -36,14 +38,23 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
   }
   std::string text;
   std::string block(65536, '\0');
-  for (;;) {
-    const platform::BlockRead read = system_.read_file(opened.handle, block.data(), block.size());
-    if (read.code != platform::kSuccess || read.count == 0 || text.size() > kLargestListing) {
-      break;
+  platform::BlockRead block_read;
+  do {
+    block_read = system_.read_file(opened.handle, block.data(), block.size());
+    if (block_read.code == platform::kSuccess) {
+      text.append(block, 0, block_read.count);
     }
-    text.append(block, 0, read.count);
-  }
+  } while (block_read.code == platform::kSuccess && block_read.count > 0 &&
+           text.size() <= kLargestListing);
   system_.close_file(opened.handle);
+  if (block_read.code != platform::kSuccess) {
+    tell_problem(shown_name(name) + ": cannot be read: " + system_.error_text(block_read.code));
+    return false;
+  }
+  if (text.size() > kLargestListing) {
+    tell_problem(shown_name(name) + ": longer than any listing (64 MB): left out");
+    return false;
+  }
   ListingRead read;
   if (text.find("<ConographOutput>") != std::string::npos) {
     read = read_conograph_listing(text);
@@ -128,6 +139,12 @@ void ConversionRun::run_cell_check() {
       system_.close_file(probe.handle);
       read_listing(name, lines.two_theta, candidates);
     }
+  }
+  // The listings' cells, so many at most; the typed ones whatever their number.
+  if (candidates.size() > kMostCandidates) {
+    tell_problem(std::to_string(candidates.size()) + " candidate cells: the first " +
+                 std::to_string(kMostCandidates) + " checked");
+    candidates.resize(kMostCandidates);
   }
   int typed_count = 0;
   for (const std::string& typed : command_line_.typed_cells) {

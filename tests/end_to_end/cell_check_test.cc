@@ -146,5 +146,25 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
   }
 }
 
+TEST_F(CellCheck, ListingsBeyondAnyProgramsAreBounded) {
+  put("p.pks", kCubicPeaks);
+  std::string many = "                      C U B I C    S Y S T E M \n";
+  for (int cell = 0; cell < 10001; ++cell) {
+    many +=
+        "      DIRECT PARAMETERS :    A=  4.00010    VOLUME=    64.00\n"
+        "  =====>  CELL VOLUME =    64.0 A**3     M(12)= 500.0  F(12)= 100.0(0.0010, 12)\n";
+  }
+  put("many.dvo", many);
+  put("huge.dvo", "");
+  fs::resize_file(work() / "huge.dvo", (64u << 20) + 1);
+  const RunResult result = run({"--cells", "--cell", "4 4 4", "p.pks", "many.dvo", "huge.dvo"}, "");
+  EXPECT_EQ(result.error, error_lines("p.pks: huge.dvo: longer than any listing (64 MB): left out\n"
+                                      "p.pks: 10001 candidate cells: the first 10000 checked\n"));
+  EXPECT_EQ(result.status, 0);
+  // One lattice, found 10000 times by DICVOL91 and once typed.
+  EXPECT_NE(result.output.find("   1 cP "), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("   2 "), std::string::npos) << result.output;
+}
+
 }  // namespace
 }  // namespace indexprep::end_to_end
