@@ -57,6 +57,20 @@ std::vector<BatchStep> plan_batch(platform::System& system,
     }
   }
   std::vector<std::vector<std::string>> outputs(count);
+  // A peak file that cannot be read (missing, a folder, a FIFO) writes nothing, so its files
+  // are no earlier outputs; it is still a peak file no output may replace.
+  std::vector<std::optional<bool>> opens(count);
+  const auto readable = [&](std::size_t at) {
+    if (!opens[at]) {
+      const platform::OpenedFile opened =
+          system.open_file(inputs[at], platform::FileRole::regular_input);
+      if (opened.opened) {
+        system.close_file(opened.handle);
+      }
+      opens[at] = opened.opened;
+    }
+    return *opens[at];
+  };
   for (std::size_t at = 0; at < count; ++at) {
     if (steps[at].action != BatchStep::Action::convert) {
       continue;
@@ -82,7 +96,7 @@ std::vector<BatchStep> plan_batch(platform::System& system,
           replaces_any({inputs[other]})) {
         steps[at] = {BatchStep::Action::replaces_input, peak_files[other]};
       } else if (other < at && steps[other].action == BatchStep::Action::convert &&
-                 replaces_any(outputs[other])) {
+                 replaces_any(outputs[other]) && readable(other)) {
         steps[at] = {BatchStep::Action::replaces_outputs, peak_files[other]};
       }
     }

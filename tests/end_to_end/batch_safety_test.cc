@@ -76,6 +76,14 @@ TEST_F(BatchSafety, NamesThatCollideReplaceNothing) {
        "s2: not converted: its files would replace those of s1\n",
        1,
        outputs(s1_files, "s1")},
+      // A peak file that is not there writes nothing: the next of its base is converted.
+      {{{"x.txt", kOtherPeaks}},
+       {"x.pks", "x.txt"},
+       "x.txt: 1 peak, shift 0.000 mm -> x.tre x.ito x.dic\n",
+       "x.pks: cannot be opened: " + on_target("No such file or directory", "File not found.") +
+           "\n",
+       1,
+       outputs(alone("x.txt", kOtherPeaks), "x.txt")},
       // One file by three names: converted once.
       {{{"a.pks", kPeaks}},
        {"a.pks", "./a.pks", "link.pks"},
