@@ -22,7 +22,9 @@ for target in parse_fields number_reply text_file real_field listings export; do
   # A listing's cell stands a few lines below its heading.
   max_len=200
   [ "$target" = listings ] && max_len=1200
-  build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len="$max_len" -print_final_stats=1 \
+  # A slow input is a fault too: the checks of a cell are bounded whatever its edges.
+  build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+    -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work" 2>&1 |
     grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|==|SUMMARY|#.*DONE)' || true
   # libFuzzer writes crash-*, leak-* or timeout-* there when the target fails.
