@@ -208,10 +208,12 @@ void ConversionRun::run_cell_check() {
     close_text_file(*file);
     failure = file->failure();
   }
-  if (failure != platform::kSuccess || !file) {
+  const bool unwritten = failure != platform::kSuccess || !file;
+  if (unwritten) {
     tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
   }
-  console_.end_run(ranking.rows.empty() ? 1 : 0);
+  // A script reading the kept table must not take an older one for this run's.
+  console_.end_run(ranking.rows.empty() || unwritten ? 1 : 0);
 }
 
 }  // namespace indexprep

@@ -77,6 +77,7 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
     std::string peaks;
     std::string error;
     int status;
+    bool kept_table_a_folder = false;
   };
   const std::string try_help = "\nTry 'indexprep --help' for more information.\n";
   const Case cases[] = {
@@ -106,6 +107,12 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        kCubicPeaks,
        "p.pks: typed cell 1: a cell too large to check against these lines (V 1000000000 A3)\n",
        1},
+      // The kept table cannot be written: said, and no success.
+      {{"--cells", "--cell", "4 4 4", "p.pks"},
+       kCubicPeaks,
+       "p.pks: cannot write p.cells.txt: " + on_target("Is a directory", "Access denied.") + "\n",
+       1,
+       true},
       {{"--cells"},
        kCubicPeaks,
        "indexprep: --cells needs the peak file, and the listings to check if any" + try_help,
@@ -133,6 +140,9 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
     fs::remove_all(work());
     fs::create_directory(work());
     put("p.pks", c.peaks);
+    if (c.kept_table_a_folder) {
+      fs::create_directory(work() / "p.cells.txt");
+    }
     // DICVOL91's echo of the lines it was given, which are another list's.
     put("other.dvo",
         "\n                                    INPUT DATA\n"
