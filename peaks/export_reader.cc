@@ -73,10 +73,12 @@ bool Reading::take(int number, const std::string& line, bool too_long) {
   if (layout_ == Layout::igor) {
     return take_igor(number, line, trimmed);
   }
-  if (trimmed.starts_with('#')) {
+  // Only the header states the wavelength: the rows after it are already turned into angles.
+  if (!started_ && trimmed.starts_with('#')) {
     if (const std::optional<std::string> stated = stated_wavelength(trimmed)) {
-      read_.stated_wavelength = export_value(*stated, false);
       read_.stated_wavelength_text = *stated;
+      read_.stated_wavelength = request_.usable_wavelength ? request_.usable_wavelength(*stated)
+                                                           : export_value(*stated, false);
     }
   }
   if (trimmed.empty() || (started_ && trimmed.starts_with('#'))) {

@@ -4,8 +4,10 @@
 // told from the content; the same peak table comes out as from a plain peak list.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "peaks/peak_table.h"
@@ -25,6 +27,9 @@ struct ExportRequest {
   double wavelength = 1.54056;
   /// The wavelength was given on the command line: a wavelength the file states is not taken.
   bool wavelength_given = false;
+  /// The wavelength the run takes from the text a file states, rounded as the run writes it;
+  /// nothing where the run cannot take it. Unset: the text's value as it stands.
+  std::function<std::optional<double>(std::string_view)> usable_wavelength;
   bool regular_file_only = false;
 };
 
@@ -50,9 +55,9 @@ struct ExportRead {
   int refused = 0;                          ///< rows whose 2θ or intensity could not be read
   std::vector<ExportRow> refused_rows;      ///< the first few of them
   bool full = false;                        ///< 256 peaks were read; the rest was not
-  std::optional<double> stated_wavelength;  ///< a wavelength the file states
-  std::string stated_wavelength_text;
-  double wavelength_used = 0;  ///< the wavelength d was turned into 2θ with
+  std::string stated_wavelength_text;       ///< a wavelength the file states, as written
+  std::optional<double> stated_wavelength;  ///< its value where the run can take it
+  double wavelength_used = 0;               ///< the wavelength d was turned into 2θ with
 };
 
 /// True when one of the first lines of the regular file `name` names a 2θ or d column among

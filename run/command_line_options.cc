@@ -69,7 +69,6 @@ std::optional<double> decimal_within(std::string_view text, double lowest, doubl
 // The places each value keeps in the files, so that every record stays within 80 columns
 // ("VOL=1234.56789012345" would run TREOR's keyword record past it): more digits are rounded
 // from the decimal typed.
-constexpr int kWavelengthPlaces = 6;
 constexpr int kLimitPlaces = 2;  // volume, edge and angle
 constexpr int kTolerancePlaces = 3;
 constexpr int kWidthPlaces = 4;  // the peak file's F9.4
@@ -124,17 +123,14 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       line.quiet = true;
       return std::nullopt;
     case Option::wavelength: {
-      const std::optional<double> wavelength =
-          rounded_within(value, kWavelengthPlaces, 0.1, 9.99999);
-      // The ITO card's five places, from the digits typed as well (1.196175 is 1.19618).
-      const std::optional<std::string> ito_text = decimal_rounded(value, 5);
-      if (!wavelength || !ito_text) {
+      const std::optional<WavelengthTexts> wavelength = typed_wavelength(value);
+      if (!wavelength) {
         return "invalid wavelength" + quoted + " (0.1 to 9.99999 Angstrom)";
       }
       line.wavelength_given = true;
-      settings.wavelength = *wavelength;
-      settings.wavelength_text = shortest_decimal(*wavelength);
-      settings.ito_wavelength_text = *ito_text;
+      settings.wavelength = wavelength->wavelength;
+      settings.wavelength_text = wavelength->text;
+      settings.ito_wavelength_text = wavelength->ito_text;
       return std::nullopt;
     }
     case Option::anode: {

@@ -32,6 +32,11 @@ bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
   request.decimal_comma = command_line_.habits.decimal_comma;
   request.wavelength = settings.wavelength;
   request.wavelength_given = command_line_.wavelength_given;
+  // A d column is turned into angles with the wavelength the files will show.
+  request.usable_wavelength = [](std::string_view text) -> std::optional<double> {
+    const std::optional<WavelengthTexts> taken = typed_wavelength(text);
+    return taken ? std::optional(taken->wavelength) : std::nullopt;
+  };
   request.regular_file_only = !dialogue;
   DiscardedRecords no_echo;
   const ExportRead read =
@@ -52,18 +57,26 @@ bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
     tell_problem(read.problem);
     return false;
   }
-  // The file's own wavelength is the run's, unless -w or --anode said otherwise.
-  const bool from_file = read.stated_wavelength && !command_line_.wavelength_given;
-  if (from_file) {
-    const std::optional<std::string> six = decimal_rounded(read.stated_wavelength_text, 6);
-    const std::optional<std::string> five = decimal_rounded(read.stated_wavelength_text, 5);
-    if (six && five && *read.stated_wavelength >= 0.1 && *read.stated_wavelength <= 9.99999) {
-      settings.wavelength = *read.stated_wavelength;
-      settings.wavelength_text = shortest_decimal(plain_decimal(*six).value_or(0));
-      settings.ito_wavelength_text = *five;
-    }
+  // The file's own wavelength is the run's, unless -w or --anode said otherwise; the run says
+  // which it took and whence (the dialogue also when the file states none).
+  std::string wavelength_said;
+  const bool stated = !read.stated_wavelength_text.empty();
+  if (stated && command_line_.wavelength_given) {
+    wavelength_said = "wavelength " + settings.wavelength_text + " given, not the file's " +
+                      read.stated_wavelength_text;
+  } else if (const std::optional<WavelengthTexts> taken =
+                 stated ? typed_wavelength(read.stated_wavelength_text) : std::nullopt) {
+    settings.wavelength = taken->wavelength;
+    settings.wavelength_text = taken->text;
+    settings.ito_wavelength_text = taken->ito_text;
+    wavelength_said = "wavelength " + read.stated_wavelength_text + " from the file";
+  } else if (stated) {
+    wavelength_said = "the file's wavelength " + read.stated_wavelength_text +
+                      " left (not 0.1 to 9.99999 A): wavelength " + settings.wavelength_text;
+  } else if (dialogue) {
+    wavelength_said = "wavelength " + settings.wavelength_text;
   }
-  detail = export_taken(read, from_file);
+  detail = export_taken(read, wavelength_said);
   if (dialogue) {
     write_message_line(console_, detail);
     for (const ExportRow& row : read.refused_rows) {

@@ -4,7 +4,7 @@
 
 namespace indexprep {
 
-std::string export_taken(const ExportRead& read, bool wavelength_from_file) {
+std::string export_taken(const ExportRead& read, const std::string& wavelength_said) {
   std::string said = (read.from_d ? "d " : "2theta ") + read.two_theta_column;
   if (!read.intensity_column.empty()) {
     said += ", intensity " + read.intensity_column;
@@ -21,8 +21,8 @@ std::string export_taken(const ExportRead& read, bool wavelength_from_file) {
   if (read.header_lines > 0) {
     said += "; " + skipped_header(read.header_lines);
   }
-  if (wavelength_from_file) {
-    said += "; wavelength " + read.stated_wavelength_text + " from the file";
+  if (!wavelength_said.empty()) {
+    said += "; " + wavelength_said;
   }
   return said;
 }

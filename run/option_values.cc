@@ -6,6 +6,8 @@
 #include "base/conversions.h"
 #include "base/padded_text.h"
 #include "cells/unit_cell.h"
+#include "records/output_fields.h"
+#include "run/decimal_rounding.h"
 
 namespace indexprep {
 
@@ -134,6 +136,17 @@ std::optional<std::array<double, 6>> typed_cell(std::string_view text) {
     return std::nullopt;
   }
   return values;
+}
+
+std::optional<WavelengthTexts> typed_wavelength(std::string_view text) {
+  const std::optional<std::string> six =
+      plain_decimal(text) ? decimal_rounded(text, 6) : std::nullopt;
+  const std::optional<std::string> five = six ? decimal_rounded(text, 5) : std::nullopt;
+  const std::optional<double> value = six ? plain_decimal(*six) : std::nullopt;
+  if (!value || !five || *value < 0.1 || *value > 9.99999) {
+    return std::nullopt;
+  }
+  return WavelengthTexts{*value, shortest_decimal(*value), *five};
 }
 
 std::optional<AnodeLine> anode_line(std::string_view name) {

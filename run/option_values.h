@@ -31,6 +31,19 @@ std::optional<PeakColumns> column_pair(std::string_view text);
 /// blanks or commas between: six numbers, or nothing when they close no cell.
 std::optional<std::array<double, 6>> typed_cell(std::string_view text);
 
+/// A wavelength as a run writes it: its value, its text in the TREOR and DICVOL files and its
+/// text on the ITO card.
+struct WavelengthTexts {
+  double wavelength;
+  std::string text;
+  std::string ito_text;
+};
+
+/// A wavelength typed with -w or stated by an export, 0.1 to 9.99999 Å: rounded half up from
+/// the digits written, to six places for its value and the TREOR and DICVOL files and to five
+/// for the ITO card (1.196175 gives 1.19618 there); nothing for any other text.
+std::optional<WavelengthTexts> typed_wavelength(std::string_view text);
+
 /// An anode's Kα1 line: the wavelength, its text in the TREOR and DICVOL files and on the ITO
 /// card.
 struct AnodeLine {

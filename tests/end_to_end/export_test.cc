@@ -97,9 +97,32 @@ TEST_F(Export, TheFilesOwnWavelengthReachesEveryFile) {
   EXPECT_EQ(record(read_file(work() / "g.tre"), 5), "CHOICE=3, VOL=1500, CEM=25, WAVE=0.413128,");
   EXPECT_EQ(record(read_file(work() / "g.ito"), 2).substr(23, 7), "0.41313");
   EXPECT_EQ(record(read_file(work() / "g.dic"), 4), "0.413128 0. 0. 0.");
-  // -w says otherwise, and is taken.
-  ASSERT_EQ(run({"-b", "--export", "-w", "1.5406", "g.txt"}, "").status, 0);
+  // -w says otherwise, and is taken, and the run says so.
+  const RunResult given = run({"-b", "--export", "-w", "1.5406", "g.txt"}, "");
+  EXPECT_EQ(given.output, error_lines("g.txt: 2 peaks (2theta 'pos', intensity 'int'; 2 header "
+                                      "lines skipped; wavelength 1.5406 given, not the file's "
+                                      "0.413128), shift 0.000 mm -> g.tre g.ito g.dic\n"));
   EXPECT_EQ(record(read_file(work() / "g.dic"), 4), "1.5406 0. 0. 0.");
+  // A wavelength no run could take is left, and said to be; a d column's angles come from the
+  // wavelength the files show, rounded as -w rounds it, and a wavelength among the rows is a
+  // comment like any other.
+  put("far.txt", "#wavelength = 42.5\n# d int\n3.13551\t100\n1.92012\t50\n");
+  put("d.txt", "#wavelength = 1.5405981\n# d int\n3.13551\t100\n#wavelength = 0.5\n1.92012\t50\n");
+  const RunResult stated = run({"-b", "--export", "far.txt", "d.txt"}, "");
+  EXPECT_EQ(stated.output,
+            error_lines("far.txt: 2 peaks (d 'd', intensity 'int'; 2 header lines skipped; the "
+                        "file's wavelength 42.5 left (not 0.1 to 9.99999 A): wavelength 1.54056), "
+                        "shift 0.000 mm -> far.tre far.ito far.dic\n"
+                        "d.txt: 2 peaks (d 'd', intensity 'int'; 2 header lines skipped; "
+                        "wavelength 1.5405981 from the file), shift 0.000 mm -> d.tre d.ito "
+                        "d.dic\n"));
+  EXPECT_EQ(record(read_file(work() / "far.dic"), 4), "1.54056 0. 0. 0.");
+  EXPECT_EQ(record(read_file(work() / "far.dic"), 6), " 28.442");
+  EXPECT_EQ(record(read_file(work() / "d.dic"), 4), "1.540598 0. 0. 0.");
+  // 2 asin(λ / 2d) worked out in Python: 28.44208 at 1.54056, 28.44280 and 47.30297 at
+  // 1.540598 (at 0.5, the comment among the rows, 9.15).
+  EXPECT_EQ(record(read_file(work() / "d.dic"), 6), " 28.443");
+  EXPECT_EQ(record(read_file(work() / "d.dic"), 7), " 47.303");
 }
 
 TEST_F(Export, TheDialogueSaysWhatItTookAndABatchRunHints) {
@@ -109,7 +132,7 @@ TEST_F(Export, TheDialogueSaysWhatItTookAndABatchRunHints) {
             kBanner + kShiftPrompt + kColumnPrompt +
                 "  28.442  1000\r\n  47.302   550\r\n  56.121   300\r\n"
                 " 2theta '2theta(degree)', intensity 'intensity'; 1 refused; 1 header line "
-                "skipped\r\n line 5 refused (2theta not a number): nan\t5\r\n");
+                "skipped; wavelength 1.54056\r\n line 5 refused (2theta not a number): nan\t5\r\n");
   const RunResult plain = run({"-b", "n.txt"}, "");
   EXPECT_EQ(plain.error, error_lines("n.txt: line 1 ends the list (not numbers): # 2theta(degree) "
                                      "intensity\nn.txt: no peaks\nn.txt: looks like a peak-search "

@@ -151,7 +151,8 @@ TEST_F(Settings, ExportGivesTheFilesOfTheCleanList) {
   const RunResult dialogue = run({"--export", "--decimal-comma", "p.pks"}, "0\n\n\n\n");
   EXPECT_EQ(dialogue.output, kBanner + kShiftPrompt + kColumnPrompt +
                                  "  28.442   100\r\n  47.302    55\r\n"
-                                 " 2theta '2Theta', intensity 'Int'; 3 header lines skipped\r\n" +
+                                 " 2theta '2Theta', intensity 'Int'; 3 header lines skipped; "
+                                 "wavelength 1.54056\r\n" +
                                  kPause + titles(3, "p.pks", "   0.000   2") + kPause);
 }
 
