@@ -2,16 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/bracketed_fields.h"
+
 namespace indexprep {
 namespace {
-
-std::string joined(const std::vector<std::string>& fields) {
-  std::string text;
-  for (const std::string& field : fields) {
-    text += "[" + field + "]";
-  }
-  return text;
-}
 
 TEST(ExportFields, SplitAtTheSeparatorWithQuotes) {
   struct Case {
@@ -30,7 +24,7 @@ TEST(ExportFields, SplitAtTheSeparatorWithQuotes) {
   };
   // clang-format on
   for (const Case& c : cases) {
-    EXPECT_EQ(joined(split_fields(c.line, c.separator)), c.fields) << c.line;
+    EXPECT_EQ(bracketed(split_fields(c.line, c.separator)), c.fields) << c.line;
   }
   EXPECT_EQ(separator_of("a\tb;c", true), Separator::tab);
   EXPECT_EQ(separator_of("a;b,c", true), Separator::semicolon);

@@ -2,16 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/bracketed_fields.h"
+
 namespace indexprep {
 namespace {
-
-std::string joined(const std::vector<std::string>& fields) {
-  std::string text;
-  for (const std::string& field : fields) {
-    text += "[" + field + "]";
-  }
-  return text;
-}
 
 // Rows and headers as the peak-search programs write them: which lines are data, and whether
 // their commas are decimal commas.
@@ -38,7 +32,7 @@ TEST(ExportRows, DataRowsAndTheirCommas) {
   // clang-format on
   for (const Case& c : cases) {
     const RowFields row = split_row(c.line, c.forced_decimal_comma);
-    EXPECT_EQ(joined(row.fields), c.fields) << c.line;
+    EXPECT_EQ(bracketed(row.fields), c.fields) << c.line;
     EXPECT_EQ(row.decimal_comma, c.decimal_comma) << c.line;
     EXPECT_EQ(is_data_row(row), c.data) << c.line;
   }
@@ -47,12 +41,12 @@ TEST(ExportRows, DataRowsAndTheirCommas) {
 TEST(ExportRows, TheHeaderIsTheLastLineNamingTheRowsColumns) {
   const std::deque<std::string> gsas = {"#PWDR x.xye Peak List", "#wavelength =   1.540600",
                                         "#      pos        dsp        esd          int"};
-  EXPECT_EQ(joined(header_of(gsas, 4)), "[pos][dsp][esd][int]");
+  EXPECT_EQ(bracketed(header_of(gsas, 4)), "[pos][dsp][esd][int]");
   // No line names as many columns: the last that is no comment.
   const std::deque<std::string> notebook = {"Sample 12, 40 kV", "2theta,I", "# measured today"};
-  EXPECT_EQ(joined(header_of(notebook, 3)), "[2theta][I]");
-  EXPECT_EQ(joined(header_of({"# only notes here"}, 2)), "");
-  EXPECT_EQ(joined(header_names("# Pico\tCentro (2theta °)\tAltura")),
+  EXPECT_EQ(bracketed(header_of(notebook, 3)), "[2theta][I]");
+  EXPECT_EQ(bracketed(header_of({"# only notes here"}, 2)), "");
+  EXPECT_EQ(bracketed(header_names("# Pico\tCentro (2theta °)\tAltura")),
             "[Pico][Centro (2theta °)][Altura]");
 }
 
