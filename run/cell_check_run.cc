@@ -1,5 +1,6 @@
 // The cell check as a run: the peaks read as a conversion reads them, the listings read, and
 // the ranked table told and kept beside the peak file.
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -116,8 +117,10 @@ void ConversionRun::run_cell_check() {
     console_.end_run(1);
   }
   std::vector<CandidateCell> candidates;
+  std::vector<std::string> listings_read;
   for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
     read_listing(command_line_.names[at], lines.two_theta, candidates);
+    listings_read.push_back(command_line_.names[at]);
   }
   // The listings our files lead to, where they lie beside the peak file and were not named.
   const std::string base(settings_.base_name.trimmed());
@@ -138,6 +141,7 @@ void ConversionRun::run_cell_check() {
     if (probe.opened) {
       system_.close_file(probe.handle);
       read_listing(name, lines.two_theta, candidates);
+      listings_read.push_back(name);
     }
   }
   // The listings' cells, so many at most; the typed ones whatever their number.
@@ -188,8 +192,23 @@ void ConversionRun::run_cell_check() {
                                    shown_name(base + "cells.txt"));
     }
   }
-  // The table and the first row's indexing kept beside the peak file.
+  // The table and the first row's indexing kept beside the peak file, never over what this
+  // run read (a link or another spelling may make it the peak file or a listing).
   const std::string kept = base + "cells.txt";
+  const std::optional<std::string> kept_path = text_file_path(system_, kept);
+  const auto is_kept = [&](std::string_view name) {
+    const std::optional<std::string> path = text_file_path(system_, name);
+    return kept_path && path &&
+           (*kept_path == *path || system_.same_existing_file(*kept_path, *path));
+  };
+  const char* const read_here =
+      is_kept(settings_.input_name.trimmed()) ? "it is the peak file itself"
+      : std::any_of(listings_read.begin(), listings_read.end(), is_kept) ? "it is a listing read"
+                                                                         : nullptr;
+  if (read_here != nullptr) {
+    tell_problem("cannot write " + shown_name(kept) + ": " + read_here);
+    console_.end_run(1);
+  }
   platform::SystemCode failure = platform::kSuccess;
   std::optional<TextFile> file =
       open_text_file(system_, 2, kept, platform::FileRole::writable_output, &failure);

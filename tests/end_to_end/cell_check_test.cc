@@ -78,6 +78,7 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
     std::string error;
     int status;
     bool kept_table_a_folder = false;
+    bool kept_table_a_listing = false;
   };
   const std::string try_help = "\nTry 'indexprep --help' for more information.\n";
   const Case cases[] = {
@@ -113,6 +114,13 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        "p.pks: cannot write p.cells.txt: " + on_target("Is a directory", "Access denied.") + "\n",
        1,
        true},
+      // Nor over a listing it read.
+      {{"--cells", "p.pks", "p.cells.txt"},
+       kCubicPeaks,
+       "p.pks: cannot write p.cells.txt: it is a listing read\n",
+       1,
+       false,
+       true},
       {{"--cells"},
        kCubicPeaks,
        "indexprep: --cells needs the peak file, and the listings to check if any" + try_help,
@@ -142,6 +150,9 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
     put("p.pks", c.peaks);
     if (c.kept_table_a_folder) {
       fs::create_directory(work() / "p.cells.txt");
+    }
+    if (c.kept_table_a_listing) {
+      put("p.cells.txt", kListing);
     }
     // DICVOL91's echo of the lines it was given, which are another list's.
     put("other.dvo",
@@ -174,6 +185,18 @@ TEST_F(CellCheck, ListingsBeyondAnyProgramsAreBounded) {
   // One lattice, found 10000 times by DICVOL91 and once typed.
   EXPECT_NE(result.output.find("   1 cP "), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("   2 "), std::string::npos) << result.output;
+}
+
+TEST_F(CellCheck, TheKeptTableNeverReplacesThePeakFile) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "a hard link made beside wine's files";
+  }
+  put("p.pks", kCubicPeaks);
+  fs::create_hard_link(work() / "p.pks", work() / "p.cells.txt");
+  const RunResult result = run({"--cells", "--cell", "4 4 4", "p.pks"}, "");
+  EXPECT_EQ(result.error, "p.pks: cannot write p.cells.txt: it is the peak file itself\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(read_file(work() / "p.pks"), kCubicPeaks);
 }
 
 }  // namespace
