@@ -239,17 +239,24 @@ TEST_F(BatchSafety, TwoRunsAtOnceLeaveEachFileWhole) {
   const Files second_alone = alone("x.pks", silicon_peaks(), {"-s", "0.1"});
   renew({{"x.pks", silicon_peaks()}});
   {
+    // The program as every test starts it, through its runner (qemu) where there is one.
     const std::string script =
         "cd \"$0\" && echo ready && exec strace -o /dev/null -e trace=write "
-        "-e inject=write:delay_enter=60000:when=2+ \"$1\" -b -q -s 0.05 x.pks";
-    const BackgroundProcess slow({"sh", "-c", script, work().string(), program_path()},
-                                 scratch() / "slow.out", "ready");
+        "-e inject=write:delay_enter=60000:when=2+ \"$@\" -b -q -s 0.05 x.pks";
+    std::vector<std::string> slow_run = {"sh", "-c", script, work().string()};
+    for (const std::string& word : program_command()) {
+      slow_run.push_back(word);
+    }
+    const BackgroundProcess slow(slow_run, scratch() / "slow.out", "ready");
     // Inside its TREOR file: the title is written, the rest comes slowly.
     for (int wait = 0;
          wait < 500 && (!fs::exists(work() / "x.tre") || fs::file_size(work() / "x.tre") == 0);
          ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // Else the second run would only have run alone.
+    ASSERT_TRUE(fs::exists(work() / "x.tre") && fs::file_size(work() / "x.tre") > 0)
+        << read_file(scratch() / "slow.out");
     EXPECT_EQ(run({"-b", "-s", "0.1", "x.pks"}, "").status, 0);
   }
   const Files both = files_in(work());

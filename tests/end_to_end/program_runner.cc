@@ -60,7 +60,7 @@ void exec_words(std::vector<std::string>& words) {
   if (const char* runner = std::getenv("INDEXPREP_RUNNER"); runner != nullptr && *runner != 0) {
     words.emplace_back(runner);
   }
-  words.push_back(program);
+  words.push_back(program);  // a copy of the program may stand in for program_path()
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
 
   int output_fd = -1;
@@ -165,6 +165,15 @@ bool unprivileged_user_exists() {
 std::string program_path() {
   const char* from_environment = std::getenv("INDEXPREP_PROGRAM");
   return from_environment != nullptr ? from_environment : INDEXPREP_PROGRAM;
+}
+
+std::vector<std::string> program_command() {
+  std::vector<std::string> words;
+  if (const char* runner = std::getenv("INDEXPREP_RUNNER"); runner != nullptr && *runner != 0) {
+    words.emplace_back(runner);
+  }
+  words.push_back(program_path());
+  return words;
 }
 
 bool testing_windows() {

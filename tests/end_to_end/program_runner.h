@@ -52,6 +52,10 @@ bool unprivileged_user_exists();
 /// environment. INDEXPREP_RUNNER names a command that runs it (wine for indexprep.exe).
 std::string program_path();
 
+/// The words that start the program under test: its runner where INDEXPREP_RUNNER names one
+/// (wine, qemu), then its path.
+std::vector<std::string> program_command();
+
 /// True when the program under test is the Windows build (INDEXPREP_TARGET=windows).
 bool testing_windows();
 

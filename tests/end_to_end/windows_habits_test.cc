@@ -146,7 +146,8 @@ TEST_F(WindowsHabits, PauseLineStartingWithAQuoteRunsAsTyped) {
   put("si.pks", kPeaks);
   fs::create_directories(work() / "tool dir");
   fs::copy_file(show_arguments, work() / "tool dir" / "show.exe");
-  const std::string line = "\"" + shown_path(work() / "tool dir" / "show.exe") + "\" \"si.tre\"";
+  std::string line = "\"";
+  line.append(shown_path(work() / "tool dir" / "show.exe")).append("\" \"si.tre\"");
   const RunResult result = run({"si.pks"}, "0\n\n" + line + "\n\n\n");
   EXPECT_NE(result.output.find("show_arguments: " + line), std::string::npos) << result.output;
   EXPECT_EQ(result.status, 0);
