@@ -111,9 +111,7 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
   });
   std::optional<CheckedLattice> best;
   const auto same_proposal = [](const CandidateCell* x, const CandidateCell* y) {
-    return x->system == y->system && x->centring == y->centring && x->cell.a == y->cell.a &&
-           x->cell.b == y->cell.b && x->cell.c == y->cell.c && x->cell.alpha == y->cell.alpha &&
-           x->cell.beta == y->cell.beta && x->cell.gamma == y->cell.gamma;
+    return x->system == y->system && x->centring == y->centring && x->cell == y->cell;
   };
   for (auto member = order.begin(); member != order.end(); ++member) {
     // A cell proposed again as it was (by another program, or twice in one listing) is

@@ -100,21 +100,18 @@ bool allowed_by(Centring centring, int h, int k, int l) {
 }  // namespace
 
 ReciprocalMetric reciprocal_metric(const UnitCell& cell) {
-  const GruberVector v = gruber_vector(cell);
-  const double g[3][3] = {
-      {v[0], v[5] / 2, v[4] / 2}, {v[5] / 2, v[1], v[3] / 2}, {v[4] / 2, v[3] / 2, v[2]}};
+  const MetricMatrix g = metric_matrix(gruber_vector(cell));
   const double det = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
                      g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
                      g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
   ReciprocalMetric inverse{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      const int i1 = (j + 1) % 3;
-      const int i2 = (j + 2) % 3;
-      const int j1 = (i + 1) % 3;
-      const int j2 = (i + 2) % 3;
-      inverse[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
-          (g[i1][j1] * g[i2][j2] - g[i1][j2] * g[i2][j1]) / det;
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = 0; j < 3; ++j) {
+      const std::size_t i1 = (j + 1) % 3;
+      const std::size_t i2 = (j + 2) % 3;
+      const std::size_t j1 = (i + 1) % 3;
+      const std::size_t j2 = (i + 2) % 3;
+      inverse[i][j] = (g[i1][j1] * g[i2][j2] - g[i1][j2] * g[i2][j1]) / det;
     }
   }
   return inverse;
@@ -130,10 +127,20 @@ double q_of(const ReciprocalMetric& m, const std::array<int, 3>& hkl) {
   return q;
 }
 
-double indices_looked_at(const UnitCell& cell, double q_max) {
+namespace {
+
+// How far each index reaches up to `q_max`: |h| ≤ a·√Q_max, and k and l alike, and one more.
+std::array<double, 3> index_reach(const UnitCell& cell, double q_max) {
   const double root = std::sqrt(std::max(q_max, 0.0));
-  const auto span = [&](double edge) { return 2 * (std::floor(edge * root) + 1) + 1; };
-  return span(cell.a) * span(cell.b) * span(cell.c);
+  return {std::floor(cell.a * root) + 1, std::floor(cell.b * root) + 1,
+          std::floor(cell.c * root) + 1};
+}
+
+}  // namespace
+
+double indices_looked_at(const UnitCell& cell, double q_max) {
+  const std::array<double, 3> reach = index_reach(cell, q_max);
+  return (2 * reach[0] + 1) * (2 * reach[1] + 1) * (2 * reach[2] + 1);
 }
 
 std::vector<Reflection> allowed_reflections(const CandidateCell& candidate,
@@ -144,10 +151,9 @@ std::vector<Reflection> allowed_reflections(const CandidateCell& candidate,
     return reflections;
   }
   const std::vector<Operation> group = laue_group(candidate.system);
-  const double root = std::sqrt(std::max(q_max, 0.0));
-  const int reach[3] = {static_cast<int>(candidate.cell.a * root) + 1,
-                        static_cast<int>(candidate.cell.b * root) + 1,
-                        static_cast<int>(candidate.cell.c * root) + 1};
+  const std::array<double, 3> bounds = index_reach(candidate.cell, q_max);
+  const int reach[3] = {static_cast<int>(bounds[0]), static_cast<int>(bounds[1]),
+                        static_cast<int>(bounds[2])};
   for (int h = -reach[0]; h <= reach[0]; ++h) {
     for (int k = -reach[1]; k <= reach[1]; ++k) {
       for (int l = -reach[2]; l <= reach[2]; ++l) {

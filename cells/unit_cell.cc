@@ -13,13 +13,12 @@ double cosine(double degrees) {
 
 // The metric of the cell with vectors M·(a, b, c), the rows of M its coefficients.
 GruberVector transformed(const GruberVector& v, const std::array<std::array<double, 3>, 3>& m) {
-  const double g[3][3] = {
-      {v[0], v[5] / 2, v[4] / 2}, {v[5] / 2, v[1], v[3] / 2}, {v[4] / 2, v[3] / 2, v[2]}};
+  const MetricMatrix g = metric_matrix(v);
   double h[3][3] = {};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      for (int k = 0; k < 3; ++k) {
-        for (int l = 0; l < 3; ++l) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t j = 0; j < 3; ++j) {
+      for (std::size_t k = 0; k < 3; ++k) {
+        for (std::size_t l = 0; l < 3; ++l) {
           h[i][j] += m[i][k] * g[k][l] * m[j][l];
         }
       }
@@ -29,6 +28,10 @@ GruberVector transformed(const GruberVector& v, const std::array<std::array<doub
 }
 
 }  // namespace
+
+MetricMatrix metric_matrix(const GruberVector& v) {
+  return {{{v[0], v[5] / 2, v[4] / 2}, {v[5] / 2, v[1], v[3] / 2}, {v[4] / 2, v[3] / 2, v[2]}}};
+}
 
 GruberVector gruber_vector(const UnitCell& cell) {
   return {cell.a * cell.a,
@@ -118,9 +121,7 @@ GruberVector primitive_metric(const UnitCell& cell, Centring centring) {
 }
 
 double lattice_dot(const GruberVector& metric, const LatticeVector& u, const LatticeVector& v) {
-  const double g[3][3] = {{metric[0], metric[5] / 2, metric[4] / 2},
-                          {metric[5] / 2, metric[1], metric[3] / 2},
-                          {metric[4] / 2, metric[3] / 2, metric[2]}};
+  const MetricMatrix g = metric_matrix(metric);
   double sum = 0;
   for (std::size_t i = 0; i < 3; ++i) {
     for (std::size_t j = 0; j < 3; ++j) {

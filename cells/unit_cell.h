@@ -10,12 +10,18 @@ namespace indexprep {
 struct UnitCell {
   double a = 0, b = 0, c = 0;
   double alpha = 90, beta = 90, gamma = 90;
+
+  bool operator==(const UnitCell&) const = default;
 };
 
 /// The metric of a cell as the six Gruber numbers: a·a, b·b, c·c, 2 b·c, 2 a·c, 2 a·b.
 using GruberVector = std::array<double, 6>;
 
 GruberVector gruber_vector(const UnitCell& cell);
+
+/// The metric as the symmetric matrix G of the scalar products of a, b and c.
+using MetricMatrix = std::array<std::array<double, 3>, 3>;
+MetricMatrix metric_matrix(const GruberVector& metric);
 
 /// The cell of a metric; nothing where the metric closes no cell (an edge of 0, angles that do
 /// not meet).

@@ -21,9 +21,7 @@ bool write_output_file(platform::System& system, std::string_view output_name,
                        OutputRefusal* refusal, WriteFailures failures, FileHead head) {
   OutputRefusal why;
   // Compared as they will be opened: ' x.tre' and 'x.tre' are one file.
-  const std::optional<std::string> input = text_file_path(system, title.input_name);
-  const std::optional<std::string> output = text_file_path(system, output_name);
-  why.is_peak_file = input && output && system.same_existing_file(*input, *output);
+  why.is_peak_file = same_text_file(system, title.input_name, output_name);
   std::optional<TextFile> file =
       why.is_peak_file
           ? std::nullopt

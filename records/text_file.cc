@@ -45,6 +45,13 @@ std::optional<std::string> text_file_path(platform::System& system, std::string_
   return path;
 }
 
+bool same_text_file(platform::System& system, std::string_view first, std::string_view second) {
+  const std::optional<std::string> first_path = text_file_path(system, first);
+  const std::optional<std::string> second_path = text_file_path(system, second);
+  return first_path && second_path &&
+         (*first_path == *second_path || system.same_existing_file(*first_path, *second_path));
+}
+
 std::optional<TextFile> open_text_file(platform::System& system, int unit, std::string_view name,
                                        platform::FileRole role, platform::SystemCode* failure) {
   std::optional<std::string> path = text_file_path(system, name);

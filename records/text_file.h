@@ -87,6 +87,10 @@ class TextFile final : public RecordDestination {
 /// 256 characters or one holding a NUL byte, which no system can open as given.
 std::optional<std::string> text_file_path(platform::System& system, std::string_view name);
 
+/// True when `first` and `second` are one file as `open_text_file` would open them: the same
+/// path, or two names (another spelling, a link) of one existing file.
+bool same_text_file(platform::System& system, std::string_view first, std::string_view second);
+
 /// Opens the file at `text_file_path(name)` as `unit` for reading and writing, an output
 /// created when it does not exist and cut to empty; for reading only when writing is refused.
 /// Nothing when it cannot be opened: a missing peak file, a name over 256 characters, a

@@ -132,8 +132,7 @@ void ConversionRun::run_cell_check() {
     const std::optional<std::string> path = text_file_path(system_, name);
     bool named = false;
     for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
-      const std::optional<std::string> other = text_file_path(system_, command_line_.names[at]);
-      named |= path && other && system_.same_existing_file(*path, *other);
+      named |= same_text_file(system_, name, command_line_.names[at]);
     }
     const platform::OpenedFile probe =
         path && !named ? system_.open_file(*path, platform::FileRole::regular_input)
@@ -195,12 +194,7 @@ void ConversionRun::run_cell_check() {
   // The table and the first row's indexing kept beside the peak file, never over what this
   // run read (a link or another spelling may make it the peak file or a listing).
   const std::string kept = base + "cells.txt";
-  const std::optional<std::string> kept_path = text_file_path(system_, kept);
-  const auto is_kept = [&](std::string_view name) {
-    const std::optional<std::string> path = text_file_path(system_, name);
-    return kept_path && path &&
-           (*kept_path == *path || system_.same_existing_file(*kept_path, *path));
-  };
+  const auto is_kept = [&](std::string_view name) { return same_text_file(system_, kept, name); };
   const char* const read_here =
       is_kept(settings_.input_name.trimmed()) ? "it is the peak file itself"
       : std::any_of(listings_read.begin(), listings_read.end(), is_kept) ? "it is a listing read"

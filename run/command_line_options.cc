@@ -1,7 +1,6 @@
 #include "run/command_line_options.h"
 
 #include "records/output_fields.h"
-#include "run/decimal_rounding.h"
 #include "run/option_values.h"
 
 namespace indexprep {
@@ -72,21 +71,6 @@ std::optional<double> decimal_within(std::string_view text, double lowest, doubl
 constexpr int kLimitPlaces = 2;  // volume, edge and angle
 constexpr int kTolerancePlaces = 3;
 constexpr int kWidthPlaces = 4;  // the peak file's F9.4
-
-// `text` rounded to `places` from its typed digits, then taken when it lies in [lowest,
-// highest] (above `lowest` only, when `above`).
-std::optional<double> rounded_within(std::string_view text, int places, double lowest,
-                                     double highest, bool above = false) {
-  if (!plain_decimal(text)) {
-    return std::nullopt;
-  }
-  const std::optional<std::string> rounded = decimal_rounded(text, places);
-  const std::optional<double> value = rounded ? plain_decimal(*rounded) : std::nullopt;
-  if (!value || *value < lowest || *value > highest || (above && *value <= lowest)) {
-    return std::nullopt;
-  }
-  return value;
-}
 
 // Puts `value` in `setting` when there is one; `refusal` otherwise.
 std::optional<std::string> set_or_refuse(std::optional<double> value, double& setting,

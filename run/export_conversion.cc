@@ -2,10 +2,9 @@
 #include <optional>
 
 #include "peaks/export_reader.h"
-#include "records/output_fields.h"
+#include "records/record_formatter.h"
 #include "run/batch_messages.h"
 #include "run/conversion_run.h"
-#include "run/decimal_rounding.h"
 #include "run/export_messages.h"
 #include "run/option_values.h"
 

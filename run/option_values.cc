@@ -138,12 +138,23 @@ std::optional<std::array<double, 6>> typed_cell(std::string_view text) {
   return values;
 }
 
+std::optional<double> rounded_within(std::string_view text, int places, double lowest,
+                                     double highest, bool above) {
+  if (!plain_decimal(text)) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> rounded = decimal_rounded(text, places);
+  const std::optional<double> value = rounded ? plain_decimal(*rounded) : std::nullopt;
+  if (!value || *value < lowest || *value > highest || (above && *value <= lowest)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 std::optional<WavelengthTexts> typed_wavelength(std::string_view text) {
-  const std::optional<std::string> six =
-      plain_decimal(text) ? decimal_rounded(text, 6) : std::nullopt;
-  const std::optional<std::string> five = six ? decimal_rounded(text, 5) : std::nullopt;
-  const std::optional<double> value = six ? plain_decimal(*six) : std::nullopt;
-  if (!value || !five || *value < 0.1 || *value > 9.99999) {
+  const std::optional<double> value = rounded_within(text, 6, 0.1, 9.99999);
+  const std::optional<std::string> five = value ? decimal_rounded(text, 5) : std::nullopt;
+  if (!five) {
     return std::nullopt;
   }
   return WavelengthTexts{*value, shortest_decimal(*value), *five};

@@ -15,6 +15,11 @@ namespace indexprep {
 /// "1e-2", "+3"); no expression, nothing before or after it, nothing infinite or not a number.
 std::optional<double> plain_decimal(std::string_view text);
 
+/// `text`, a plain decimal, rounded to `places` from its typed digits, then taken when it lies
+/// in [lowest, highest] (above `lowest` only, when `above`).
+std::optional<double> rounded_within(std::string_view text, int places, double lowest,
+                                     double highest, bool above = false);
+
 /// A plain decimal that the shift reply could also give: rounded to double from its exact
 /// decimal value, then to single precision, as the reply is, and finite there.
 std::optional<float> shift_value(std::string_view text);

@@ -244,9 +244,8 @@ TEST_F(BatchSafety, TwoRunsAtOnceLeaveEachFileWhole) {
         "cd \"$0\" && echo ready && exec strace -o /dev/null -e trace=write "
         "-e inject=write:delay_enter=60000:when=2+ \"$@\" -b -q -s 0.05 x.pks";
     std::vector<std::string> slow_run = {"sh", "-c", script, work().string()};
-    for (const std::string& word : program_command()) {
-      slow_run.push_back(word);
-    }
+    const std::vector<std::string> command = program_command();
+    slow_run.insert(slow_run.end(), command.begin(), command.end());
     const BackgroundProcess slow(slow_run, scratch() / "slow.out", "ready");
     // Inside its TREOR file: the title is written, the rest comes slowly.
     for (int wait = 0;

@@ -54,13 +54,22 @@ void exec_words(std::vector<std::string>& words) {
   ::execvp(argv.front(), argv.data());
 }
 
-[[noreturn]] void start_child(const RunRequest& request, const std::string& program, int input_fd,
-                              const fs::path& out, const fs::path& err, int report_fd) {
-  std::vector<std::string> words = request.wrapper;
+// The words that start `program`: its runner first where INDEXPREP_RUNNER names one.
+std::vector<std::string> command_of(const std::string& program) {
+  std::vector<std::string> words;
   if (const char* runner = std::getenv("INDEXPREP_RUNNER"); runner != nullptr && *runner != 0) {
     words.emplace_back(runner);
   }
-  words.push_back(program);  // a copy of the program may stand in for program_path()
+  words.push_back(program);
+  return words;
+}
+
+[[noreturn]] void start_child(const RunRequest& request, const std::string& program, int input_fd,
+                              const fs::path& out, const fs::path& err, int report_fd) {
+  std::vector<std::string> words = request.wrapper;
+  // A copy of the program may stand in for program_path().
+  const std::vector<std::string> command = command_of(program);
+  words.insert(words.end(), command.begin(), command.end());
   words.insert(words.end(), request.arguments.begin(), request.arguments.end());
 
   int output_fd = -1;
@@ -168,12 +177,7 @@ std::string program_path() {
 }
 
 std::vector<std::string> program_command() {
-  std::vector<std::string> words;
-  if (const char* runner = std::getenv("INDEXPREP_RUNNER"); runner != nullptr && *runner != 0) {
-    words.emplace_back(runner);
-  }
-  words.push_back(program_path());
-  return words;
+  return command_of(program_path());
 }
 
 bool testing_windows() {
