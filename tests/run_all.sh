@@ -140,11 +140,11 @@ under_sanitizers() {
 # quiet (every finding an error), on the Linux build's compile commands.
 lint() {
   local sources
-  mapfile -t sources < <(find base platform records peaks indexing cells run tests fuzz \
+  mapfile -t sources < <(find base platform records peaks patterns indexing cells search run tests fuzz \
     -name '*.cc' -o -name '*.h' | sort)
   clang-format --dry-run -Werror "${sources[@]}" || return 1
   if ! run-clang-tidy -p build -quiet -j "$jobs" \
-    "^$(pwd)/(base|platform|records|peaks|indexing|cells|run|tests|fuzz)/" >build/clang-tidy.log 2>&1; then
+    "^$(pwd)/(base|platform|records|peaks|patterns|indexing|cells|search|run|tests|fuzz)/" >build/clang-tidy.log 2>&1; then
     grep -E 'warning:|error:' build/clang-tidy.log | sort -u
     return 1
   fi
