@@ -15,13 +15,12 @@ constexpr int kOutputFileUnit = 2;
 
 }  // namespace
 
-bool write_output_file(platform::System& system, std::string_view output_name,
-                       const FileTitle& title, const PeakTable& table,
-                       const IndexingSettings& settings, FileBody write_body,
-                       OutputRefusal* refusal, WriteFailures failures, FileHead head) {
+bool write_output_records(platform::System& system, std::string_view output_name,
+                          std::string_view input_name, const RecordsBody& write_body,
+                          OutputRefusal* refusal, WriteFailures failures) {
   OutputRefusal why;
   // Compared as they will be opened: ' x.tre' and 'x.tre' are one file.
-  why.is_peak_file = same_text_file(system, title.input_name, output_name);
+  why.is_peak_file = same_text_file(system, input_name, output_name);
   std::optional<TextFile> file =
       why.is_peak_file
           ? std::nullopt
@@ -38,10 +37,7 @@ bool write_output_file(platform::System& system, std::string_view output_name,
   if (failures == WriteFailures::returned) {
     file->keep_failures();
   }
-  if (head == FileHead::title) {
-    write_title_record(*file, title, table.count);
-  }
-  write_body(*file, table, settings);
+  write_body(*file);
   close_text_file(*file);
   if (file->failure() != platform::kSuccess) {
     why.failure = file->failure();
@@ -51,6 +47,21 @@ bool write_output_file(platform::System& system, std::string_view output_name,
     return false;
   }
   return true;
+}
+
+bool write_output_file(platform::System& system, std::string_view output_name,
+                       const FileTitle& title, const PeakTable& table,
+                       const IndexingSettings& settings, FileBody write_body,
+                       OutputRefusal* refusal, WriteFailures failures, FileHead head) {
+  return write_output_records(
+      system, output_name, title.input_name,
+      [&](RecordDestination& file) {
+        if (head == FileHead::title) {
+          write_title_record(file, title, table.count);
+        }
+        write_body(file, table, settings);
+      },
+      refusal, failures);
 }
 
 std::span<const RecordValue> peak_values(const PeakTable& table, const IndexingSettings& settings,

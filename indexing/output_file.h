@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -43,6 +44,17 @@ bool write_output_file(platform::System& system, std::string_view output_name,
                        OutputRefusal* refusal = nullptr,
                        WriteFailures failures = WriteFailures::reported,
                        FileHead head = FileHead::title);
+
+/// Writes the records of a file that is not made from the peaks (a pattern's columns).
+using RecordsBody = std::function<void(RecordDestination& file)>;
+
+/// As `write_output_file` with no title: the file `output_name`, never the input
+/// `input_name` itself, holding `write_body`'s records whole or, where it cannot be written,
+/// ending with its last whole record.
+bool write_output_records(platform::System& system, std::string_view output_name,
+                          std::string_view input_name, const RecordsBody& write_body,
+                          OutputRefusal* refusal = nullptr,
+                          WriteFailures failures = WriteFailures::reported);
 
 using IntensityScale = std::int32_t (*)(std::int32_t intensity, std::int32_t largest);
 using PeakValues = std::array<RecordValue, std::size_t{2} * PeakTable::kCapacity>;

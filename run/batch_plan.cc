@@ -17,6 +17,18 @@ std::string output_base_name(std::string_view peak_file, std::string_view folder
   return std::string(name.substr(0, cut));
 }
 
+std::string pattern_base_name(std::string_view pattern_file, std::string_view folder_separators) {
+  const std::string_view name = strip_blanks(pattern_file);
+  const std::size_t last_separator = name.find_last_of(folder_separators);
+  const std::size_t folder = last_separator == std::string_view::npos ? 0 : last_separator + 1;
+  const std::size_t dot = name.rfind('.');
+  // A dot that begins the name (".scan") is no extension's.
+  if (dot == std::string_view::npos || dot <= folder) {
+    return std::string(name) + ".";
+  }
+  return std::string(name.substr(0, dot + 1));
+}
+
 namespace {
 
 // A name as the run would open it; the bare name where it cannot be opened at all.
@@ -75,8 +87,7 @@ std::vector<BatchStep> plan_batch(platform::System& system,
     if (steps[at].action != BatchStep::Action::convert) {
       continue;
     }
-    const std::string base = output_base_name(peak_files[at], system.folder_separators());
-    for (const std::string& output : outputs_of(base)) {
+    for (const std::string& output : outputs_of(peak_files[at])) {
       outputs[at].push_back(opened_path(system, output));
     }
     const auto replaces_any = [&](const std::vector<std::string>& names) {

@@ -17,6 +17,10 @@ namespace indexprep {
 /// "../sub/ab" gives "../sub/" and the outputs stay in the peak file's folder.
 std::string output_base_name(std::string_view peak_file, std::string_view folder_separators);
 
+/// A measured pattern's name without its extension, the dot kept ("run1.xrdml" gives "run1.",
+/// "scan" "scan."), never cut beyond the last folder separator.
+std::string pattern_base_name(std::string_view pattern_file, std::string_view folder_separators);
+
 struct BatchStep {
   enum class Action {
     convert,
@@ -30,8 +34,8 @@ struct BatchStep {
   std::string other;
 };
 
-/// The names of the files a conversion writes for a peak file of this base name.
-using OutputNames = std::function<std::vector<std::string>(const std::string& base)>;
+/// The names of the files a conversion writes for this peak file.
+using OutputNames = std::function<std::vector<std::string>(const std::string& peak_file)>;
 
 /// One step per name of `peak_files`, in order; names are compared as opened, and as files
 /// where they exist.

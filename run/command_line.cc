@@ -6,6 +6,7 @@
 #include "base/padded_text.h"
 #include "indexing/peak_conditioning.h"
 #include "run/command_line_options.h"
+#include "run/option_values.h"
 
 namespace indexprep {
 
@@ -130,12 +131,23 @@ CommandLine read_command_line(platform::System& system) {
   if (ending) {
     return *ending;
   }
-  if (line.columns_text && !line.columns &&
+  if (line.pattern && line.habits.export_file) {
+    return usage_error("--pattern and --export read a file two ways; give one");
+  }
+  // A pattern's columns may hold the esd as a third field.
+  if (line.pattern && line.columns_text) {
+    if (!pattern_columns(*line.columns_text)) {
+      return usage_error("invalid columns '" + *line.columns_text +
+                         "' (different fields from 1: T,I or T,I,E)");
+    }
+    line.columns.reset();
+  }
+  if (line.columns_text && !line.columns && !line.pattern &&
       (!line.habits.export_file || !valid_export_columns(*line.columns_text))) {
     return usage_error("invalid columns '" + *line.columns_text +
                        "' (two different fields 1 to 9: T or T,I)");
   }
-  if (!line.habits.export_file) {
+  if (!line.habits.export_file && !line.pattern) {
     line.columns_text.reset();
   }
   if (wavelength_given && anode_given) {

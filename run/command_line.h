@@ -36,6 +36,10 @@ struct CommandLine {
   bool cells = false;                    ///< --cells: check the cells the listings propose
   std::vector<std::string> typed_cells;  ///< --cell, each "a b c [alpha beta gamma]"
   bool json = false;                     ///< --json: the checked cells as JSON
+  /// --pattern: the file is a measured pattern, plain columns too (a pattern in one of the
+  /// instruments' formats is taken as one without it).
+  bool pattern = false;
+  bool xy = false;  ///< --xy: a measured pattern written back as `<stem>.xye`
   bool radius_given = false;             ///< --radius: the check fits the displacement
   /// The instrument and the search limits; the shift is filled in when it is known.
   IndexingSettings settings;

@@ -33,6 +33,8 @@ constexpr OptionName kOptions[] = {
     {"cells", 0, false, Option::cells},
     {"cell", 0, true, Option::cell},
     {"json", 0, false, Option::json},
+    {"pattern", 0, false, Option::pattern},
+    {"xy", 0, false, Option::xy},
 };
 
 }  // namespace
@@ -193,6 +195,12 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       return std::nullopt;
     case Option::json:
       line.json = true;
+      return std::nullopt;
+    case Option::pattern:
+      line.pattern = true;
+      return std::nullopt;
+    case Option::xy:
+      line.xy = true;
       return std::nullopt;
     case Option::fwhm:
       return set_or_refuse(rounded_within(value, kWidthPlaces, 0.001, 5), settings.fwhm,

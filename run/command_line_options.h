@@ -36,6 +36,8 @@ enum class Option {
   cells,
   cell,
   json,
+  pattern,
+  xy,
 };
 
 /// An option's long name (without "--"), its letter and whether it takes a value.

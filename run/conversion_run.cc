@@ -62,6 +62,7 @@ void ConversionRun::run_dialogue() {
   write_message_line(console_, "Conversion *.pks file to ITO, TREOR & DICVOL formats");
   write_message_line(console_);
   ask_for_input_name();
+  pattern_file_ = takes_pattern(settings_.input_name.view());
   derive_base_name();
   if (command_line_.shift) {
     settings_.sample_shift = *command_line_.shift;
@@ -69,9 +70,10 @@ void ConversionRun::run_dialogue() {
     console_.write_prompt(kShiftPrompt);
     settings_.sample_shift = console_.read_number_reply();
   }
-  if (command_line_.columns) {
+  // A pattern's columns are its format's, or -c's for plain columns.
+  if (!pattern_file_ && command_line_.columns) {
     take_columns_option();
-  } else {
+  } else if (!pattern_file_) {
     ask_for_columns();
   }
   convert(true);
@@ -79,21 +81,27 @@ void ConversionRun::run_dialogue() {
   console_.stop_run();
 }
 
+std::vector<std::string> ConversionRun::peak_outputs(const std::string& base) const {
+  std::vector<std::string> names;
+  for (const OutputFile& output : output_files(command_line_.mcmaille)) {
+    names.push_back(base + std::string(output.extension));
+  }
+  if (command_line_.conograph) {
+    const std::string folder = conograph_folder(base);
+    const std::string stem = conograph_stem(base, system_.folder_separators());
+    for (const ConographOutput& file : conograph_outputs(folder, stem)) {
+      names.push_back(file.name);
+    }
+  }
+  return names;
+}
+
 void ConversionRun::run_batch() {
   bool all_converted = true;
-  const OutputNames outputs_of = [this](const std::string& base) {
-    std::vector<std::string> names;
-    for (const OutputFile& output : output_files(command_line_.mcmaille)) {
-      names.push_back(base + std::string(output.extension));
-    }
-    if (command_line_.conograph) {
-      const std::string folder = conograph_folder(base);
-      const std::string stem = conograph_stem(base, system_.folder_separators());
-      for (const ConographOutput& file : conograph_outputs(folder, stem)) {
-        names.push_back(file.name);
-      }
-    }
-    return names;
+  const OutputNames outputs_of = [this](const std::string& peak_file) {
+    return takes_pattern(peak_file)
+               ? pattern_outputs(pattern_base_name(peak_file, system_.folder_separators()))
+               : peak_outputs(output_base_name(peak_file, system_.folder_separators()));
   };
   const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, outputs_of);
   for (std::size_t at = 0; at < steps.size(); ++at) {
@@ -120,6 +128,7 @@ void ConversionRun::run_batch() {
         continue;
     }
     settings_.input_name.assign(name);
+    pattern_file_ = takes_pattern(name);
     derive_base_name();
     settings_.sample_shift = command_line_.shift.value_or(0.0f);
     values_.slots.fill(0.0f);
@@ -137,6 +146,9 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   IndexingSettings settings = command_line_.settings;
   settings.sample_shift = settings_.sample_shift;
   std::string detail;
+  if (pattern_file_) {
+    return convert_pattern(dialogue, settings);
+  }
   if (command_line_.habits.export_file) {
     if (!read_export_peaks(dialogue, settings, detail)) {
       return Outcome::failed;

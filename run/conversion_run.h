@@ -72,11 +72,22 @@ class ConversionRun {
   bool write_conograph_folder(const std::string& folder, const FileTitle& title,
                               const IndexingSettings& settings, bool dialogue);
   [[noreturn]] void end_with_file_error();
+  /// The files a conversion of a peak list with this base name writes, in order.
+  std::vector<std::string> peak_outputs(const std::string& base) const;
+  /// True when `name` is to be read as a measured pattern: with --pattern, or where its
+  /// content is one of the instruments' formats. A file that cannot be read is none.
+  bool takes_pattern(std::string_view name);
+  /// The files a measured pattern with this base name gives, in order.
+  std::vector<std::string> pattern_outputs(const std::string& base) const;
+  /// Reads the measured pattern `settings_.input_name`, says what it holds and writes what was
+  /// asked of it; its own wavelength taken into `settings` unless -w or --anode gave one.
+  Outcome convert_pattern(bool dialogue, IndexingSettings& settings);
 
   platform::System& system_;
   ConsoleDialogue& console_;
   const CommandLine& command_line_;
   RunSettings settings_;
+  bool pattern_file_ = false;  ///< the file being converted is a measured pattern
   PeakTable table_;
   FieldValues values_;
   LongText line_;

@@ -45,7 +45,9 @@ void ConversionRun::unquote_typed_name() {
 
 void ConversionRun::derive_base_name() {
   settings_.base_name.assign(
-      output_base_name(settings_.input_name.trimmed(), system_.folder_separators()));
+      pattern_file_
+          ? pattern_base_name(settings_.input_name.trimmed(), system_.folder_separators())
+          : output_base_name(settings_.input_name.trimmed(), system_.folder_separators()));
 }
 
 // The columns option leaves the slots as the same reply typed would: the values 2θ and

@@ -1,5 +1,6 @@
 #include "run/option_values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -167,6 +168,24 @@ std::optional<AnodeLine> anode_line(std::string_view name) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<PlainColumns> pattern_columns(std::string_view text) {
+  int fields[3] = {0, 0, 0};
+  std::size_t count = 0;
+  for (std::size_t begin = 0; begin <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', begin), text.size());
+    const std::optional<int> field = whole_number(strip_blanks(text.substr(begin, comma - begin)));
+    if (count == 3 || !field || *field < 1 || *field > 999) {
+      return std::nullopt;
+    }
+    fields[count++] = *field;
+    begin = comma + 1;
+  }
+  if (count < 2 || fields[0] == fields[1] || fields[0] == fields[2] || fields[1] == fields[2]) {
+    return std::nullopt;
+  }
+  return PlainColumns{fields[0], fields[1], fields[2]};
 }
 
 }  // namespace indexprep

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "patterns/pattern_readers.h"
 #include "peaks/peak_list_reader.h"
 
 namespace indexprep {
@@ -31,6 +32,10 @@ std::optional<int> whole_number(std::string_view text);
 /// no intensities (intensity field 0), as the column reply does. Two equal fields are no pair:
 /// the angle would be read as its own intensity.
 std::optional<PeakColumns> column_pair(std::string_view text);
+
+/// "T,I" or "T,I,E": a measured pattern's 2θ, intensity and esd fields, whole numbers from 1
+/// and all different; "T,I" takes no esd from the file.
+std::optional<PlainColumns> pattern_columns(std::string_view text);
 
 /// A cell typed as "a b c" (right angles) or "a b c alpha beta gamma", in Å and degrees,
 /// blanks or commas between: six numbers, or nothing when they close no cell.

@@ -1,0 +1,21 @@
+// What a run says about a measured pattern: what the file held, and whose wavelength the files
+// carry.
+#pragma once
+
+#include <string>
+
+#include "indexing/indexing_settings.h"
+#include "patterns/pattern.h"
+
+namespace indexprep {
+
+/// "3501 points 5.00-80.00 deg, Cu Ka1/Ka2 1.540598/1.544426 (XRDML 1.3)".
+std::string pattern_summary(const Pattern& pattern);
+
+/// The file's own Kα1 (or single) wavelength taken into `settings` unless the command line
+/// gave one (`given`), and how the run says it: "wavelength 1.540598 from the file",
+/// "wavelength 1.54056 given, not the file's 1.540598", "wavelength 1.54056 (Cu Ka1,
+/// assumed)".
+std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings);
+
+}  // namespace indexprep
