@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "indexing/indexing_settings.h"
@@ -40,7 +41,14 @@ struct CommandLine {
   /// instruments' formats is taken as one without it).
   bool pattern = false;
   bool xy = false;  ///< --xy: a measured pattern written back as `<stem>.xye`
-  bool radius_given = false;             ///< --radius: the check fits the displacement
+  /// --smoothing: the points of the peak search's smoothing; unset, chosen from the pattern.
+  std::optional<int> smoothing_points;
+  double threshold = 3;  ///< --threshold: a peak stands this many σ above the noise
+  /// --range: the part of a pattern searched, in degrees 2θ; unset, all of it.
+  std::optional<std::pair<double, double>> search_range;
+  /// --anode's Kα2 line, for a pattern whose file states no wavelength; 0 otherwise.
+  double anode_alpha2 = 0;
+  bool radius_given = false;  ///< --radius: the check fits the displacement
   /// The instrument and the search limits; the shift is filled in when it is known.
   IndexingSettings settings;
 

@@ -35,6 +35,9 @@ constexpr OptionName kOptions[] = {
     {"json", 0, false, Option::json},
     {"pattern", 0, false, Option::pattern},
     {"xy", 0, false, Option::xy},
+    {"smoothing", 0, true, Option::smoothing},
+    {"threshold", 0, true, Option::threshold},
+    {"range", 0, true, Option::search_range},
 };
 
 }  // namespace
@@ -125,6 +128,7 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
         return "invalid anode" + quoted + " (Cu, Co, Fe, Cr, Mo or Ag)";
       }
       line.wavelength_given = true;
+      line.anode_alpha2 = anode->alpha2;
       settings.wavelength = anode->wavelength;
       settings.wavelength_text = anode->text;
       settings.ito_wavelength_text = anode->ito_text;
@@ -202,6 +206,32 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
     case Option::xy:
       line.xy = true;
       return std::nullopt;
+    case Option::smoothing: {
+      // A cubic needs five points to smooth anything; past a few hundred it flattens any peak.
+      const std::optional<int> points = whole_number(value);
+      if (!points || *points < 5 || *points > 501) {
+        return "invalid smoothing" + quoted + " (5 to 501 points)";
+      }
+      line.smoothing_points = points;
+      return std::nullopt;
+    }
+    case Option::threshold:
+      return set_or_refuse(decimal_within(value, 0.5, 1000), line.threshold,
+                           "invalid threshold" + quoted + " (0.5 to 1000 sigma)");
+    case Option::search_range: {
+      const std::size_t colon = value.find(':');
+      const std::optional<double> from = colon == std::string_view::npos
+                                             ? std::nullopt
+                                             : decimal_within(value.substr(0, colon), 0, 180);
+      const std::optional<double> to = colon == std::string_view::npos
+                                           ? std::nullopt
+                                           : decimal_within(value.substr(colon + 1), 0, 180);
+      if (!from || !to || *from >= *to) {
+        return "invalid range" + quoted + " (FROM:TO in degrees 2theta, 0 to 180, FROM below TO)";
+      }
+      line.search_range = std::pair(*from, *to);
+      return std::nullopt;
+    }
     case Option::fwhm:
       return set_or_refuse(rounded_within(value, kWidthPlaces, 0.001, 5), settings.fwhm,
                            "invalid width" + quoted + " (0.001 to 5 degrees)");

@@ -38,6 +38,9 @@ enum class Option {
   json,
   pattern,
   xy,
+  smoothing,
+  threshold,
+  search_range,
 };
 
 /// An option's long name (without "--"), its letter and whether it takes a value.

@@ -20,6 +20,7 @@
 #include "run/batch_messages.h"
 #include "run/batch_plan.h"
 #include "run/conograph_output.h"
+#include "run/pattern_messages.h"
 
 namespace indexprep {
 
@@ -157,6 +158,9 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     return Outcome::failed;
   }
   sort_peaks(table_);
+  if (!dialogue && !command_line_.habits.export_file && looks_like_pattern(table_)) {
+    tell_problem("looks like a measured pattern: try --pattern");
+  }
   keep_first_peaks(table_, command_line_.line_cap);
 
   // The title always shows the input name and the shift as typed.

@@ -55,11 +55,12 @@ struct WavelengthTexts {
 std::optional<WavelengthTexts> typed_wavelength(std::string_view text);
 
 /// An anode's Kα1 line: the wavelength, its text in the TREOR and DICVOL files and on the ITO
-/// card.
+/// card; and its Kα2 line, which a measured pattern's peak search sets apart.
 struct AnodeLine {
   double wavelength;
   std::string_view text;
   std::string_view ito_text;
+  double alpha2;
 };
 
 /// The Kα1 line of the anode named `name` (Cu, Co, Fe, Cr, Mo or Ag, in any letter case).

@@ -1,5 +1,9 @@
 #include "run/pattern_messages.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "patterns/xye_records.h"
 #include "records/output_fields.h"
 #include "run/option_values.h"
@@ -34,6 +38,24 @@ std::string take_pattern_wavelength(const Pattern& pattern, bool given,
   settings.wavelength_text = taken->text;
   settings.ito_wavelength_text = taken->ito_text;
   return "wavelength " + stated + " from the file";
+}
+
+bool looks_like_pattern(const PeakTable& table) {
+  // A peak list of a few hundred lines exists, but its lines are never a constant step apart.
+  constexpr int kPatternRows = 200;
+  if (table.count < kPatternRows) {
+    return false;
+  }
+  std::vector<double> steps;
+  for (std::size_t at = 1; at < static_cast<std::size_t>(table.count); ++at) {
+    steps.push_back(static_cast<double>(table.two_theta[at]) - table.two_theta[at - 1]);
+  }
+  std::sort(steps.begin(), steps.end());
+  const double median = steps[steps.size() / 2];
+  // Single precision holds a 2θ of 100° to some 1e-5°: a step of 0.01° varies by a few in 1e3.
+  const auto even = [median](double step) { return std::abs(step - median) <= 0.01 * median; };
+  return median > 0 && std::count_if(steps.begin(), steps.end(), even) >=
+                           static_cast<std::ptrdiff_t>(steps.size() * 9 / 10);
 }
 
 }  // namespace indexprep

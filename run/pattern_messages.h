@@ -6,6 +6,7 @@
 
 #include "indexing/indexing_settings.h"
 #include "patterns/pattern.h"
+#include "peaks/peak_table.h"
 
 namespace indexprep {
 
@@ -17,5 +18,9 @@ std::string pattern_summary(const Pattern& pattern);
 /// "wavelength 1.54056 given, not the file's 1.540598", "wavelength 1.54056 (Cu Ka1,
 /// assumed)".
 std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings);
+
+/// True for a sorted peak table that reads like the points of a measured pattern rather than
+/// its peaks: hundreds of rows, evenly spaced in 2θ.
+bool looks_like_pattern(const PeakTable& table);
 
 }  // namespace indexprep
