@@ -77,16 +77,12 @@ bool record_values(std::string_view record, Values& out) {
 
 // An FXYE record: exactly three numbers.
 bool three_numbers(std::string_view record, double (&numbers)[3]) {
-  const std::vector<std::string_view> fields = blank_fields(record, false);
-  if (fields.size() != 3) {
+  const RowNumbers row = row_numbers(record, false);
+  if (row.fields != 3 || row.numbers != 3) {
     return false;
   }
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::optional<double> number = number_value(fields[i]);
-    if (!number) {
-      return false;
-    }
-    numbers[i] = *number;
+    numbers[i] = row.value[i];
   }
   return true;
 }

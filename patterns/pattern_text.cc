@@ -82,6 +82,20 @@ std::vector<std::string_view> blank_fields(std::string_view line, bool punctuati
   return fields;
 }
 
+RowNumbers row_numbers(std::string_view line, bool punctuation_separates) {
+  RowNumbers row;
+  const std::vector<std::string_view> fields = blank_fields(line, punctuation_separates);
+  row.fields = fields.size();
+  while (row.numbers < fields.size() && row.numbers < row.value.size()) {
+    const std::optional<double> number = number_value(fields[row.numbers]);
+    if (!number) {
+      break;
+    }
+    row.value[row.numbers++] = *number;
+  }
+  return row;
+}
+
 std::optional<double> number_value(std::string_view field) {
   if (field.starts_with('+')) {
     field.remove_prefix(1);

@@ -2,6 +2,7 @@
 // fields, and a number read as these files write it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string_view>
@@ -35,6 +36,15 @@ std::string_view trim_blanks(std::string_view text);
 /// `punctuation_separates`; no more than `kMostFields`, the rest of a longer line left out.
 inline constexpr std::size_t kMostFields = 64;
 std::vector<std::string_view> blank_fields(std::string_view line, bool punctuation_separates);
+
+/// A row's fields as numbers: how many fields the row has, and the leading ones that are
+/// numbers (up to eight), read with `number_value`.
+struct RowNumbers {
+  std::size_t fields = 0;
+  std::size_t numbers = 0;
+  std::array<double, 8> value{};
+};
+RowNumbers row_numbers(std::string_view line, bool punctuation_separates);
 
 /// A number as the instruments' files write it: an optional sign, digits with a decimal point,
 /// an exponent (E or D); "nan" and "inf" are read (so the checks can refuse them by name).

@@ -96,14 +96,15 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
     } else if (part == Part::header) {
       take_header_line(line, scans == 1 ? first : other);
     } else if (part == Part::rows && !line.empty()) {
-      const std::vector<std::string_view> fields = blank_fields(line, false);
-      const auto position = fields.size() >= 2 ? number_value(fields[0]) : std::nullopt;
-      const auto counted = fields.size() >= 2 ? number_value(fields[1]) : std::nullopt;
-      const auto factor = fields.size() >= 3 ? number_value(fields[2]) : std::optional<double>(1.0);
-      if (!position || !counted || !factor) {
+      const RowNumbers row = row_numbers(line, false);
+      if (row.numbers < 2 || (row.fields >= 3 && row.numbers < 3)) {
         return refused(kFormat,
                        "line " + std::to_string(lines.number()) + " is not a row of 2θ and counts");
       }
+      const double* const position = &row.value[0];
+      const double* const counted = &row.value[1];
+      const double one = 1.0;
+      const double* const factor = row.numbers >= 3 ? &row.value[2] : &one;
       if (*counted < 0 || !(*factor > 0)) {
         return refused(kFormat, "line " + std::to_string(lines.number()) +
                                     (*counted < 0 ? ": a negative count"
