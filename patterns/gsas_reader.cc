@@ -1,10 +1,220 @@
-// Not yet read: a placeholder until the reader is written.
+// GSAS powder data: a title line, optional `Instrument parameter` and `#` lines, then banks,
+// each a line `BANK ibank nchan nrec bintyp bcoef... type` and its records. Constant-wavelength
+// positions are in centidegrees: CONST gives the start and step, FXYE each point's x. STD
+// records hold ten 8-column fields of (I2,F6.0), a number of counters and an intensity that is
+// their mean, so its variance is I/n; ESD records hold five pairs of intensity and esd. Files
+// that write the counts free-form, parted by blanks, are read too. The first bank is the
+// pattern; time-of-flight binnings are refused as such.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "patterns/pattern_checks.h"
 #include "patterns/pattern_readers.h"
+#include "patterns/pattern_text.h"
 
 namespace indexprep {
 
-PatternRead read_gsas(std::string_view) {
-  return {.pattern = {}, .problem = "not a format read yet"};
+namespace {
+
+constexpr std::string_view kFormat = "GSAS";
+
+bool is_bank_line(std::string_view line) {
+  return starts_with_nocase(line, "BANK") &&
+         (line.size() == 4 || line[4] == ' ' || line[4] == '\t');
+}
+
+// One 8-column field of fixed records as (I2,F6.0): the counters (blank for one) and the value;
+// false where the field is not so written.
+bool fixed_field(std::string_view field, std::size_t& counters, double& value) {
+  const std::string_view prefix = trim_blanks(field.substr(0, 2));
+  const std::optional<std::size_t> written =
+      prefix.empty() ? std::optional<std::size_t>(1) : count_value(prefix);
+  const std::optional<double> number = number_value(trim_blanks(field.substr(2)));
+  if (!written || !number) {
+    return false;
+  }
+  counters = *written == 0 ? 1 : *written;
+  value = *number;
+  return true;
+}
+
+struct Values {
+  std::vector<double> values;
+  std::vector<std::size_t> counters;
+};
+
+// The values of one record: fixed fields where every field reads so, else free-form fields.
+bool record_values(std::string_view record, Values& out) {
+  Values fixed;
+  bool fixed_ok = true;
+  for (std::size_t at = 0; at < record.size() && fixed_ok; at += 8) {
+    const std::string_view field = record.substr(at, 8);
+    if (trim_blanks(field).empty()) {
+      break;
+    }
+    std::size_t counters = 1;
+    double value = 0;
+    fixed_ok = fixed_field(field, counters, value);
+    fixed.values.push_back(value);
+    fixed.counters.push_back(counters);
+  }
+  if (fixed_ok) {
+    out.values.insert(out.values.end(), fixed.values.begin(), fixed.values.end());
+    out.counters.insert(out.counters.end(), fixed.counters.begin(), fixed.counters.end());
+    return true;
+  }
+  for (const std::string_view field : blank_fields(record, false)) {
+    const std::optional<double> value = number_value(field);
+    if (!value) {
+      return false;
+    }
+    out.values.push_back(*value);
+    out.counters.push_back(1);
+  }
+  return true;
+}
+
+// An FXYE record: exactly three numbers.
+bool three_numbers(std::string_view record, double (&numbers)[3]) {
+  const RowNumbers row = row_numbers(record, false);
+  if (row.fields != 3 || row.numbers != 3) {
+    return false;
+  }
+  for (std::size_t i = 0; i < 3; ++i) {
+    numbers[i] = row.value[i];
+  }
+  return true;
+}
+
+}  // namespace
+
+PatternRead read_gsas(std::string_view bytes) {
+  TextLines lines(bytes, false);
+  std::string_view line;
+  Pattern pattern;
+  pattern.format = std::string(kFormat);
+  if (!lines.next(line)) {
+    return refused(kFormat, "no title line");
+  }
+  pattern.sample_name = std::string(trim_blanks(line));
+  while (lines.next(line) && !is_bank_line(trim_blanks(line))) {
+    const std::string_view trimmed = trim_blanks(line);
+    if (starts_with_nocase(trimmed, "TIME_MAP")) {
+      return refused(kFormat, "a time-of-flight file (TIME_MAP), not one of 2θ");
+    }
+    if (!trimmed.empty() && !trimmed.starts_with('#') &&
+        !starts_with_nocase(trimmed, "Instrument parameter")) {
+      return refused(kFormat, "line " + std::to_string(lines.number()) +
+                                  " is neither a BANK line nor a comment");
+    }
+  }
+  if (!is_bank_line(trim_blanks(line))) {
+    return refused(kFormat, "no BANK line");
+  }
+  const std::vector<std::string_view> bank = blank_fields(trim_blanks(line), false);
+  const std::optional<std::size_t> points = bank.size() > 2 ? count_value(bank[2]) : std::nullopt;
+  const std::optional<std::size_t> records = bank.size() > 3 ? count_value(bank[3]) : std::nullopt;
+  if (!points || !records || bank.size() < 5) {
+    return refused(kFormat, "a BANK line without its number of points, records and binning");
+  }
+  const std::string_view binning = bank[4];
+  if (binning == "TIME_MAP" || binning == "SLOG" || binning == "RALF") {
+    return refused(kFormat, "a time-of-flight bank (" + std::string(binning) + "), not one of 2θ");
+  }
+  if (binning != "CONST" && binning != "CONS") {
+    return refused(kFormat, "an unknown binning '" + std::string(binning) + "'");
+  }
+  // STD where the line names no type after the binning's coefficients.
+  const std::string_view type = bank.size() > 5 && !number_value(bank.back()) ? bank.back() : "STD";
+  if (type != "STD" && type != "ESD" && type != "FXYE") {
+    return refused(kFormat, "an unknown record type '" + std::string(type) + "'");
+  }
+  pattern.format = type == "FXYE" ? "GSAS FXYE" : "GSAS CONST " + std::string(type);
+  if (std::string problem = too_many_points(*points); !problem.empty()) {
+    return refused(pattern.format, problem);
+  }
+  Values values;
+  std::size_t held_records = 0;
+  std::size_t banks_after = 0;
+  std::size_t blank_run = 0;
+  while (lines.next(line)) {
+    const std::string_view trimmed = trim_blanks(line);
+    if (is_bank_line(trimmed)) {
+      ++banks_after;
+      continue;
+    }
+    if (banks_after > 0 || trimmed.starts_with('#')) {
+      continue;
+    }
+    if (trimmed.empty()) {
+      ++blank_run;
+      continue;
+    }
+    if (blank_run > 0 || held_records == *records) {
+      return refused(pattern.format, "line " + std::to_string(lines.number()) +
+                                         ": more records than the bank declares (" +
+                                         std::to_string(*records) + ")");
+    }
+    ++held_records;
+    if (type == "FXYE") {
+      double xye[3] = {0, 0, 0};
+      if (!three_numbers(trimmed, xye)) {
+        return refused(pattern.format,
+                       "line " + std::to_string(lines.number()) + " is not x, y, e");
+      }
+      pattern.two_theta.push_back(xye[0] / 100);
+      pattern.intensity.push_back(xye[1]);
+      pattern.esd.push_back(xye[2]);
+    } else if (!record_values(line, values)) {
+      return refused(pattern.format,
+                     "line " + std::to_string(lines.number()) + " is not a record of numbers");
+    }
+    if (values.values.size() > 2 * Pattern::kMostPoints ||
+        pattern.two_theta.size() > Pattern::kMostPoints) {
+      return refused(pattern.format, too_many_points(Pattern::kMostPoints + 1));
+    }
+  }
+  if (held_records != *records) {
+    return refused(pattern.format, "truncated: the bank declares " + std::to_string(*records) +
+                                       " records, the file holds " + std::to_string(held_records));
+  }
+  if (type == "FXYE") {
+    pattern.counts = false;
+    pattern.esd_from_file = true;
+    pattern.step = even_step(pattern.two_theta);
+  } else {
+    const std::size_t per_point = type == "ESD" ? 2 : 1;
+    if (std::string problem = declared_points(*points, values.values.size() / per_point);
+        !problem.empty() || values.values.size() % per_point != 0) {
+      return refused(pattern.format, problem.empty() ? "an intensity without its esd" : problem);
+    }
+    const auto start = bank.size() > 6 ? number_value(bank[5]) : std::nullopt;
+    const auto step = bank.size() > 6 ? number_value(bank[6]) : std::nullopt;
+    if (!start || !step) {
+      return refused(pattern.format, "a CONST bank without its start and step");
+    }
+    if (std::string problem = stepped_positions(pattern, *start / 100, *step / 100, *points);
+        !problem.empty()) {
+      return refused(pattern.format, problem);
+    }
+    for (std::size_t i = 0; i < *points; ++i) {
+      const double intensity = values.values[i * per_point];
+      pattern.intensity.push_back(intensity);
+      if (type == "ESD") {
+        pattern.esd.push_back(values.values[i * per_point + 1]);
+      } else {
+        pattern.esd.push_back(
+            std::sqrt(std::fmax(intensity, 1.0) / static_cast<double>(values.counters[i])));
+      }
+    }
+    pattern.esd_from_file = type == "ESD";
+    pattern.counts = type == "STD";
+  }
+  if (banks_after > 0) {
+    pattern.not_taken.push_back(more_of(banks_after, "bank"));
+  }
+  return finished(std::move(pattern));
 }
 
 }  // namespace indexprep

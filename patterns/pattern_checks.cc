@@ -1,0 +1,139 @@
+#include "patterns/pattern_checks.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace indexprep {
+
+namespace {
+
+std::string shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+std::string point_check(const Pattern& pattern) {
+  const std::size_t count = pattern.two_theta.size();
+  if (pattern.intensity.size() != count || (!pattern.esd.empty() && pattern.esd.size() != count)) {
+    return "as many intensities as positions are wanted";
+  }
+  if (count == 0) {
+    return "no points";
+  }
+  if (std::string problem = too_many_points(count); !problem.empty()) {
+    return problem;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string point = "point " + std::to_string(i + 1);
+    if (!std::isfinite(pattern.two_theta[i])) {
+      return "a 2θ not finite at " + point;
+    }
+    if (i > 0 && pattern.two_theta[i] <= pattern.two_theta[i - 1]) {
+      return (pattern.two_theta[i] == pattern.two_theta[i - 1] ? "2θ repeats at "
+                                                               : "positions go backwards at ") +
+             point + " (" + shown(pattern.two_theta[i - 1]) + " then " +
+             shown(pattern.two_theta[i]) + ")";
+    }
+    if (!std::isfinite(pattern.intensity[i])) {
+      return "an intensity not finite at " + point;
+    }
+    if (pattern.counts && pattern.intensity[i] < 0) {
+      return "a negative count at " + point + " (" + shown(pattern.intensity[i]) + ")";
+    }
+    if (!pattern.esd.empty() && (!std::isfinite(pattern.esd[i]) || pattern.esd[i] < 0)) {
+      return "an uncertainty not finite or negative at " + point;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+PatternRead refused(std::string_view format, std::string_view reason) {
+  PatternRead read;
+  read.problem = std::string(format) + ": " + std::string(reason);
+  return read;
+}
+
+PatternRead finished(Pattern pattern) {
+  if (std::string problem = point_check(pattern); !problem.empty()) {
+    return refused(pattern.format, problem);
+  }
+  if (pattern.esd.empty()) {
+    pattern.esd_from_file = false;
+    pattern.esd.reserve(pattern.intensity.size());
+    for (const double intensity : pattern.intensity) {
+      pattern.esd.push_back(std::sqrt(std::fmax(intensity, 1.0)));
+    }
+  }
+  return {.pattern = std::move(pattern), .problem = {}};
+}
+
+std::string too_many_points(std::size_t count) {
+  if (count <= Pattern::kMostPoints) {
+    return {};
+  }
+  return std::to_string(count) + " points, more than a pattern holds (" +
+         std::to_string(Pattern::kMostPoints) + ")";
+}
+
+std::string stepped_positions(Pattern& pattern, double start, double step, std::size_t count) {
+  if (!std::isfinite(start) || !std::isfinite(step)) {
+    return "a start or step not finite";
+  }
+  if (step == 0) {
+    return "a step of 0";
+  }
+  if (step < 0) {
+    return "positions going backwards (a step of " + shown(step) + ")";
+  }
+  if (std::string problem = too_many_points(count); !problem.empty()) {
+    return problem;
+  }
+  pattern.step = step;
+  pattern.two_theta.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    pattern.two_theta[i] = start + static_cast<double>(i) * step;
+  }
+  return {};
+}
+
+std::string declared_points(std::size_t declared, std::size_t held) {
+  if (declared == held) {
+    return {};
+  }
+  return "declares " + std::to_string(declared) + " points, the data hold " + std::to_string(held);
+}
+
+double even_step(const std::vector<double>& two_theta) {
+  if (two_theta.size() < 2) {
+    return 0;
+  }
+  const double mean =
+      (two_theta.back() - two_theta.front()) / static_cast<double>(two_theta.size() - 1);
+  if (!(mean > 0)) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < two_theta.size(); ++i) {
+    if (std::fabs(two_theta[i] - two_theta[i - 1] - mean) > 0.01 * mean) {
+      return 0;
+    }
+  }
+  return mean;
+}
+
+std::string degrees_range(double first, double last) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f-%.2f deg", first, last);
+  return text;
+}
+
+std::string more_of(std::size_t count, std::string_view noun) {
+  if (count == 1) {
+    return "a second " + std::string(noun);
+  }
+  return std::to_string(count) + " more " + std::string(noun) + "s";
+}
+
+}  // namespace indexprep
