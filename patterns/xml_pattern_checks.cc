@@ -140,18 +140,4 @@ std::string apply_attenuation(Pattern& pattern, const std::vector<double>& facto
   return {};
 }
 
-double even_step(const std::vector<double>& two_theta) {
-  if (two_theta.size() < 2) {
-    return 0;
-  }
-  const auto step =
-      (two_theta.back() - two_theta.front()) / static_cast<double>(two_theta.size() - 1);
-  for (std::size_t point = 1; point < two_theta.size(); ++point) {
-    if (std::abs(two_theta[point] - two_theta[point - 1] - step) > 0.01 * step) {
-      return 0;
-    }
-  }
-  return step;
-}
-
 }  // namespace indexprep

@@ -36,7 +36,4 @@ std::string check_points(Pattern& pattern);
 /// a positive finite number or there is not one per point.
 std::string apply_attenuation(Pattern& pattern, const std::vector<double>& factors);
 
-/// The step of evenly spaced positions (within a hundredth of a step), 0 where they are not.
-double even_step(const std::vector<double>& two_theta);
-
 }  // namespace indexprep

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "patterns/pattern_readers.h"
+#include "patterns/pattern_checks.h"
 #include "patterns/xml_pattern_checks.h"
 #include "patterns/xml_scan.h"
 
