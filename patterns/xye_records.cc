@@ -57,7 +57,7 @@ std::string radiation_said(const StatedWavelengths& wavelengths) {
     said = wavelength_text(wavelengths.alpha1) + " A";
   }
   if (!wavelengths.probe.empty()) {
-    said += " (" + one_line(wavelengths.probe) + ")";
+    said += " " + one_line(wavelengths.probe);
   }
   return said;
 }
@@ -77,10 +77,11 @@ std::vector<std::string> xye_header(const Pattern& pattern, std::string_view sou
             fixed_decimal(pattern.two_theta.back(), 4) + " deg";
   }
   if (pattern.step > 0) {
-    scan += ", step " + shortest_decimal(pattern.step);
+    // A step computed from the scan's ends carries the sum's rounding (0.026000000000000002).
+    scan += ", step " + shortest_decimal(std::round(pattern.step * 1e7) / 1e7);
   }
   if (pattern.counting_time > 0) {
-    scan += ", " + shortest_decimal(pattern.counting_time) + " s per step";
+    scan += ", " + shortest_decimal(std::round(pattern.counting_time * 1e4) / 1e4) + " s per step";
   }
   lines.push_back(scan);
   if (!pattern.sample_name.empty()) {

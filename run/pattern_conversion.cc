@@ -87,12 +87,12 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
         system_, name, settings_.input_name.view(),
         [&](RecordDestination& destination) {
           for (const std::string& line : xye_header(pattern, shown_name(source))) {
-            write_message_line(destination, line);
+            destination.take_record(line, true);
           }
           for (std::size_t point = 0; point < pattern.two_theta.size(); ++point) {
-            write_message_line(
-                destination,
-                xye_point(pattern.two_theta[point], pattern.intensity[point], pattern.esd[point]));
+            destination.take_record(
+                xye_point(pattern.two_theta[point], pattern.intensity[point], pattern.esd[point]),
+                true);
           }
         },
         &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned);
