@@ -163,9 +163,32 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   }
   keep_first_peaks(table_, command_line_.line_cap);
 
-  // The title always shows the input name and the shift as typed.
-  const FileTitle title = {settings_.input_name.view(), settings_.sample_shift};
   std::string written;
+  if (!write_peak_files(dialogue, settings, settings_.input_name.view(), written)) {
+    return Outcome::failed;
+  }
+  if (dialogue) {
+    return Outcome::converted;
+  }
+  if (table_.count == 0) {
+    tell_problem("no peaks");
+    if (!command_line_.habits.export_file &&
+        looks_like_export(system_, settings_.input_name.view())) {
+      tell_problem("looks like a peak-search export: try --export");
+    }
+  }
+  if (!command_line_.quiet) {
+    console_.write_text_line(platform::ConsoleStream::output,
+                             terminal_safe(converted_file(shown_input_name(), table_.count, detail,
+                                                          settings_.sample_shift, written)));
+  }
+  return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
+}
+
+bool ConversionRun::write_peak_files(bool dialogue, IndexingSettings settings,
+                                     std::string_view title_name, std::string& written) {
+  // The title always shows the input name and the shift as typed.
+  const FileTitle title = {title_name, settings_.sample_shift};
   int mcmaille_peaks = table_.count;
   for (const OutputFile& output : output_files(command_line_.mcmaille)) {
     PeakTable file_peaks = table_;
@@ -186,7 +209,7 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
         end_with_file_error();
       }
       tell_problem(unwritten_output(system_, shown_name(name), refusal));
-      return Outcome::failed;
+      return false;
     }
     written.append(" ").append(shown_name(name));
     mcmaille_peaks = file_peaks.count;
@@ -199,29 +222,14 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     const std::string folder = conograph_folder(base);
     settings.conograph_stem = conograph_stem(base, system_.folder_separators());
     if (!write_conograph_folder(folder, title, settings, dialogue)) {
-      return Outcome::failed;
+      return false;
     }
     written.append(" ").append(shown_name(folder)).append("/");
   }
   if (mcmaille_peaks < table_.count) {
     written.append(" (").append(peaks_left_out(mcmaille_peaks, table_.count)).append(")");
   }
-  if (dialogue) {
-    return Outcome::converted;
-  }
-  if (table_.count == 0) {
-    tell_problem("no peaks");
-    if (!command_line_.habits.export_file &&
-        looks_like_export(system_, settings_.input_name.view())) {
-      tell_problem("looks like a peak-search export: try --export");
-    }
-  }
-  if (!command_line_.quiet) {
-    console_.write_text_line(platform::ConsoleStream::output,
-                             terminal_safe(converted_file(shown_input_name(), table_.count, detail,
-                                                          settings_.sample_shift, written)));
-  }
-  return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
+  return true;
 }
 
 bool ConversionRun::write_conograph_folder(const std::string& folder, const FileTitle& title,

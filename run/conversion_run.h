@@ -67,6 +67,12 @@ class ConversionRun {
   /// Reads a plain peak list, the run's own way; `detail` counts the header lines an export
   /// habit skipped.
   bool read_plain_peaks(bool dialogue, const IndexingSettings& settings, std::string& detail);
+  /// Writes the program files of `table_` (TREOR, ITO, DICVOL, and McMaille's and Conograph's
+  /// on request), each titled with `title_name`, appending to `written` the names written; in
+  /// the dialogue with each file's title echoed. False after a problem, told (and in the
+  /// dialogue the run ended).
+  bool write_peak_files(bool dialogue, IndexingSettings settings, std::string_view title_name,
+                        std::string& written);
   /// Conograph's folder, created where missing, and its three files; false after a problem,
   /// told (and in the dialogue the run ended) as for any output.
   bool write_conograph_folder(const std::string& folder, const FileTitle& title,
