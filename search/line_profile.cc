@@ -1,0 +1,64 @@
+#include "search/line_profile.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace indexprep {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+constexpr double kLn2 = std::numbers::ln2;
+
+}  // namespace
+
+bool Doublet::companion(double two_theta, double& companion_two_theta, double& slope) const {
+  if (!doubled()) {
+    return false;
+  }
+  const double theta = two_theta * kDegree / 2;
+  const double sine = alpha2 / alpha1 * std::sin(theta);
+  if (!(sine < 1.0) || sine <= 0) {
+    return false;
+  }
+  const double theta2 = std::asin(sine);
+  companion_two_theta = 2 * theta2 / kDegree;
+  slope = alpha2 / alpha1 * std::cos(theta) / std::cos(theta2);
+  return true;
+}
+
+Doublet doublet_of(const StatedWavelengths& wavelengths) {
+  Doublet doublet;
+  doublet.alpha1 = wavelengths.alpha1;
+  if (wavelengths.alpha1 > 0 && wavelengths.alpha2 > 0 &&
+      wavelengths.alpha2 != wavelengths.alpha1) {
+    doublet.alpha2 = wavelengths.alpha2;
+    doublet.ratio = wavelengths.ratio > 0 ? wavelengths.ratio : 0.5;
+  }
+  return doublet;
+}
+
+ProfileValue pseudo_voigt(double two_theta, double position, double height, double fwhm,
+                          double eta) {
+  const double u = (two_theta - position) / fwhm;
+  const double lorentzian = 1 / (1 + 4 * u * u);
+  const double gaussian = std::exp(-4 * kLn2 * u * u);
+  const double shape = eta * lorentzian + (1 - eta) * gaussian;
+  const double by_u =
+      height * (eta * (-8 * u * lorentzian * lorentzian) + (1 - eta) * (-8 * kLn2 * u * gaussian));
+  ProfileValue out;
+  out.value = height * shape;
+  out.by_height = shape;
+  out.by_eta = height * (lorentzian - gaussian);
+  out.by_position = -by_u / fwhm;
+  out.by_fwhm = -by_u * u / fwhm;
+  return out;
+}
+
+double pseudo_voigt_area(double height, double fwhm, double eta) {
+  const double lorentzian = std::numbers::pi / 2;
+  const double gaussian = std::sqrt(std::numbers::pi / (4 * kLn2));
+  return height * fwhm * (eta * lorentzian + (1 - eta) * gaussian);
+}
+
+}  // namespace indexprep

@@ -1,0 +1,40 @@
+// The shape a line is fitted with: a pseudo-Voigt, η·L + (1 − η)·G, a Lorentzian and a
+// Gaussian of one FWHM and one height; with Kα1+Kα2 radiation each line is two of them, the
+// Kα2 one at the angle its own wavelength gives and the height the ratio gives.
+#pragma once
+
+#include "patterns/pattern.h"
+
+namespace indexprep {
+
+/// The radiation as a fit doubles its lines.
+struct Doublet {
+  double alpha1 = 0;
+  double alpha2 = 0;  ///< 0 where the pattern is of one wavelength
+  double ratio = 0;   ///< I(Kα2) / I(Kα1)
+  bool doubled() const { return alpha1 > 0 && alpha2 > 0 && ratio > 0; }
+  /// The Kα2 angle of a Kα1 line at `two_theta` (2·asin(λ₂/λ₁·sin θ₁)), with its derivative
+  /// by `two_theta`; false where there is none (one wavelength, or beyond 180°).
+  bool companion(double two_theta, double& companion_two_theta, double& slope) const;
+};
+
+/// A pattern's lines are doubled where it states both wavelengths; the ratio is the stated
+/// one, or 0.5, the Kα2/Kα1 ratio of every usual anode, where it states none.
+Doublet doublet_of(const StatedWavelengths& wavelengths);
+
+struct ProfileValue {
+  double value = 0;
+  double by_position = 0;
+  double by_height = 0;
+  double by_fwhm = 0;
+  double by_eta = 0;
+};
+
+/// The pseudo-Voigt at `two_theta` and its derivatives by its four parameters.
+ProfileValue pseudo_voigt(double two_theta, double position, double height, double fwhm,
+                          double eta);
+
+/// The area under a pseudo-Voigt of `height`, `fwhm` and `eta`.
+double pseudo_voigt_area(double height, double fwhm, double eta);
+
+}  // namespace indexprep

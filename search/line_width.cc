@@ -1,0 +1,102 @@
+#include "search/line_width.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "search/background.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr std::size_t kLinesMeasured = 15;
+constexpr std::size_t kWidestWalk = 400;  // points either side of a top
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+double sampling_step(const Pattern& pattern) {
+  if (pattern.step > 0) {
+    return pattern.step;
+  }
+  std::vector<double> spacings;
+  for (std::size_t i = 1; i < pattern.two_theta.size(); ++i) {
+    spacings.push_back(pattern.two_theta[i] - pattern.two_theta[i - 1]);
+  }
+  return spacings.empty() ? 0 : median(spacings);
+}
+
+double typical_line_width(const Pattern& pattern, double step, double fallback) {
+  const std::size_t n = pattern.intensity.size();
+  if (n < 7 || !(step > 0)) {
+    return fallback;
+  }
+  // A one-degree clipping takes off lines up to some 0.4° wide, the widest worth searching.
+  const std::vector<double> background = estimated_background(pattern.intensity, 0.4 / step);
+  std::vector<double> net(n, 0.0);
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    net[i] = (pattern.intensity[i - 1] + pattern.intensity[i] + pattern.intensity[i + 1]) / 3 -
+             background[i];
+  }
+  std::vector<std::size_t> tops;
+  for (std::size_t i = 2; i + 2 < n; ++i) {
+    const bool highest =
+        net[i] >= net[i - 1] && net[i] > net[i + 1] && net[i] >= net[i - 2] && net[i] > net[i + 2];
+    if (highest && net[i] > 10 * pattern.esd[i]) {
+      tops.push_back(i);
+    }
+  }
+  std::sort(tops.begin(), tops.end(),
+            [&net](std::size_t a, std::size_t b) { return net[a] > net[b]; });
+  std::vector<double> widths;
+  std::vector<std::pair<double, double>> spans;
+  for (const std::size_t top : tops) {
+    if (widths.size() == kLinesMeasured) {
+      break;
+    }
+    const double half = net[top] / 2;
+    std::size_t left = top;
+    while (left > 0 && top - left < kWidestWalk && net[left] > half) {
+      --left;
+    }
+    std::size_t right = top;
+    while (right + 1 < n && right - top < kWidestWalk && net[right] > half) {
+      ++right;
+    }
+    if (net[left] > half || net[right] > half) {
+      continue;
+    }
+    const double x_left =
+        pattern.two_theta[left] + (half - net[left]) / (net[left + 1] - net[left]) *
+                                      (pattern.two_theta[left + 1] - pattern.two_theta[left]);
+    const double x_right = pattern.two_theta[right - 1] +
+                           (net[right - 1] - half) / (net[right - 1] - net[right]) *
+                               (pattern.two_theta[right] - pattern.two_theta[right - 1]);
+    // A top inside the span of a stronger one is a shoulder of it, not a line of its own.
+    const double x = pattern.two_theta[top];
+    const bool inside = std::any_of(spans.begin(), spans.end(), [x](const auto& span) {
+      return x >= span.first && x <= span.second;
+    });
+    if (inside) {
+      continue;
+    }
+    spans.emplace_back(x_left, x_right);
+    // Twice the half width on the low side: a Kα2 twin only ever widens the high side.
+    const double bend = net[top - 1] - 2 * net[top] + net[top + 1];
+    const double vertex = bend < 0 ? x + (net[top - 1] - net[top + 1]) / (2 * bend) * step : x;
+    widths.push_back(2 * (vertex - x_left));
+  }
+  if (widths.empty()) {
+    return fallback;
+  }
+  return std::max(median(widths), 2 * step);
+}
+
+}  // namespace indexprep

@@ -1,0 +1,168 @@
+#include "search/pattern_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "search/background.h"
+#include "search/kalpha2_companions.h"
+#include "search/line_profile.h"
+#include "search/line_width.h"
+#include "search/profile_fit.h"
+#include "search/residual_lines.h"
+#include "search/savitzky_golay.h"
+
+namespace indexprep {
+
+namespace {
+
+constexpr std::size_t kFewestPoints = 15;
+
+// The peaks in rising 2θ, and of two the fit has brought within a quarter of a width of each
+// other (one line the search saw twice) only the stronger; the companions follow their lines.
+void ordered_and_single(FoundPeaks& found) {
+  std::vector<std::size_t> order(found.peaks.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&found](std::size_t a, std::size_t b) {
+    return found.peaks[a].two_theta < found.peaks[b].two_theta;
+  });
+  std::vector<std::size_t> new_index(found.peaks.size());
+  std::vector<FoundPeak> kept;
+  for (const std::size_t old : order) {
+    const FoundPeak& peak = found.peaks[old];
+    if (!kept.empty() &&
+        peak.two_theta - kept.back().two_theta < 0.25 * std::max(peak.fwhm, kept.back().fwhm)) {
+      if (peak.height > kept.back().height) {
+        kept.back() = peak;
+      }
+      new_index[old] = kept.size() - 1;
+      continue;
+    }
+    new_index[old] = kept.size();
+    kept.push_back(peak);
+  }
+  for (SetApartCompanion& companion : found.set_apart) {
+    companion.line = new_index[companion.line];
+  }
+  found.peaks = std::move(kept);
+}
+
+// `hidden` merged into `lines` in rising 2θ, the companions' lines following theirs.
+void with_hidden_lines(std::vector<SearchMinimum>& lines, const std::vector<SearchMinimum>& hidden,
+                       std::vector<SetApartCompanion>& companions, std::vector<bool>& second_look) {
+  std::vector<SearchMinimum> merged;
+  second_look.clear();
+  std::vector<std::size_t> new_index(lines.size());
+  std::size_t next_hidden = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    while (next_hidden < hidden.size() && hidden[next_hidden].two_theta < lines[i].two_theta) {
+      merged.push_back(hidden[next_hidden++]);
+      second_look.push_back(true);
+    }
+    new_index[i] = merged.size();
+    merged.push_back(lines[i]);
+    second_look.push_back(false);
+  }
+  for (; next_hidden < hidden.size(); ++next_hidden) {
+    merged.push_back(hidden[next_hidden]);
+    second_look.push_back(true);
+  }
+  for (SetApartCompanion& companion : companions) {
+    companion.line = new_index[companion.line];
+  }
+  lines = std::move(merged);
+}
+
+// A line the second look found stays only where its fit holds: the search's own values are
+// not to be had for it.
+void without_unfitted_second_looks(FoundPeaks& found, const std::vector<bool>& second_look) {
+  std::vector<std::size_t> new_index(found.peaks.size());
+  std::vector<FoundPeak> kept;
+  for (std::size_t i = 0; i < found.peaks.size(); ++i) {
+    new_index[i] = kept.size();
+    if (!second_look[i] || found.peaks[i].fitted) {
+      kept.push_back(found.peaks[i]);
+    }
+  }
+  for (SetApartCompanion& companion : found.set_apart) {
+    companion.line = new_index[companion.line];
+  }
+  found.peaks = std::move(kept);
+}
+
+// The peaks that `twin_of` makes twins taken out and counted as companions set apart.
+void without_twins(FoundPeaks& found, const std::vector<std::size_t>& twin_of) {
+  const std::size_t none = found.peaks.size();
+  std::vector<std::size_t> new_index(found.peaks.size());
+  std::vector<FoundPeak> kept;
+  for (std::size_t i = 0; i < found.peaks.size(); ++i) {
+    if (twin_of[i] == none) {
+      new_index[i] = kept.size();
+      kept.push_back(found.peaks[i]);
+    }
+  }
+  for (std::size_t i = 0; i < found.peaks.size(); ++i) {
+    if (twin_of[i] != none) {
+      new_index[i] = new_index[twin_of[i]];
+      found.set_apart.push_back({found.peaks[i].two_theta, twin_of[i]});
+    }
+  }
+  for (SetApartCompanion& companion : found.set_apart) {
+    companion.line = new_index[companion.line];
+  }
+  found.peaks = std::move(kept);
+}
+
+}  // namespace
+
+FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
+  FoundPeaks found;
+  found.threshold = settings.threshold;
+  const std::size_t n = pattern.two_theta.size();
+  if (n < kFewestPoints || pattern.intensity.size() != n || pattern.esd.size() != n) {
+    found.problem = "fewer than 15 points";
+    return found;
+  }
+  const double step = sampling_step(pattern);
+  if (!(step > 0)) {
+    found.problem = "no step between the points";
+    return found;
+  }
+  if (!(settings.threshold > 0)) {
+    found.problem = "a threshold that is not positive";
+    return found;
+  }
+  const bool whole = settings.to <= settings.from;
+  found.from = whole ? pattern.two_theta.front() : settings.from;
+  found.to = whole ? pattern.two_theta.back() : settings.to;
+  found.typical_fwhm = typical_line_width(pattern, step, 5 * step);
+  int points = settings.smoothing_points > 0 ? settings.smoothing_points
+                                             : smoothing_points_for(found.typical_fwhm, step);
+  points = std::clamp(points | 1, 5, static_cast<int>(std::min<std::size_t>(n / 2 | 1, 1001)));
+  found.smoothing_points = points;
+  found.background = estimated_background(pattern.intensity, found.typical_fwhm / step);
+  const SmoothedProfile profile = smoothed_profile(pattern.intensity, pattern.esd, step, points);
+  const Doublet doublet = doublet_of(pattern.wavelengths);
+  found.doubled = doublet.doubled();
+  found.alpha2_ratio = doublet.ratio;
+  const SeparatedLines separated = separated_lines(
+      second_derivative_minima(pattern, profile, found.background, settings), doublet, step);
+  std::vector<SearchMinimum> lines = separated.lines;
+  found.set_apart = separated.companions;
+  found.peaks = fitted_lines(pattern, found.background, lines, doublet);
+  const std::vector<SearchMinimum> hidden = residual_lines(
+      pattern, found.background, fitted_profile(pattern, found.background, found.peaks, doublet),
+      lines, settings, points, step);
+  if (!hidden.empty()) {
+    std::vector<bool> second_look;
+    with_hidden_lines(lines, hidden, found.set_apart, second_look);
+    found.peaks = fitted_lines(pattern, found.background, lines, doublet);
+    without_unfitted_second_looks(found, second_look);
+  }
+  without_twins(found, twins_among_fitted(found.peaks, doublet));
+  ordered_and_single(found);
+  found.profile = fitted_profile(pattern, found.background, found.peaks, doublet);
+  return found;
+}
+
+}  // namespace indexprep

@@ -1,0 +1,216 @@
+#include "search/pattern_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "tests/support/synthetic_patterns.h"
+
+namespace indexprep {
+namespace {
+
+// What a search of a synthetic pattern is measured by.
+struct Figures {
+  int resolvable = 0;  // among the first 20 lines a profile can resolve
+  int found = 0;
+  double median_error = 0;
+  double largest_error = 0;
+  int spurious = 0;           // found where no line is
+  int companions_listed = 0;  // found at a Kα2 angle and at no line's Kα1
+  int set_apart = 0;
+  int peaks = 0;
+};
+
+bool near_any_line(double two_theta, const SyntheticPattern& made, double widths) {
+  return std::any_of(made.lines.begin(), made.lines.end(), [&](const SyntheticLine& line) {
+    return std::fabs(two_theta - line.two_theta) <= widths * line.fwhm;
+  });
+}
+
+// A line a profile can resolve stands apart from every other line and Kα2 twin by more than
+// its width, and is as high as five σ of the counts under it (below that a line is a matter
+// of luck at any threshold).
+bool resolvable(const SyntheticLine& line, const SyntheticPattern& made) {
+  for (const SyntheticLine& other : made.lines) {
+    if (&other != &line && std::fabs(other.two_theta - line.two_theta) <= line.fwhm) {
+      return false;
+    }
+    if (other.companion > 0 && &other != &line &&
+        std::fabs(other.companion - line.two_theta) <= line.fwhm) {
+      return false;
+    }
+  }
+  return line.height >= 5 * std::sqrt(line.background);
+}
+
+Figures measured(const SyntheticPattern& made, const FoundPeaks& found) {
+  Figures figures;
+  figures.peaks = static_cast<int>(found.peaks.size());
+  figures.set_apart = static_cast<int>(found.set_apart.size());
+  std::vector<double> errors;
+  for (const SyntheticLine& line : made.lines) {
+    if (figures.resolvable == 20) {
+      break;
+    }
+    if (!resolvable(line, made)) {
+      continue;
+    }
+    ++figures.resolvable;
+    double nearest = 1e9;
+    for (const FoundPeak& peak : found.peaks) {
+      if (std::fabs(peak.two_theta - line.two_theta) < std::fabs(nearest)) {
+        nearest = peak.two_theta - line.two_theta;
+      }
+    }
+    if (std::fabs(nearest) <= 0.5 * line.fwhm) {
+      ++figures.found;
+      errors.push_back(std::fabs(nearest));
+    }
+  }
+  for (const FoundPeak& peak : found.peaks) {
+    if (near_any_line(peak.two_theta, made, 0.5)) {
+      continue;
+    }
+    const bool at_companion =
+        std::any_of(made.lines.begin(), made.lines.end(), [&](const SyntheticLine& line) {
+          return line.companion > 0 &&
+                 std::fabs(peak.two_theta - line.companion) <= 0.5 * line.fwhm;
+        });
+    (at_companion ? figures.companions_listed : figures.spurious) += 1;
+  }
+  if (!errors.empty()) {
+    std::sort(errors.begin(), errors.end());
+    figures.median_error = errors[errors.size() / 2];
+    figures.largest_error = errors.back();
+  }
+  return figures;
+}
+
+TEST(PeakSearch, FindsTheResolvableLinesOfKnownCellsWhereTheyAre) {
+  // Several lattices, both radiations, widths 0.03 to 0.2°, counts from a few hundred to
+  // twenty thousand at the strongest line, a slope, a hump and a zero shift.
+  SyntheticScan cubic;
+  cubic.cell = {"cubic", 5.4309, 5.4309, 5.4309, 90, 90, 90};
+  cubic.zero_shift = 0.021;
+  cubic.strongest = 20000;
+  cubic.to = 130;
+  SyntheticScan tetragonal;
+  tetragonal.cell = {"tetragonal", 6.21, 6.21, 4.13, 90, 90, 90};
+  tetragonal.fwhm_low = 0.03;
+  tetragonal.fwhm_high = 0.06;
+  tetragonal.strongest = 2000;
+  tetragonal.background = 80;
+  tetragonal.seed = 2;
+  SyntheticScan hexagonal;
+  hexagonal.cell = {"hexagonal", 5.02, 5.02, 8.11, 90, 90, 120};
+  hexagonal.alpha2 = 0;
+  hexagonal.alpha1 = 1.5406;
+  hexagonal.fwhm_low = 0.12;
+  hexagonal.fwhm_high = 0.2;
+  hexagonal.step = 0.02;
+  hexagonal.strongest = 600;
+  hexagonal.background = 60;
+  hexagonal.slope = -0.3;
+  hexagonal.hump = 80;
+  hexagonal.zero_shift = -0.035;
+  hexagonal.seed = 3;
+  SyntheticScan orthorhombic;
+  orthorhombic.cell = {"orthorhombic", 7.13, 9.31, 5.22, 90, 90, 90};
+  orthorhombic.fwhm_low = 0.08;
+  orthorhombic.fwhm_high = 0.15;
+  orthorhombic.strongest = 1000;
+  orthorhombic.eta = 0.7;
+  orthorhombic.seed = 4;
+  SyntheticScan monoclinic;
+  monoclinic.cell = {"monoclinic", 9.52, 6.21, 7.73, 90, 104.2, 90};
+  monoclinic.fwhm_low = 0.06;
+  monoclinic.fwhm_high = 0.1;
+  monoclinic.strongest = 400;
+  monoclinic.background = 100;
+  monoclinic.slope = -0.5;
+  monoclinic.hump = 120;
+  monoclinic.zero_shift = 0.012;
+  monoclinic.seed = 5;
+  SyntheticScan triclinic;
+  triclinic.cell = {"triclinic", 6.13, 7.34, 8.21, 81.2, 77.5, 69.3};
+  triclinic.alpha2 = 0;
+  triclinic.alpha1 = 1.5406;
+  triclinic.fwhm_low = 0.03;
+  triclinic.fwhm_high = 0.05;
+  triclinic.step = 0.005;
+  triclinic.to = 50;
+  triclinic.strongest = 5000;
+  triclinic.eta = 0.2;
+  triclinic.seed = 6;
+  const SyntheticScan scans[] = {cubic, tetragonal, hexagonal, orthorhombic, monoclinic, triclinic};
+  for (const SyntheticScan& scan : scans) {
+    const SyntheticPattern made = synthetic_pattern(scan);
+    const FoundPeaks found = find_peaks(made.pattern, SearchSettings{});
+    const Figures figures = measured(made, found);
+    std::printf(
+        "%-12s %s fwhm %.2f-%.2f top %6.0f: %2d of %2d resolvable found, position error median "
+        "%.4f max %.4f deg; %d peaks, %d Ka2 set apart, %d Ka2 listed, %d spurious; smoothing "
+        "%d points\n",
+        scan.cell.name.c_str(), scan.alpha2 > 0 ? "Ka1+Ka2" : "Ka1    ", scan.fwhm_low,
+        scan.fwhm_high, scan.strongest, figures.found, figures.resolvable, figures.median_error,
+        figures.largest_error, figures.peaks, figures.set_apart, figures.companions_listed,
+        figures.spurious, found.smoothing_points);
+    EXPECT_EQ(figures.resolvable, 20) << scan.cell.name;
+    EXPECT_GE(figures.found, 0.95 * figures.resolvable) << scan.cell.name;
+    EXPECT_LE(figures.median_error, 0.005) << scan.cell.name;
+    EXPECT_LE(figures.largest_error, 0.02) << scan.cell.name;
+    EXPECT_EQ(figures.companions_listed, 0) << scan.cell.name;
+  }
+}
+
+TEST(PeakSearch, FindsNothingInNoiseAlone) {
+  struct Case {
+    double background;
+    double step;
+    std::uint32_t seed;
+  };
+  const Case cases[] = {{3, 0.01, 11}, {30, 0.01, 12}, {300, 0.02, 13}, {10000, 0.005, 14}};
+  for (const Case& c : cases) {
+    SyntheticScan scan;
+    scan.cell = {"none", 5, 5, 5, 90, 90, 90};
+    scan.lines = false;
+    scan.background = c.background;
+    scan.slope = -c.background / 200;
+    scan.hump = c.background / 2;
+    scan.step = c.step;
+    scan.seed = c.seed;
+    const SyntheticPattern made = synthetic_pattern(scan);
+    const FoundPeaks found = find_peaks(made.pattern, SearchSettings{});
+    std::printf("noise alone, %6.0f counts, %zu points: %zu peaks\n", c.background,
+                made.pattern.two_theta.size(), found.peaks.size());
+    EXPECT_TRUE(found.peaks.empty()) << c.background;
+  }
+}
+
+TEST(PeakSearch, TenThousandPointsToFittedPeaksInMilliseconds) {
+  SyntheticScan scan;
+  scan.cell = {"orthorhombic", 7.13, 9.31, 5.22, 90, 90, 90};
+  scan.from = 5;
+  scan.to = 105;
+  scan.step = 0.01;
+  const SyntheticPattern made = synthetic_pattern(scan);
+  ASSERT_EQ(made.pattern.two_theta.size(), 10001u);
+  const auto start = std::chrono::steady_clock::now();
+  FoundPeaks found;
+  constexpr int kRuns = 5;
+  for (int run = 0; run < kRuns; ++run) {
+    found = find_peaks(made.pattern, SearchSettings{});
+  }
+  const double milliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      kRuns;
+  std::printf("10,001 points to %zu fitted peaks (%zu Ka2 set apart): %.1f ms\n",
+              found.peaks.size(), found.set_apart.size(), milliseconds);
+  EXPECT_LT(milliseconds, 1000);
+}
+
+}  // namespace
+}  // namespace indexprep

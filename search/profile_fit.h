@@ -1,0 +1,29 @@
+// The lines' positions, heights, widths and areas from a least-squares fit of the pattern
+// around them, as the indexing programs' guides ask rather than the search's own positions.
+// Lines whose profiles overlap are fitted together, each a pseudo-Voigt (position, height,
+// FWHM, η) and, with Kα1+Kα2, its Kα2 twin at its own angle with the ratio's height, on a
+// straight background local to the group.
+#pragma once
+
+#include <vector>
+
+#include "patterns/pattern.h"
+#include "search/found_peaks.h"
+#include "search/line_profile.h"
+#include "search/peak_search.h"
+
+namespace indexprep {
+
+/// Fits `lines` (in rising 2θ) of `pattern` over `background`. Each peak comes back in the
+/// order of `lines`; one whose fit fails or runs away (a position or width driven to the
+/// bounds of what the search saw, a height to nothing, a singular system) keeps the search's
+/// values with `fitted` false.
+std::vector<FoundPeak> fitted_lines(const Pattern& pattern, const std::vector<double>& background,
+                                    const std::vector<SearchMinimum>& lines,
+                                    const Doublet& doublet);
+
+/// `background` with every peak's profile (and its Kα2 twin) added, at every point.
+std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<double>& background,
+                                   const std::vector<FoundPeak>& peaks, const Doublet& doublet);
+
+}  // namespace indexprep

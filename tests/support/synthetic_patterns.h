@@ -1,0 +1,64 @@
+// Measured patterns made in the tests from a known cell: its lines from the reciprocal
+// metric, each a pseudo-Voigt (and its Kα2 twin), on a sloping background with an amorphous
+// hump, with Poisson noise drawn from a generator of our own so that the figures are the same
+// with every standard library.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "patterns/pattern.h"
+
+namespace indexprep {
+
+/// Uniform and Poisson draws from std::mt19937, whose sequence the standard fixes (its
+/// distributions it does not).
+class CountingNoise {
+ public:
+  explicit CountingNoise(std::uint32_t seed) : engine_(seed) {}
+  double uniform();  ///< in (0, 1)
+  /// By inversion (multiplying uniforms) below a mean of 50, by the normal approximation at
+  /// or above it.
+  double poisson(double mean);
+
+ private:
+  std::mt19937 engine_;
+};
+
+struct SyntheticCell {
+  std::string name;
+  double a, b, c, alpha, beta, gamma;  // Å and degrees
+};
+
+struct SyntheticScan {
+  SyntheticCell cell;
+  double from = 5, to = 70, step = 0.01;
+  double alpha1 = 1.540598, alpha2 = 1.544426, ratio = 0.5;  // alpha2 0: one wavelength
+  double fwhm_low = 0.05, fwhm_high = 0.1;                   // at `from` and `to`, linear between
+  double eta = 0.4;
+  double strongest = 10000;               // counts at the top of the strongest Kα1 line
+  double background = 200, slope = -1.0;  // counts, and counts per degree
+  double hump = 150, hump_centre = 22, hump_fwhm = 8;
+  double zero_shift = 0;  // added to every line's angle
+  std::uint32_t seed = 1;
+  bool lines = true;  // false: background and noise alone
+};
+
+struct SyntheticLine {
+  double two_theta;  // Kα1 as measured (zero shift included)
+  double companion;  // Kα2 as measured, 0 with one wavelength
+  double height;     // Kα1 counts
+  double fwhm;
+  double background;  // counts under it
+};
+
+struct SyntheticPattern {
+  Pattern pattern;
+  std::vector<SyntheticLine> lines;  // in rising 2θ
+};
+
+SyntheticPattern synthetic_pattern(const SyntheticScan& scan);
+
+}  // namespace indexprep
