@@ -12,6 +12,7 @@
 #include "cells/candidate_cell.h"
 #include "indexing/file_title.h"
 #include "indexing/indexing_settings.h"
+#include "patterns/pattern.h"
 #include "peaks/field_parser.h"
 #include "peaks/peak_list_reader.h"
 #include "peaks/peak_table.h"
@@ -88,6 +89,11 @@ class ConversionRun {
   /// Reads the measured pattern `settings_.input_name`, says what it holds and writes what was
   /// asked of it; its own wavelength taken into `settings` unless -w or --anode gave one.
   Outcome convert_pattern(bool dialogue, IndexingSettings& settings);
+  /// Searches `pattern`'s peaks, writes them as `<stem>.pks` and, from that list read back,
+  /// the program files; `said` and `written` hold what the run says and wrote so far.
+  Outcome convert_found_peaks(bool dialogue, const Pattern& pattern,
+                              const IndexingSettings& settings, std::string said,
+                              std::string written);
 
   platform::System& system_;
   ConsoleDialogue& console_;

@@ -12,6 +12,7 @@
 #include "run/conversion_run.h"
 #include "run/option_values.h"
 #include "run/pattern_messages.h"
+#include "search/found_peak_list.h"
 
 namespace indexprep {
 
@@ -39,6 +40,10 @@ std::vector<std::string> ConversionRun::pattern_outputs(const std::string& base)
   std::vector<std::string> names;
   if (command_line_.xy) {
     names.push_back(base + "xye");
+  }
+  names.push_back(base + "pks");
+  for (std::string& name : peak_outputs(base)) {
+    names.push_back(std::move(name));
   }
   return names;
 }
@@ -75,12 +80,25 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
     tell_problem(problem);
     return Outcome::failed;
   }
-  const Pattern& pattern = read.pattern;
+  const std::string base(settings_.base_name.trimmed());
+  const WholeFile peak_list = read_whole_file(system_, base + "pks", kLookedAtForFormat);
+  if (peak_list.opened && !is_found_peak_list(peak_list.bytes)) {
+    // A list of the user's own, perhaps picked by hand, is never replaced by a search.
+    const std::string refusal =
+        "not searched: " + shown_name(base + "pks") + " is a peak list this program did not write";
+    if (dialogue) {
+      write_message_line(console_, terminal_safe("*** " + refusal));
+      end_with_file_error();
+    }
+    tell_problem(refusal);
+    return Outcome::failed;
+  }
+  Pattern& pattern = read.pattern;
   std::string said = pattern_summary(pattern) + "; " +
                      take_pattern_wavelength(pattern, command_line_.wavelength_given, settings);
-  const std::string base(settings_.base_name.trimmed());
   std::string written;
-  for (const std::string& name : pattern_outputs(base)) {
+  if (command_line_.xy) {
+    const std::string name = base + "xye";
     const std::string source(strip_blanks(settings_.input_name.view()));
     OutputRefusal refusal;
     const bool wrote = write_output_records(
@@ -105,25 +123,12 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
     }
     written.append(" ").append(shown_name(name));
   }
-  if (!written.empty()) {
-    said += " ->" + written;
+  // A file that states no radiation is searched with the anode's two lines where one is named.
+  if (!pattern.wavelengths.any() && command_line_.anode_alpha2 > 0) {
+    pattern.wavelengths.alpha1 = settings.wavelength;
+    pattern.wavelengths.alpha2 = command_line_.anode_alpha2;
   }
-  if (dialogue) {
-    write_message_line(console_, terminal_safe(said));
-    for (const std::string& left : pattern.not_taken) {
-      write_message_line(console_, terminal_safe("not taken: " + left));
-    }
-    console_.pause_run();
-    return Outcome::converted;
-  }
-  for (const std::string& left : pattern.not_taken) {
-    tell_problem("not taken: " + left);
-  }
-  if (!command_line_.quiet) {
-    console_.write_text_line(platform::ConsoleStream::output,
-                             terminal_safe(shown_input_name() + ": " + said));
-  }
-  return Outcome::converted;
+  return convert_found_peaks(dialogue, pattern, settings, said, written);
 }
 
 }  // namespace indexprep

@@ -10,14 +10,55 @@
 
 namespace indexprep {
 
+namespace {
+
+// "3,501": a count of points in groups of three, as a reader takes in a large number.
+std::string grouped(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) {
+    digits.insert(at - 3, ",");
+  }
+  return digits;
+}
+
+std::string counted(std::size_t count, std::string_view thing) {
+  return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
 std::string pattern_summary(const Pattern& pattern) {
-  std::string said = std::to_string(pattern.two_theta.size()) + " points";
+  std::string said = grouped(pattern.two_theta.size()) + " points";
   if (!pattern.two_theta.empty()) {
     said += " " + fixed_decimal(pattern.two_theta.front(), 2) + "-" +
             fixed_decimal(pattern.two_theta.back(), 2) + " deg";
   }
   said += ", " + radiation_said(pattern.wavelengths) + " (" + pattern.format + ")";
   return said;
+}
+
+std::string search_settings_said(const FoundPeaks& found) {
+  return "threshold " + shortest_decimal(found.threshold) + " sigma, smoothing " +
+         std::to_string(found.smoothing_points) + " points, " + fixed_decimal(found.from, 2) + "-" +
+         fixed_decimal(found.to, 2) + " deg";
+}
+
+std::string found_peaks_said(const FoundPeaks& found, int listed) {
+  std::string said = counted(static_cast<std::size_t>(listed), "peak");
+  std::string notes;
+  if (found.peaks.size() > static_cast<std::size_t>(listed)) {
+    notes = "of " + std::to_string(found.peaks.size()) + " found";
+  }
+  if (found.doubled) {
+    notes +=
+        (notes.empty() ? "" : ", ") + std::to_string(found.set_apart.size()) + " Ka2 set apart";
+  }
+  const auto unfitted = static_cast<std::size_t>(std::count_if(
+      found.peaks.begin(), found.peaks.end(), [](const FoundPeak& peak) { return !peak.fitted; }));
+  if (unfitted > 0) {
+    notes += (notes.empty() ? "" : ", ") + std::to_string(unfitted) + " not fitted";
+  }
+  return notes.empty() ? said : said + " (" + notes + ")";
 }
 
 std::string take_pattern_wavelength(const Pattern& pattern, bool given,

@@ -1,0 +1,117 @@
+// The peaks found in a measured pattern as a run writes them: the search, its peak list beside
+// the pattern, read back as any peak list is, and the program files from it.
+#include <string>
+
+#include "indexing/output_file.h"
+#include "indexing/peak_conditioning.h"
+#include "indexing/title_record.h"
+#include "patterns/xye_records.h"
+#include "records/output_fields.h"
+#include "records/whole_file.h"
+#include "run/batch_messages.h"
+#include "run/conversion_run.h"
+#include "run/pattern_messages.h"
+#include "search/found_peak_list.h"
+#include "search/pattern_search.h"
+
+namespace indexprep {
+
+ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const Pattern& pattern,
+                                                          const IndexingSettings& settings,
+                                                          std::string said, std::string written) {
+  SearchSettings search;
+  search.threshold = command_line_.threshold;
+  search.smoothing_points = command_line_.smoothing_points.value_or(0);
+  if (command_line_.search_range) {
+    search.from = command_line_.search_range->first;
+    search.to = command_line_.search_range->second;
+  }
+  const FoundPeaks found = find_peaks(pattern, search);
+  if (!found.problem.empty()) {
+    const std::string problem = "no peaks searched: " + found.problem;
+    if (dialogue) {
+      write_message_line(console_, terminal_safe("*** " + problem));
+      end_with_file_error();
+    }
+    tell_problem(problem);
+    return Outcome::failed;
+  }
+  const PeakTable found_table = peak_table_of(found);
+  const std::string base(settings_.base_name.trimmed());
+  const std::string peak_list = base + "pks";
+  const std::string search_said = search_settings_said(found);
+  const std::string source_line =
+      found_peak_source_line(shown_name(strip_blanks(settings_.input_name.view())),
+                             search_said + ", " + radiation_said(pattern.wavelengths));
+  OutputRefusal refusal;
+  if (!write_output_records(
+          system_, peak_list, settings_.input_name.view(),
+          [&](RecordDestination& destination) {
+            for (const std::string& line : found_peak_lines(found_table, source_line)) {
+              destination.take_record(line, true);
+            }
+          },
+          &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
+    if (dialogue) {
+      end_with_file_error();
+    }
+    tell_problem(unwritten_output(system_, shown_name(peak_list), refusal));
+    return Outcome::failed;
+  }
+  written.append(" ").append(shown_name(peak_list));
+  said += "; " + found_peaks_said(found, found_table.count) + ", " + search_said;
+  if (dialogue) {
+    write_message_line(console_, terminal_safe(said));
+    for (const std::string& left : pattern.not_taken) {
+      write_message_line(console_, terminal_safe("not taken: " + left));
+    }
+  }
+
+  // The files come from the list as written, read back as a conversion of it would read it,
+  // so that converting it again (after looking at it, or editing it) gives the same files.
+  const PeakReading reading = {{3, 1}, ExportHabits{}, 0.0, true};
+  values_.slots.fill(0.0f);
+  DiscardedRecords no_echo;
+  const PeakListRead read =
+      read_peak_list(system_, dialogue ? static_cast<RecordDestination&>(console_) : no_echo,
+                     peak_list, reading, values_, line_, table_);
+  if (!read.opened || read.end == PeakListRead::End::refused_line ||
+      table_.count != found_table.count) {
+    const std::string problem = "cannot read back " + shown_name(peak_list);
+    if (dialogue) {
+      write_message_line(console_, "*** " + problem);
+      end_with_file_error();
+    }
+    tell_problem(problem);
+    return Outcome::failed;
+  }
+  // Conograph's widths are the fit's, which the plain list does not carry back.
+  table_.width = found_table.width;
+  if (dialogue) {
+    console_.pause_run();
+  }
+  sort_peaks(table_);
+  keep_first_peaks(table_, command_line_.line_cap);
+  if (!write_peak_files(dialogue, settings, peak_list, written)) {
+    return Outcome::failed;
+  }
+  if (dialogue) {
+    return Outcome::converted;
+  }
+  for (const std::string& left : pattern.not_taken) {
+    tell_problem("not taken: " + left);
+  }
+  if (table_.count == 0) {
+    tell_problem("no peaks");
+  }
+  if (!command_line_.quiet) {
+    console_.write_text_line(
+        platform::ConsoleStream::output,
+        terminal_safe(shown_input_name() + ": " + said + ", shift " +
+                      std::string(strip_blanks(format_real(settings_.sample_shift, 16, 3))) +
+                      " mm ->" + written));
+  }
+  return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
+}
+
+}  // namespace indexprep
