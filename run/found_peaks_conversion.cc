@@ -2,6 +2,7 @@
 // the pattern, read back as any peak list is, and the program files from it.
 #include <string>
 
+#include "base/padded_text.h"
 #include "indexing/output_file.h"
 #include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
@@ -92,7 +93,10 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   }
   sort_peaks(table_);
   keep_first_peaks(table_, command_line_.line_cap);
-  if (!write_peak_files(dialogue, settings, peak_list, written)) {
+  // The files are titled with the list they come from, blank-padded as a typed name is.
+  LongText title_name;
+  title_name.assign(peak_list);
+  if (!write_peak_files(dialogue, settings, title_name.view(), written)) {
     return Outcome::failed;
   }
   if (dialogue) {

@@ -3,6 +3,9 @@
 // pattern was read as a peak list, and a pattern refused by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
@@ -13,6 +16,112 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 class Patterns : public ScratchRun {};
+
+// One scan of 1001 points, 10 to 30 degrees by 0.02, over a flat background of 100 counts: a
+// line at 15 degrees (5000 counts high, 0.1 wide) and one at 22.5 (2000 high, 0.12 wide), whose
+// areas are as 1000 to 480. No noise, so that every format holds the same counts. Doubled, each
+// line has its Kα2 companion, half as high, where Rigaku's Cu Kα2 1.544414 puts it (15.0377 and
+// 22.5568 for Kα1 1.540593).
+constexpr int kPoints = 1001;
+int counts_at(int point, bool doubled = false) {
+  const double two_theta = 10 + point * 0.02;
+  const auto line = [two_theta](double at, double height, double width) {
+    return height * std::exp(-4 * std::log(2.0) * std::pow((two_theta - at) / width, 2));
+  };
+  const auto alpha2 = [](double at) {
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    return 2 * std::asin(1.544414 / 1.540593 * std::sin(at / 2 * kDegree)) / kDegree;
+  };
+  double counts = 100 + line(15, 5000, 0.1) + line(22.5, 2000, 0.12);
+  if (doubled) {
+    counts += line(alpha2(15), 2500, 0.1) + line(alpha2(22.5), 1000, 0.12);
+  }
+  return static_cast<int>(std::lround(counts));
+}
+
+std::string two_theta_text(int point, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, 10 + point * 0.02);
+  return text;
+}
+
+// The scan in each format, written here from the formats' descriptions.
+std::string plain_columns_scan() {
+  std::string file = "1.54056\n";  // the wavelength alone on the first line
+  for (int point = 0; point < kPoints; ++point) {
+    file += two_theta_text(point, 2) + " " + std::to_string(counts_at(point)) + "\n";
+  }
+  return file;
+}
+
+std::string gsas_scan() {
+  // Ten (I2,F6.0) fields a record, positions in centidegrees.
+  std::string file = "scan of two lines\nBANK 1 1001 101 CONST 1000.00 2.00 0 0 STD\n";
+  for (int point = 0; point < kPoints; ++point) {
+    char field[16];
+    std::snprintf(field, sizeof field, "  %6d", counts_at(point));
+    file += field;
+    if (point % 10 == 9 || point == kPoints - 1) {
+      file += "\n";
+    }
+  }
+  return file;
+}
+
+std::string ras_scan() {
+  std::string file =
+      "*RAS_DATA_START\r\n*RAS_HEADER_START\r\n*FILE_SAMPLE \"scan\"\r\n"
+      "*HW_XG_WAVE_LENGTH_ALPHA1 \"1.540593\"\r\n*HW_XG_WAVE_LENGTH_ALPHA2 \"1.544414\"\r\n"
+      "*MEAS_SCAN_AXIS_X \"2-Theta/Omega\"\r\n*MEAS_SCAN_START \"10.0000\"\r\n"
+      "*MEAS_SCAN_STEP \"0.0200\"\r\n*MEAS_SCAN_STOP \"30.0000\"\r\n"
+      "*MEAS_SCAN_SPEED \"2.0000\"\r\n*RAS_HEADER_END\r\n*RAS_INT_START\r\n";
+  for (int point = 0; point < kPoints; ++point) {
+    file += two_theta_text(point, 4) + " " + std::to_string(counts_at(point, true)) + " 1.0000\r\n";
+  }
+  return file + "*RAS_INT_END\r\n*RAS_DATA_END\r\n";
+}
+
+std::string xrdml_scan() {
+  std::string file =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<xrdMeasurements xmlns=\"http://www.xrdml.com/XRDMeasurement/2.1\" status=\"Completed\">\n"
+      "<sample type=\"To be analyzed\"><id>scan</id><name>scan</name></sample>\n"
+      "<xrdMeasurement measurementType=\"Scan\" status=\"Completed\">\n"
+      "<usedWavelength intended=\"K-Alpha 1\"><kAlpha1 unit=\"Angstrom\">1.540598</kAlpha1>"
+      "<kAlpha2 unit=\"Angstrom\">1.544426</kAlpha2><kBeta unit=\"Angstrom\">1.392250</kBeta>"
+      "<ratioKAlpha2KAlpha1 unit=\"None\">0.5000</ratioKAlpha2KAlpha1></usedWavelength>\n"
+      "<scan appendNumber=\"0\" mode=\"Continuous\" scanAxis=\"Gonio\" status=\"Completed\">\n"
+      "<dataPoints><positions axis=\"2Theta\" unit=\"deg\"><startPosition>10.00</startPosition>"
+      "<endPosition>30.00</endPosition></positions>\n"
+      "<commonCountingTime unit=\"seconds\">1.00</commonCountingTime>\n<counts unit=\"counts\">";
+  for (int point = 0; point < kPoints; ++point) {
+    file += (point == 0 ? "" : " ") + std::to_string(counts_at(point));
+  }
+  return file + "</counts></dataPoints></scan></xrdMeasurement></xrdMeasurements>\n";
+}
+
+std::string cif_scan() {
+  std::string file =
+      "data_scan\n_diffrn_radiation_wavelength 1.54056\n_pd_meas_number_of_points 1001\n"
+      "_pd_meas_2theta_range_min 10.00\n_pd_meas_2theta_range_max 30.00\n"
+      "_pd_meas_2theta_range_inc 0.02\nloop_\n_pd_meas_counts_total\n";
+  for (int point = 0; point < kPoints; ++point) {
+    file += std::to_string(counts_at(point)) + "\n";
+  }
+  return file;
+}
+
+// The points as --xy writes them back, under `header`: 2theta, the counts and their root.
+std::string xye_of_scan(const std::string& header, bool doubled) {
+  std::string file = header;
+  for (int point = 0; point < kPoints; ++point) {
+    const int counts = counts_at(point, doubled);
+    char esd[32];
+    std::snprintf(esd, sizeof esd, "%.4f", std::sqrt(static_cast<double>(counts)));
+    file += two_theta_text(point, 5) + " " + std::to_string(counts) + " " + esd + "\r\n";
+  }
+  return file;
+}
 
 TEST_F(Patterns, OptionValuesThatCannotBeUsedAreUsageErrors) {
   struct Case {
@@ -63,6 +172,187 @@ TEST_F(Patterns, APatternReadAsAPeakListSaysToTryPattern) {
             "scan.txt: 256 peaks, shift 0.000 mm -> scan.tre scan.ito scan.dic\n"
             "many.pks: 256 peaks, shift 0.000 mm -> many.tre many.ito many.dic\n");
   EXPECT_EQ(result.status, 0);
+}
+
+// Each format is told by what the file holds, whatever its name; the points come back the same
+// from every one, with the radiation and the scan each states.
+TEST_F(Patterns, EachFormatIsToldByItsContentAndReadBackAsColumns) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string said;
+    std::string header;
+  };
+  const std::string scan = "# scan: 1001 points 10.0000-30.0000 deg, step 0.02";
+  const std::string columns = "# 2theta intensity esd (esd from the counts)\r\n";
+  const Case cases[] = {
+      {"a.dat", plain_columns_scan(),
+       "1,001 points 10.00-30.00 deg, 1.54056 A (plain columns); wavelength 1.54056 from the file",
+       "# measured pattern read from a.dat (plain columns)\r\n# radiation: 1.54056 A\r\n" + scan +
+           "\r\n" + columns},
+      {"b.dat", gsas_scan(),
+       "1,001 points 10.00-30.00 deg, no wavelength stated (GSAS CONST STD); wavelength 1.54056 "
+       "(Cu Ka1, assumed)",
+       "# measured pattern read from b.dat (GSAS CONST STD)\r\n# radiation: no wavelength "
+       "stated\r\n" +
+           scan + "\r\n# sample: scan of two lines\r\n" + columns},
+      {"c.dat", ras_scan(),
+       "1,001 points 10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414 (Rigaku RAS); wavelength "
+       "1.540593 from the file",
+       "# measured pattern read from c.dat (Rigaku RAS)\r\n# radiation: Cu Ka1/Ka2 "
+       "1.540593/1.544414\r\n" +
+           scan + ", 0.6 s per step\r\n# sample: scan\r\n" + columns},
+      {"d.dat", xrdml_scan(),
+       "1,001 points 10.00-30.00 deg, Cu Ka1/Ka2 1.540598/1.544426 (XRDML 2.1); wavelength "
+       "1.540598 from the file",
+       "# measured pattern read from d.dat (XRDML 2.1)\r\n# radiation: Cu Ka1/Ka2 "
+       "1.540598/1.544426, ratio Ka2/Ka1 0.5\r\n" +
+           scan + ", 1 s per step\r\n# sample: scan\r\n" + columns},
+      {"e.dat", cif_scan(),
+       "1,001 points 10.00-30.00 deg, 1.54056 A (powder CIF); wavelength 1.54056 from the file",
+       "# measured pattern read from e.dat (powder CIF)\r\n# radiation: 1.54056 A\r\n" + scan +
+           "\r\n" + columns},
+  };
+  for (const Case& c : cases) {
+    renew({{c.name, c.bytes}});
+    // Plain columns are a pattern only where asked; the instruments' formats are told.
+    std::vector<std::string> arguments = {"-b", "--xy", c.name};
+    if (c.name == "a.dat") {
+      arguments.insert(arguments.begin(), "--pattern");
+    }
+    const RunResult result = run(arguments, "");
+    const std::string stem = c.name.substr(0, 1);
+    EXPECT_EQ(result.error, "") << c.name;
+    EXPECT_EQ(result.output.substr(0, c.name.size() + 2 + c.said.size() + 1),
+              c.name + ": " + c.said + ";")
+        << result.output;
+    EXPECT_NE(result.output.find(" -> " + stem + ".xye " + stem + ".pks " + stem + ".tre " + stem +
+                                 ".ito " + stem + ".dic\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.status, 0) << c.name;
+    // Compared whole, shown by the header where they differ: the points run to 1001 lines.
+    const std::string written = read_file(work() / (stem + ".xye"));
+    EXPECT_TRUE(written == xye_of_scan(c.header, c.name == "c.dat"))
+        << c.name << ":\n"
+        << written.substr(0, written.find("\r\n10.00000"));
+  }
+}
+
+// Typed at the prompt, a pattern in an instrument's format is read as one: no column question,
+// the search said, the peaks found echoed as any list's are, then the files from them.
+TEST_F(Patterns, ThePatternTypedInTheDialogueIsSearchedAndConverted) {
+  put("run1.ras", ras_scan());
+  const RunResult result = run({}, "run1.ras\n0\n\n\n");
+  EXPECT_EQ(result.output,
+            kBanner + kFilePrompt + kShiftPrompt +
+                " 1,001 points 10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414 (Rigaku RAS); "
+                "wavelength 1.540593 from the file; 2 peaks (0 Ka2 set apart), threshold 3 sigma, "
+                "smoothing 7 points, 10.00-30.00 deg\r\n"
+                "  15.000  1000\r\n  22.500   480\r\n" +
+                kPause + titles(3, "run1.pks", "   0.000   2") + kPause);
+  EXPECT_EQ(result.status, 0);
+  const Files files = files_in(work());
+  EXPECT_EQ(files.size(), 5u);  // the pattern, run1.pks, .tre, .ito, .dic
+  EXPECT_EQ(records_of(files.at("run1.dic"))[3], "1.540593 0. 0. 0.");
+}
+
+// The list the search writes is a peak list like any other: converted again, as it stands or
+// after an edit, it gives the files the search run gave.
+TEST_F(Patterns, TheFoundPeakListConvertsAgainToTheSameFiles) {
+  put("scan.ras", ras_scan());
+  const RunResult searched = run({"-b", "--mcmaille", "scan.ras"}, "");
+  ASSERT_EQ(searched.status, 0) << searched.error;
+  const Files by_search = files_in(work());
+  EXPECT_EQ(by_search.at("scan.pks"),
+            "1000 0.1000 15.0000\r\n480 0.1200 22.5000\r\nE\r\n"
+            "# peaks found by indexprep in scan.ras: threshold 3 sigma, smoothing 7 points, "
+            "10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414\r\n");
+  renew({{"scan.pks", by_search.at("scan.pks")}});
+  const RunResult converted = run({"-b", "--mcmaille", "-w", "1.540593", "scan.pks"}, "");
+  EXPECT_EQ(converted.output,
+            "scan.pks: 2 peaks, shift 0.000 mm -> scan.tre scan.ito scan.dic scan.mcm.dat\n");
+  for (const char* name : {"scan.tre", "scan.ito", "scan.dic", "scan.mcm.dat"}) {
+    EXPECT_EQ(read_file(work() / name), by_search.at(name)) << name;
+  }
+}
+
+// A .pks of the user's own (picked by hand, perhaps) is never replaced by a search, which
+// then writes nothing; one the search wrote is its own to write again.
+TEST_F(Patterns, APeakListOfTheUsersOwnIsNeverReplaced) {
+  const std::string own = "1000 0 15.01\n";
+  renew({{"scan.ras", ras_scan()}, {"scan.pks", own}});
+  const RunResult refused = run({"-b", "--xy", "scan.ras"}, "");
+  EXPECT_EQ(refused.error,
+            error_lines("scan.ras: not searched: scan.pks is a peak list this program did not "
+                        "write\n"));
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(files_in(work()), (Files{{"scan.ras", ras_scan()}, {"scan.pks", own}}));
+  renew({{"scan.ras", ras_scan()}});
+  ASSERT_EQ(run({"-b", "scan.ras"}, "").status, 0);
+  EXPECT_EQ(run({"-b", "scan.ras"}, "").status, 0);
+}
+
+// A file of a told format that does not hold what it says is refused by name with the
+// reason, and nothing is written for it; the next file of the batch is still converted.
+TEST_F(Patterns, APatternThatIsNotWholeIsRefusedByName) {
+  std::string truncated = ras_scan();
+  truncated.resize(truncated.find("*RAS_INT_END"));
+  std::string backwards = plain_columns_scan();
+  backwards.insert(backwards.find("\n") + 1, "10.10 100\n");
+  renew({{"cut.ras", truncated}, {"back.xy", backwards}, {"good.ras", ras_scan()}});
+  const RunResult result = run({"-b", "-q", "cut.ras", "good.ras"}, "");
+  EXPECT_EQ(result.error,
+            error_lines("cut.ras: not read as a measured pattern: Rigaku RAS: truncated: the first "
+                        "scan's rows end without *RAS_INT_END\n"));
+  EXPECT_EQ(result.status, 1);
+  const RunResult plain = run({"-b", "-q", "--pattern", "back.xy"}, "");
+  EXPECT_NE(plain.error.find("back.xy: not read as a measured pattern: "), std::string::npos)
+      << plain.error;
+  EXPECT_EQ(plain.status, 1);
+  const Files files = files_in(work());
+  EXPECT_EQ(files.count("cut.pks") + files.count("back.pks") + files.count("cut.tre"), 0u);
+  EXPECT_EQ(files.count("good.pks") + files.count("good.tre"), 2u);
+}
+
+// The real files beside the checkout, as instruments and programs wrote them: each told by its
+// content (the columns with --pattern), read with the radiation its README gives.
+TEST_F(Patterns, TheSharedRealPatternsAreRead) {
+  const std::filesystem::path shared = std::filesystem::path(SHARED_PATTERNS);
+  if (!std::filesystem::exists(shared / "README.md")) {
+    GTEST_SKIP() << "no shared patterns beside the checkout";
+  }
+  struct Case {
+    std::string name;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"lab6_cu.raw",
+       "3,040 points 10.00-70.00 deg, Cu Ka1/Ka2 1.5406/1.54439 (Bruker RAW1.01); wavelength "
+       "1.5406 from the file"},
+      {"lab6_cu_std.gsas",
+       "8,378 points 15.01-125.00 deg, no wavelength stated (GSAS CONST STD); wavelength 1.54056 "
+       "(Cu Ka1, assumed)"},
+      {"hctz_sr.xye",
+       "9,751 points 5.00-44.00 deg, 1.1294 A (plain columns); wavelength 1.1294 from the file"},
+      {"znmof_neutron.cif",
+       "3,296 points 1.50-166.25 deg, 2.0785 A neutrons (powder CIF); wavelength 2.0785 from the "
+       "file"},
+      {"unknown_cu.xrdml",
+       "1,731 points 5.01-49.99 deg, Cu Ka1/Ka2 1.540598/1.544426 (XRDML 1.3); wavelength "
+       "1.540598 from the file"},
+  };
+  for (const Case& c : cases) {
+    renew({{c.name, read_file(shared / c.name)}});
+    std::vector<std::string> arguments = {"-b", c.name};
+    if (c.name == "hctz_sr.xye") {
+      arguments.insert(arguments.begin(), "--pattern");
+    }
+    const RunResult result = run(arguments, "");
+    EXPECT_EQ(result.output.substr(0, c.name.size() + 2 + c.said.size()), c.name + ": " + c.said);
+    EXPECT_EQ(result.status, 0) << c.name << ": " << result.error;
+  }
 }
 
 }  // namespace
