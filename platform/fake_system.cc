@@ -114,6 +114,11 @@ SystemCode FakeSystem::make_folder(const std::string& path) {
   return existing->second.directory && existing->second.regular ? kSuccess : kNotAFolder;
 }
 
+bool FakeSystem::is_regular_file(const std::string& path) {
+  const auto file = files.find(full_path(path));
+  return file != files.end() && file->second.regular && !file->second.directory;
+}
+
 bool FakeSystem::same_existing_file(const std::string& first, const std::string& second) {
   return files.count(full_path(first)) != 0 && full_path(first) == full_path(second);
 }

@@ -201,6 +201,11 @@ SystemCode PosixSystem::make_folder(const std::string& path) {
   return S_ISDIR(status.st_mode) ? kSuccess : kNotAFolder;
 }
 
+bool PosixSystem::is_regular_file(const std::string& path) {
+  struct stat status = {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool PosixSystem::same_existing_file(const std::string& first, const std::string& second) {
   struct stat first_status = {};
   struct stat second_status = {};

@@ -284,6 +284,20 @@ SystemCode Win32System::make_folder(const std::string& path) {
   return folder ? kSuccess : kNotAFolder;
 }
 
+bool Win32System::is_regular_file(const std::string& path) {
+  const HANDLE file = open_for_information(path);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION about = {};
+  // A disk file that is no directory: a console, a pipe or a device is of another type.
+  const bool regular = ::GetFileType(file) == FILE_TYPE_DISK &&
+                       ::GetFileInformationByHandle(file, &about) &&
+                       (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  ::CloseHandle(file);
+  return regular;
+}
+
 bool Win32System::same_existing_file(const std::string& first, const std::string& second) {
   const HANDLE a = open_for_information(first);
   if (a == INVALID_HANDLE_VALUE) {

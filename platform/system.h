@@ -135,6 +135,10 @@ class System {
   /// True when both names exist and are one and the same file (hard links included).
   virtual bool same_existing_file(const std::string& first, const std::string& second) = 0;
 
+  /// True when `path` names an existing regular file, found without opening it: looking at a
+  /// FIFO must not count as its reader, which would let a writer in and lose what it writes.
+  virtual bool is_regular_file(const std::string& path) = 0;
+
   /// Creates the folder at `path` where nothing stands there. `kSuccess` when a folder then
   /// stands there, one that is not a link; `kNotAFolder` when a file or a link does, else the
   /// system's reason.

@@ -7,6 +7,7 @@
 #include "patterns/pattern_format.h"
 #include "patterns/xye_records.h"
 #include "records/record_formatter.h"
+#include "records/text_file.h"
 #include "records/whole_file.h"
 #include "run/batch_messages.h"
 #include "run/conversion_run.h"
@@ -30,6 +31,11 @@ constexpr std::size_t kLookedAtForFormat = std::size_t{1} << 20;
 bool ConversionRun::takes_pattern(std::string_view name) {
   if (command_line_.pattern) {
     return true;
+  }
+  // A FIFO typed in the dialogue is read as a peak list, once: it is never looked at first.
+  const std::optional<std::string> path = text_file_path(system_, name);
+  if (!path || !system_.is_regular_file(*path)) {
+    return false;
   }
   const WholeFile head = read_whole_file(system_, name, kLookedAtForFormat);
   return head.opened && head.failure == platform::kSuccess &&
