@@ -47,6 +47,8 @@ done
 [ -x "$program" ] || could_not_run "no program at $program (build it first)"
 merits=${INDEXPREP_MERITS:-$checkout/build/tests/dicvol_merits}
 [ -x "$merits" ] || could_not_run "no $merits (build the tests first)"
+synthetic=${INDEXPREP_SYNTHETIC:-$checkout/build/tests/synthetic_pattern}
+[ -x "$synthetic" ] || could_not_run "no $synthetic (build the tests first)"
 
 cache=${INDEXPREP_CLIENTS:-${TMPDIR:-/tmp}/indexprep-clients-$(id -u)}
 echo "-- building the indexing programs into $cache"
@@ -134,6 +136,8 @@ rows=(
   "cctbx_ortho      cells yes -d -c 2,1 -w 1.5418"
 )
 
+# shellcheck source=tests/clients/pattern_rows.sh
+source "$checkout/tests/clients/pattern_rows.sh"
 # shellcheck source=tests/clients/checks.sh
 source "$checkout/tests/clients/checks.sh"
 # shellcheck source=tests/clients/programs.sh
@@ -142,17 +146,34 @@ source "$checkout/tests/clients/programs.sh"
 declare -A rows_passed=() rows_run=()
 failures=0
 row_number=0
-for row in "${rows[@]}"; do
+for row in "${rows[@]}" "${pattern_rows[@]}"; do
   read -r list client expected options <<<"$row"
+  # A pattern row searches a measured pattern for the list: one made from a published list
+  # (pattern:LIST), or a real one of ../shared/patterns (real:FILE).
+  source_kind=list
+  case $list in
+    pattern:* | real:*) source_kind=${list%%:*} list=${list#*:} ;;
+  esac
   # shellcheck disable=SC2254
   case $list in $only) ;; *) continue ;; esac
   read -ra option_words <<<"$options"
   row_number=$((row_number + 1))
   work="$scratch/$row_number-$list-$client"
-  mkdir -p "$work" && cp "$shared/realdata/$list.pks" "$work/"
-  rows_run[$client]=$((${rows_run[$client]:-0} + 1))
-  read -r system _ _ _ _ _ _ volume_published <<<"$(published_cell "$list")"
-  meant_settings "$work/$list.pks" "${option_words[@]}"
+  mkdir -p "$work"
+  input=$list.pks
+  case $source_kind in
+    list) cp "$shared/realdata/$list.pks" "$work/" ;;
+    pattern) input=$list.ras && "$synthetic" "$shared/realdata/$list.pks" "$work/$input" ;;
+    real) input=$list && cp "$shared/patterns/$list" "$work/" && list=${list%.*} ;;
+  esac
+  client_key=$client
+  [ "$source_kind" = list ] || client_key="$client on patterns"
+  rows_run[$client_key]=$((${rows_run[$client_key]:-0} + 1))
+  if [ "$source_kind" = real ]; then
+    read -r system _ _ _ _ _ _ volume_published <<<"$(pattern_cell "$list")"
+  else
+    read -r system _ _ _ _ _ _ volume_published <<<"$(published_cell "$list")"
+  fi
   mismatch=()
   found=""
   merits_differ="" merits_note=""
@@ -161,8 +182,14 @@ for row in "${rows[@]}"; do
     extra=()
     [ "$client" = mcmaille ] && extra=(--mcmaille)
     [ "$client" = conograph ] && extra=(--conograph)
-    "$program" -b -q "${extra[@]}" "${option_words[@]}" "$list.pks"
+    "$program" -b -q "${extra[@]}" "${option_words[@]}" "$input"
   ) || mismatch+=("the conversion failed")
+  meant_settings "$work/$list.pks" "${option_words[@]}"
+  if [ "$source_kind" != list ]; then
+    # The lines the search listed, before the list's end; the wavelength the file states.
+    lines=$(found_lines "$work/$list.pks" "${option_words[@]}")
+    wave=$(pattern_wavelength "$input" "${option_words[@]}")
+  fi
   row_folders["$list|$client|$options"]=$work
   if [ ${#mismatch[@]} -eq 0 ]; then
     pushd "$work" >/dev/null || exit 1
@@ -171,6 +198,7 @@ for row in "${rows[@]}"; do
     popd >/dev/null || exit 1
   fi
   label="$list $client${options:+ $options}"
+  [ "$source_kind" = list ] || label="$input $client${options:+ $options}"
   verdict=ok
   if [ ${#mismatch[@]} -gt 0 ]; then
     verdict="FAILED: not read as meant: $(IFS=';'; echo "${mismatch[*]}")"
@@ -183,7 +211,7 @@ for row in "${rows[@]}"; do
     verdict="FAILED: the published $system cell (V $volume_published) not at rank $expected: ${found:-not found}"
   fi
   if [ "$verdict" = ok ]; then
-    rows_passed[$client]=$((${rows_passed[$client]:-0} + 1))
+    rows_passed[$client_key]=$((${rows_passed[$client_key]:-0} + 1))
     if [ -z "$found" ]; then
       found="not found, as expected"
     elif [ "$expected" = no ]; then

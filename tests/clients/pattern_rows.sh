@@ -1,0 +1,70 @@
+# The clients suite's rows on measured patterns, sourced by tests/clients.sh: each pattern
+# searched by the program, its peaks converted, and the program run on the files. A
+# pattern:LIST row is made from a published list of the shared real data (each line's d at Cu
+# Kα1 and Kα2, with noise, by build/tests/synthetic_pattern); a real:FILE row is one of the
+# real patterns of ../shared/patterns, whose cells their README gives.
+# shellcheck shell=bash
+
+pattern_rows=(
+  "pattern:ni_tutton        dicvol91 yes"
+  "pattern:amm_thiosulfate  dicvol91 yes"
+  "pattern:cdwo4            dicvol91 yes"
+  "pattern:cd3oh5no3        dicvol91 yes"
+  "pattern:al2o3_nist       dicvol91 yes"
+  "pattern:lab6_11bm        dicvol91 yes"
+  "pattern:nac              dicvol91 yes"
+  "pattern:cimetidine_cu    dicvol91 yes"
+  "pattern:ni_tutton        conograph 1"
+  "pattern:cdwo4            conograph 1"
+  "pattern:lab6_11bm        conograph 1"
+  "pattern:cimetidine_cu    conograph 1"
+  "real:lab6_cu.raw         dicvol91 yes"
+  "real:lab6_cu.raw         conograph 1"
+  "real:lab6_cu_std.gsas    dicvol91 yes --anode Cu"
+  "real:hctz_sr.xye         dicvol91 yes --pattern -n 25"
+  "real:hctz_sr.xye         conograph 1 --pattern"
+)
+
+# The cell of a real pattern, as published_cell gives a list's: system, a b c alpha beta
+# gamma and the volume.
+pattern_cell() {
+  local cell
+  case $1 in
+    lab6_cu | lab6_cu_std) cell="cubic 4.15689 4.15689 4.15689 90 90 90" ;;
+    hctz_sr) cell="monoclinic 9.93817 8.49777 7.31696 90 111.1893 90" ;;
+    znmof_neutron) cell="hexagonal 25.9292 25.9292 6.7962 90 90 120" ;;
+  esac
+  awk -v cell="$cell" 'BEGIN {
+    split(cell, p, " "); r = atan2(1, 1) / 45
+    ca = cos(p[5] * r); cb = cos(p[6] * r); cg = cos(p[7] * r)
+    v = p[2] * p[3] * p[4] * sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg)
+    printf "%s %.3f\n", cell, v }'
+}
+
+# The wavelength the files carry for INPUT: the one its file states, or the anode's.
+pattern_wavelength() {
+  local input=$1
+  shift
+  case " $* " in *" --anode Cu "*) echo 1.54056 && return ;; esac
+  case $input in
+    *.ras) echo 1.540593 ;;
+    lab6_cu.raw) echo 1.5406 ;;
+    hctz_sr.xye) echo 1.1294 ;;
+    znmof_neutron.cif) echo 2.0785 ;;
+  esac
+}
+
+# The lines a found list PKS holds before its end line, at most -n's among OPTIONS.
+found_lines() {
+  local count cap=""
+  count=$(awk '/^E/ { exit } NF { n++ } END { print n + 0 }' "$1")
+  shift
+  while [ $# -gt 0 ]; do
+    [ "$1" = -n ] && cap=$2
+    shift
+  done
+  if [ -n "$cap" ] && [ "$cap" -lt "$count" ]; then
+    count=$cap
+  fi
+  echo "$count"
+}
