@@ -13,6 +13,7 @@
 #include "run/conversion_run.h"
 #include "run/pattern_messages.h"
 #include "search/found_peak_list.h"
+#include "search/pattern_picture.h"
 #include "search/pattern_search.h"
 
 namespace indexprep {
@@ -99,6 +100,28 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   if (!write_peak_files(dialogue, settings, title_name.view(), written)) {
     return Outcome::failed;
   }
+  // The picture to look at before indexing, last: the files above do not depend on it.
+  const std::string picture = base + "svg";
+  const std::string picture_title = shown_name(strip_blanks(settings_.input_name.view())) + ": " +
+                                    found_peaks_said(found, found_table.count);
+  if (!write_output_records(
+          system_, picture, settings_.input_name.view(),
+          [&](RecordDestination& destination) {
+            const std::string svg = pattern_picture(pattern, found, picture_title);
+            for (std::size_t begin = 0; begin < svg.size();) {
+              const std::size_t end = svg.find('\n', begin);
+              destination.take_record(std::string_view(svg).substr(begin, end - begin), true);
+              begin = end + 1;
+            }
+          },
+          &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
+    if (dialogue) {
+      end_with_file_error();
+    }
+    tell_problem(unwritten_output(system_, shown_name(picture), refusal));
+    return Outcome::failed;
+  }
+  written.append(" ").append(shown_name(picture));
   if (dialogue) {
     return Outcome::converted;
   }

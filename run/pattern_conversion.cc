@@ -51,6 +51,7 @@ std::vector<std::string> ConversionRun::pattern_outputs(const std::string& base)
   for (std::string& name : peak_outputs(base)) {
     names.push_back(std::move(name));
   }
+  names.push_back(base + "svg");
   return names;
 }
 

@@ -58,6 +58,7 @@ missing_packages() {
   have lintian || echo lintian
   have hardening-check || echo devscripts
   [ -d /usr/share/groff/current/font/devhtml ] || echo groff
+  have rsvg-convert || echo librsvg2-bin  # the pattern's picture, rendered and looked at
 }
 
 mapfile -t missing < <(missing_packages)

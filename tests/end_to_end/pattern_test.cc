@@ -9,6 +9,7 @@
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
+#include "tests/support/png_pixels.h"
 
 namespace indexprep::end_to_end {
 namespace {
@@ -227,7 +228,7 @@ TEST_F(Patterns, EachFormatIsToldByItsContentAndReadBackAsColumns) {
               c.name + ": " + c.said + ";")
         << result.output;
     EXPECT_NE(result.output.find(" -> " + stem + ".xye " + stem + ".pks " + stem + ".tre " + stem +
-                                 ".ito " + stem + ".dic\n"),
+                                 ".ito " + stem + ".dic " + stem + ".svg\n"),
               std::string::npos)
         << result.output;
     EXPECT_EQ(result.status, 0) << c.name;
@@ -253,7 +254,7 @@ TEST_F(Patterns, ThePatternTypedInTheDialogueIsSearchedAndConverted) {
                 kPause + titles(3, "run1.pks", "   0.000   2") + kPause);
   EXPECT_EQ(result.status, 0);
   const Files files = files_in(work());
-  EXPECT_EQ(files.size(), 5u);  // the pattern, run1.pks, .tre, .ito, .dic
+  EXPECT_EQ(files.size(), 6u);  // the pattern, run1.pks, .tre, .ito, .dic, .svg
   EXPECT_EQ(records_of(files.at("run1.dic"))[3], "1.540593 0. 0. 0.");
 }
 
@@ -314,6 +315,61 @@ TEST_F(Patterns, APatternThatIsNotWholeIsRefusedByName) {
   const Files files = files_in(work());
   EXPECT_EQ(files.count("cut.pks") + files.count("back.pks") + files.count("cut.tre"), 0u);
   EXPECT_EQ(files.count("good.pks") + files.count("good.tre"), 2u);
+}
+
+// The picture, rendered as a browser would (librsvg's rsvg-convert) and looked at: the lines
+// found marked in their band under each line, nothing marked where there is none, the fitted
+// profile drawn at the top of the strongest line.
+TEST_F(Patterns, ThePictureShowsTheLinesFound) {
+  if (std::system("rsvg-convert --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "rsvg-convert (Debian librsvg2-bin) is not installed";
+  }
+  put("scan.ras", ras_scan());
+  ASSERT_EQ(run({"-b", "-q", "scan.ras"}, "").status, 0);
+  const std::string svg = (work() / "scan.svg").string();
+  const std::string png = (scratch() / "scan.png").string();
+  ASSERT_EQ(std::system(("rsvg-convert -o '" + png + "' '" + svg + "'").c_str()), 0);
+  const test_support::PngPixels picture = test_support::read_png(read_file(png));
+  ASSERT_EQ(picture.problem, "");
+  ASSERT_EQ(picture.width, 1200);
+  ASSERT_EQ(picture.height, 720);
+  // The panels span columns 90 to 1170 for 10 to 30 degrees; the lines' band rows 456 to 476.
+  const auto column = [](double two_theta) {
+    return static_cast<int>(std::lround(90 + (two_theta - 10) / 20 * 1080));
+  };
+  // A line between pixels is drawn blended with the white around it: a pixel shows `colour`
+  // where each channel lies the same part of the way from white to it, at least half way.
+  const auto resembles = [](std::uint32_t pixel, std::uint32_t colour) {
+    double least = 1;
+    double most = 0;
+    for (const int shift : {16, 8, 0}) {
+      const double target = (colour >> shift) & 0xFF;
+      const double seen = (pixel >> shift) & 0xFF;
+      const double part = (255 - seen) / (255 - target);
+      least = std::min(least, part);
+      most = std::max(most, part);
+    }
+    return least >= 0.5 && most - least <= 0.2;
+  };
+  const auto drawn_in = [&](int x, int top, int bottom, std::uint32_t colour) {
+    for (int y = top; y <= bottom; ++y) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (resembles(picture.at(x + dx, y), colour)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  constexpr std::uint32_t kFound = 0x1f77b4;
+  constexpr std::uint32_t kFitted = 0xd62728;
+  EXPECT_TRUE(drawn_in(column(15), 458, 474, kFound));
+  EXPECT_TRUE(drawn_in(column(22.5), 458, 474, kFound));
+  EXPECT_FALSE(drawn_in(column(12), 458, 474, kFound));
+  EXPECT_FALSE(drawn_in(column(27), 458, 474, kFound));
+  // The strongest line's top, 5100 counts with its Kα2, stands near the panel's top (row 50).
+  EXPECT_TRUE(drawn_in(column(15), 50, 90, kFitted));
+  EXPECT_FALSE(drawn_in(column(12), 50, 400, kFitted));
 }
 
 // The real files beside the checkout, as instruments and programs wrote them: each told by its
