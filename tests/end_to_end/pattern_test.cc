@@ -317,6 +317,31 @@ TEST_F(Patterns, APatternThatIsNotWholeIsRefusedByName) {
   EXPECT_EQ(files.count("good.pks") + files.count("good.tre"), 2u);
 }
 
+// A pattern's outputs follow every rule of the others: never over another file of the batch
+// (here a peak list named as its columns would be), nor over the files of an earlier pattern
+// of the same stem; the rest of the batch is still converted.
+TEST_F(Patterns, ABatchNeverWritesOverAnotherInput) {
+  const Files inputs = {{"a.ras", ras_scan()}, {"a.xye", "10 1\n"}, {"b.ras", ras_scan()},
+                        {"b.gsas", gsas_scan()}};
+  renew(inputs);
+  const RunResult result = run({"-b", "-q", "--xy", "a.ras", "a.xye", "b.ras", "b.gsas"}, "");
+  EXPECT_EQ(result.error,
+            error_lines("a.ras: not converted: its files would replace the peak file a.xye\n"
+                        "a.xye: line 1 ends the list (too few fields): 10 1\n"
+                        "a.xye: no peaks\n"
+                        "b.gsas: not converted: its files would replace those of b.ras\n"));
+  EXPECT_EQ(result.status, 1);
+  Files files = files_in(work());
+  for (const auto& [name, bytes] : inputs) {
+    EXPECT_EQ(files.at(name), bytes) << name;
+    files.erase(name);
+  }
+  // a.xye, plain columns not asked to be a pattern, is a peak list of no peaks: a.tre, a.ito,
+  // a.dic; then b.xye, b.pks, b.tre, b.ito, b.dic, b.svg.
+  EXPECT_EQ(files.size(), 9u);
+  EXPECT_EQ(files.count("b.svg") + files.count("a.tre"), 2u);
+}
+
 // The picture, rendered as a browser would (librsvg's rsvg-convert) and looked at: the lines
 // found marked in their band under each line, nothing marked where there is none, the fitted
 // profile drawn at the top of the strongest line.
