@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "patterns/pattern_readers.h"
 #include "patterns/pattern_checks.h"
+#include "patterns/pattern_readers.h"
 #include "patterns/xml_pattern_checks.h"
 #include "patterns/xml_scan.h"
 

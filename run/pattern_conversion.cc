@@ -22,9 +22,10 @@ namespace {
 // A pattern of the most points in the most verbose of the formats (XRDML's counts with their
 // list of positions) stays well within this.
 constexpr std::size_t kLargestPattern = std::size_t{256} << 20;
-// The formats are told from the beginning of a file; a zip archive's member names stand in
-// its local headers, and a CIF's header before its loop rarely runs to this.
-constexpr std::size_t kLookedAtForFormat = std::size_t{1} << 20;
+// The formats are told from the beginning of a file (a CIF's header before its loop rarely
+// runs to this), and a peak list looked at costs no more memory than its reading does; a zip
+// archive's members may stand anywhere in it, so an archive is looked at whole.
+constexpr std::size_t kLookedAtForFormat = std::size_t{64} << 10;
 
 }  // namespace
 
@@ -37,7 +38,10 @@ bool ConversionRun::takes_pattern(std::string_view name) {
   if (!path || !system_.is_regular_file(*path)) {
     return false;
   }
-  const WholeFile head = read_whole_file(system_, name, kLookedAtForFormat);
+  WholeFile head = read_whole_file(system_, name, kLookedAtForFormat);
+  if (head.opened && head.bytes.starts_with("PK\x03\x04")) {
+    head = read_whole_file(system_, name, kLargestPattern);
+  }
   return head.opened && head.failure == platform::kSuccess &&
          pattern_format(head.bytes) != PatternFormat::none;
 }
