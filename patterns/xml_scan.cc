@@ -1,7 +1,8 @@
 #include "patterns/xml_scan.h"
 
 #include <algorithm>
-#include <cstdint>
+
+#include "patterns/xml_references.h"
 
 namespace indexprep {
 
@@ -13,29 +14,6 @@ bool is_space(char c) {
 
 bool ends_name(char c) {
   return is_space(c) || c == '/' || c == '>' || c == '=' || c == '<' || c == '"' || c == '\'';
-}
-
-std::string_view local_name(std::string_view name) {
-  const auto colon = name.rfind(':');
-  return colon == std::string_view::npos ? name : name.substr(colon + 1);
-}
-
-void append_utf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 // One pass over the bytes with a stack of the open elements. Every step either moves on or
@@ -169,7 +147,7 @@ class Scanner {
       return;
     }
     XmlElement element;
-    element.name = std::string(local_name(tag));
+    element.name = std::string(xml_local_name(tag));
     while (ok()) {
       skip_spaces();
       if (at_ >= bytes_.size()) {
@@ -227,7 +205,7 @@ class Scanner {
 
   void end_tag() {
     at_ += 2;
-    const auto tag = local_name(name());
+    const auto tag = xml_local_name(name());
     skip_spaces();
     if (!ok()) {
       return;
@@ -258,62 +236,14 @@ class Scanner {
     at_ = next;
   }
 
-  // Replaces the predefined entities and character references; any other reference names an
-  // entity no document here may declare.
   void decode(std::string_view text, std::string& out) {
-    std::size_t from = 0;
-    while (ok()) {
-      const auto amp = text.find('&', from);
-      out.append(text.substr(from, amp == std::string_view::npos ? text.npos : amp - from));
-      if (amp == std::string_view::npos) {
-        return;
-      }
-      const auto semicolon = text.find(';', amp);
-      if (semicolon == std::string_view::npos || semicolon - amp > 12) {
-        fail("an & that begins no reference");
-        return;
-      }
-      reference(text.substr(amp + 1, semicolon - amp - 1), out);
-      from = semicolon + 1;
-    }
-  }
-
-  void reference(std::string_view entity, std::string& out) {
-    static constexpr std::pair<std::string_view, char> kPredefined[] = {
-        {"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
-    for (const auto& [named, character] : kPredefined) {
-      if (entity == named) {
-        out += character;
-        return;
-      }
-    }
-    if (entity.size() < 2 || entity[0] != '#') {
-      fail("an entity &" + std::string(entity) + "; that is not defined");
+    if (!ok()) {
       return;
     }
-    const bool hex = entity[1] == 'x';
-    const auto digits = entity.substr(hex ? 2 : 1);
-    std::uint32_t code = 0;
-    for (const char c : digits) {
-      int digit = -1;
-      if (c >= '0' && c <= '9') {
-        digit = c - '0';
-      } else if (hex && c >= 'a' && c <= 'f') {
-        digit = c - 'a' + 10;
-      } else if (hex && c >= 'A' && c <= 'F') {
-        digit = c - 'A' + 10;
-      }
-      if (digit < 0 || code > 0x10FFFF) {
-        code = 0x110000;
-        break;
-      }
-      code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+    const auto problem = decode_references(text, out);
+    if (!problem.empty()) {
+      fail(problem);
     }
-    if (digits.empty() || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      fail("a character reference &" + std::string(entity) + "; to no character");
-      return;
-    }
-    append_utf8(out, code);
   }
 
   std::string_view bytes_;
@@ -327,51 +257,6 @@ class Scanner {
 
 XmlDocument scan_xml(std::string_view bytes, const XmlLimits& limits) {
   return Scanner(bytes, limits).run();
-}
-
-std::size_t XmlDocument::child(std::size_t parent, std::string_view name) const {
-  for (auto at = parent + 1; at < elements[parent].end; at = elements[at].end) {
-    if (elements[at].name == name) {
-      return at;
-    }
-  }
-  return npos;
-}
-
-std::vector<std::size_t> XmlDocument::children(std::size_t parent, std::string_view name) const {
-  std::vector<std::size_t> found;
-  for (auto at = parent + 1; at < elements[parent].end; at = elements[at].end) {
-    if (elements[at].name == name) {
-      found.push_back(at);
-    }
-  }
-  return found;
-}
-
-std::size_t XmlDocument::descendant(std::size_t ancestor, std::string_view name) const {
-  for (auto at = ancestor + 1; at < elements[ancestor].end; ++at) {
-    if (elements[at].name == name) {
-      return at;
-    }
-  }
-  return npos;
-}
-
-std::size_t XmlDocument::count(std::size_t ancestor, std::string_view name) const {
-  std::size_t found = 0;
-  for (auto at = ancestor + 1; at < elements[ancestor].end; ++at) {
-    found += elements[at].name == name ? 1 : 0;
-  }
-  return found;
-}
-
-std::string_view XmlDocument::attribute(std::size_t element, std::string_view name) const {
-  for (const auto& [key, value] : elements[element].attributes) {
-    if (local_name(key) == name) {
-      return value;
-    }
-  }
-  return {};
 }
 
 }  // namespace indexprep

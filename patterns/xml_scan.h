@@ -49,6 +49,9 @@ struct XmlLimits {
   std::size_t name_bytes = 256;
 };
 
+/// The name without its namespace prefix: "xsi:type" gives "type".
+std::string_view xml_local_name(std::string_view name);
+
 /// Scans the whole document, or says where and why it stopped; never a part as if whole.
 XmlDocument scan_xml(std::string_view bytes, const XmlLimits& limits = {});
 

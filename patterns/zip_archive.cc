@@ -146,6 +146,14 @@ ZipContent extract_zip_member(std::string_view archive, const ZipMember& member,
                       " bytes, more than any pattern needs (" + std::to_string(most_bytes) + ")";
     return content;
   }
+  // Deflate gives at most 1032 bytes for each byte it reads (258 from a code of two bits):
+  // a size beyond that is a damaged directory, and no room is made for it.
+  if (member.method == 8 &&
+      member.size > 1032 * static_cast<std::uint64_t>(member.compressed_size) + 64) {
+    content.problem = name + " states " + std::to_string(member.size) + " bytes from " +
+                      std::to_string(member.compressed_size) + ", more than deflate can give";
+    return content;
+  }
   const std::size_t header = member.local_header;
   if (header + kLocalHeaderBytes > archive.size() || u32(archive, header) != kLocalHeader) {
     content.problem = name + " has no local header where the directory says (truncated?)";

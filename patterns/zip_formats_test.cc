@@ -39,8 +39,13 @@ TEST(ZipArchive, RefusesDamagedTruncatedAndUnreadArchives) {
   const auto member = read_zip_directory(archive).members.at(0);
   auto lying = member;
   lying.size = 100;  // the stream holds 5000 bytes
+  auto boasting = member;
+  boasting.size = 1032 * member.compressed_size + 65;
   auto damaged = archive;
   damaged[34] = static_cast<char>(damaged[34] ^ 0x55);  // in the deflated data
+  auto stored_damaged = zip_archive_of({{.name = "s", .content = "stored", .deflated = false}});
+  const auto stored = read_zip_directory(stored_damaged).members.at(0);
+  stored_damaged[31] = 'S';  // its first byte: 30 of header and a name of one
   auto bzip2 = member;
   bzip2.method = 12;
   auto zip64 = archive;
@@ -59,7 +64,10 @@ TEST(ZipArchive, RefusesDamagedTruncatedAndUnreadArchives) {
        "would inflate to 5000 bytes, more than any pattern needs"},
       {"more than stated", extract_zip_member(archive, lying, 5000).problem,
        "does not inflate to its stated 100 bytes"},
-      {"damaged", extract_zip_member(damaged, member, 5000).problem, "m "},
+      {"more than deflate gives", extract_zip_member(archive, boasting, 1u << 30).problem,
+       "more than deflate can give"},
+      {"damaged", extract_zip_member(damaged, member, 5000).problem, "damaged or truncated"},
+      {"crc", extract_zip_member(stored_damaged, stored, 100).problem, "fails its CRC-32 check"},
       {"bzip2", extract_zip_member(archive, bzip2, 5000).problem, "method 12"},
       {"encrypted",
        extract_zip_member(

@@ -43,6 +43,7 @@ missing_packages() {
   have gfortran || echo gfortran
   have python3 || echo python3
   have_googletest || echo googletest
+  [ -f /usr/include/zlib.h ] && compgen -G "/usr/lib/*-linux-gnu/libz.a" >/dev/null || echo zlib1g-dev
   have strace || echo strace
   have man || echo man-db
   have clang++ || echo clang
@@ -50,10 +51,13 @@ missing_packages() {
   have clang-tidy || echo clang-tidy
   have_fuzzer_runtime || echo "libclang-rt-$(llvm_version)-dev"
   have x86_64-w64-mingw32-g++ || echo g++-mingw-w64-x86-64
+  [ -f /usr/x86_64-w64-mingw32/lib/libz.a ] || echo libz-mingw-w64-dev
   have wine || echo wine
   [ -x /usr/lib/wine/wine64 ] || echo wine64  # the 64-bit loader is not on PATH
   have aarch64-linux-gnu-g++ || echo g++-aarch64-linux-gnu
   have aarch64-linux-gnu-objdump || echo binutils-aarch64-linux-gnu
+  # zlib of the ARM build: Debian's own, of the arm64 architecture beside this one.
+  [ -f /usr/lib/aarch64-linux-gnu/libz.a ] || echo zlib1g-dev:arm64
   have qemu-aarch64-static || have qemu-aarch64 || echo qemu-user-static
   have lintian || echo lintian
   have hardening-check || echo devscripts
@@ -66,11 +70,17 @@ if [ "${#missing[@]}" -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && have apt-get; then
     echo "== installing what the suites need: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    if [[ " ${missing[*]} " == *":arm64 "* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+      dpkg --add-architecture arm64
+    fi
     apt-get update && apt-get install -y --no-install-recommends "${missing[@]}"
     mapfile -t missing < <(missing_packages)
   fi
   if [ "${#missing[@]}" -gt 0 ]; then
     echo "== some suites cannot run; this installs what they need:"
+    if [[ " ${missing[*]} " == *":arm64 "* ]] && ! dpkg --print-foreign-architectures 2>/dev/null | grep -qx arm64; then
+      echo "   sudo dpkg --add-architecture arm64 && sudo apt-get update"
+    fi
     echo "   sudo apt-get install --no-install-recommends ${missing[*]}"
   fi
 fi

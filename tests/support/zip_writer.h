@@ -63,7 +63,7 @@ inline std::string zip_archive_of(const std::vector<ZipEntry>& entries) {
     put16(common, static_cast<std::uint32_t>(entry.name.size()));
     put16(common, 0);  // extra field
     put32(archive, 0x04034b50);
-    archive += common + entry.name + packed;
+    archive.append(common).append(entry.name).append(packed);
     put32(directory, 0x02014b50);
     put16(directory, 20);  // version made by
     directory += common;
