@@ -66,7 +66,8 @@ bool two_theta_axis(const std::string& axis) {
 }  // namespace
 
 PatternRead read_rigaku_ras(std::string_view bytes) {
-  enum class Part { outside, header, rows, done } part = Part::outside;
+  enum class Part { outside, header, rows } part = Part::outside;
+  bool rows_ended = false;
   TextLines lines(bytes);
   std::string_view line;
   Pattern pattern;
@@ -92,7 +93,8 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
     } else if (line == "*RAS_INT_START") {
       part = scans == 1 ? Part::rows : Part::outside;
     } else if (line == "*RAS_INT_END") {
-      part = scans == 1 ? Part::done : part;
+      rows_ended = rows_ended || part == Part::rows;
+      part = Part::outside;
     } else if (part == Part::header) {
       take_header_line(line, scans == 1 ? first : other);
     } else if (part == Part::rows && !line.empty()) {
@@ -122,7 +124,7 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
   if (scans == 0) {
     return refused(kFormat, "no *RAS_HEADER_START");
   }
-  if (part != Part::done) {
+  if (!rows_ended) {
     return refused(kFormat, "truncated: the first scan's rows end without *RAS_INT_END");
   }
   if (!two_theta_axis(first.axis)) {
