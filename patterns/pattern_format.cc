@@ -63,11 +63,12 @@ bool xrdml_root(std::string_view text) {
     }
     const std::string_view rest = text.substr(at);
     if (rest.starts_with("<?") || rest.starts_with("<!--") || rest.starts_with("<!")) {
-      const std::size_t end = rest.find(rest.starts_with("<!--") ? "-->" : ">");
+      const std::string_view close = rest.starts_with("<!--") ? "-->" : ">";
+      const std::size_t end = rest.find(close);
       if (end == std::string_view::npos) {
         return false;
       }
-      at += end + 1;
+      at += end + close.size();
       continue;
     }
     std::size_t name_end = 1;
