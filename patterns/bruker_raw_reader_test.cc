@@ -106,8 +106,9 @@ std::string version3() {
 }
 
 // DIFFRAC.SUITE: a 61-byte header, a text and a hardware segment, 160-byte range headers each
-// followed by a 64-byte segment of its own.
-std::string version4() {
+// followed by a 64-byte segment of its own. Without the hardware segment, the wavelength is
+// only the one each range states it was measured at.
+std::string version4(bool hardware = true) {
   Binary file;
   file.text(0, "RAW4.00");
   std::size_t at = 61;
@@ -116,12 +117,14 @@ std::string version4() {
   file.text(at + 12, "SAMPLEID");
   file.text(at + 36, "quartz");
   at += 44;
-  file.u32(at, 30);
-  file.u32(at + 4, 120);
-  file.f64(at + 80, 1.5406);
-  file.f64(at + 88, 1.54439);
-  file.f64(at + 104, 0.5);
-  at += 120;
+  if (hardware) {
+    file.u32(at, 30);
+    file.u32(at + 4, 120);
+    file.f64(at + 80, 1.5406);
+    file.f64(at + 88, 1.54439);
+    file.f64(at + 104, 0.5);
+    at += 120;
+  }
   for (const Scan* scan : {&kFirst, &kSecond}) {
     file.u32(at, 160);
     file.text(at + 32, "Locked Coupled");
@@ -129,6 +132,7 @@ std::string version4() {
     file.f64(at + 80, scan->step);
     file.u32(at + 88, static_cast<std::uint32_t>(scan->counts.size()));
     file.f32(at + 92, scan->counting_time);
+    file.f64(at + 112, 1.5418);
     file.u32(at + 136, 4);
     file.u32(at + 140, 64);
     file.u32(at + 160, 50);
@@ -152,7 +156,7 @@ TEST(BrukerRawReader, EveryVersionWithTwoRanges) {
       {"Bruker RAW1", version1, true, false, "quartz"},
       {"Bruker RAW2", version2, true, true, ""},
       {"Bruker RAW1.01", version3, false, true, "quartz"},
-      {"Bruker RAW4.00", version4, false, true, "quartz"},
+      {"Bruker RAW4.00", [] { return version4(); }, false, true, "quartz"},
   };
   for (const VersionCase& c : cases) {
     SCOPED_TRACE(c.format);
@@ -182,13 +186,20 @@ TEST(BrukerRawReader, EveryVersionWithTwoRanges) {
 }
 
 TEST(BrukerRawReader, CutShortInTheSecondRangeIsRefused) {
-  for (const auto& build : {version1, version2, version3, version4}) {
+  for (const auto& build : {version1, version2, version3, +[] { return version4(); }}) {
     std::string bytes = build();
     bytes.pop_back();
     const PatternRead read = read_bruker_raw(bytes);
     EXPECT_NE(read.problem.find("truncated: range 2 wants 5 points"), std::string::npos)
         << read.problem;
   }
+}
+
+TEST(BrukerRawReader, WavelengthOfTheRangeWhereTheHeaderStatesNone) {
+  const PatternRead read = read_bruker_raw(version4(false));
+  ASSERT_TRUE(read.ok()) << read.problem;
+  EXPECT_DOUBLE_EQ(read.pattern.wavelengths.alpha1, 1.5418);
+  EXPECT_DOUBLE_EQ(read.pattern.wavelengths.alpha2, 0);
 }
 
 // LaB6 from a laboratory diffractometer: 3040 steps of 0.0197448° from 10°, Cu Kα1/Kα2 in the
