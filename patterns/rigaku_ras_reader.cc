@@ -103,22 +103,20 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
         return refused(kFormat,
                        "line " + std::to_string(lines.number()) + " is not a row of 2θ and counts");
       }
-      const double* const position = &row.value[0];
-      const double* const counted = &row.value[1];
-      const double one = 1.0;
-      const double* const factor = row.numbers >= 3 ? &row.value[2] : &one;
-      if (*counted < 0 || !(*factor > 0)) {
+      const double counted = row.value[1];
+      const double factor = row.numbers >= 3 ? row.value[2] : 1.0;
+      if (counted < 0 || !(factor > 0)) {
         return refused(kFormat, "line " + std::to_string(lines.number()) +
-                                    (*counted < 0 ? ": a negative count"
-                                                  : ": an attenuator factor not above 0"));
+                                    (counted < 0 ? ": a negative count"
+                                                 : ": an attenuator factor not above 0"));
       }
       if (pattern.two_theta.size() == Pattern::kMostPoints) {
         return refused(kFormat, too_many_points(Pattern::kMostPoints + 1));
       }
-      attenuated = attenuated || *factor != 1.0;
-      pattern.two_theta.push_back(*position);
-      raw_counts.push_back(*counted);
-      factors.push_back(*factor);
+      attenuated = attenuated || factor != 1.0;
+      pattern.two_theta.push_back(row.value[0]);
+      raw_counts.push_back(counted);
+      factors.push_back(factor);
     }
   }
   if (scans == 0) {
