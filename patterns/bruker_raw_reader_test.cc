@@ -36,12 +36,16 @@ void put_counts(Binary& file, std::size_t at, const Scan& scan) {
   }
 }
 
-// DIFFRAC-AT v1: each range a 156-byte record after its magic, ending in a following flag.
-std::string version1() {
+// DIFFRAC-AT v1: each range a 156-byte record after its magic, ending in a following flag;
+// early files leave the magic out before a following range.
+std::string version1(bool magic_repeated = true) {
   Binary file;
   std::size_t at = 0;
   for (const Scan* scan : {&kFirst, &kSecond}) {
-    file.text(at, "RAW ");
+    if (scan == &kSecond && !magic_repeated) {
+      at -= 4;
+    }
+    file.text(at, scan == &kFirst || magic_repeated ? "RAW " : "");
     file.u32(at + 4, static_cast<std::uint32_t>(scan->counts.size()));
     file.f32(at + 8, scan->counting_time);
     file.f32(at + 12, static_cast<float>(scan->step));
@@ -153,7 +157,8 @@ struct VersionCase {
 
 TEST(BrukerRawReader, EveryVersionWithTwoRanges) {
   const VersionCase cases[] = {
-      {"Bruker RAW1", version1, true, false, "quartz"},
+      {"Bruker RAW1", [] { return version1(); }, true, false, "quartz"},
+      {"Bruker RAW1", [] { return version1(false); }, true, false, "quartz"},
       {"Bruker RAW2", version2, true, true, ""},
       {"Bruker RAW1.01", version3, false, true, "quartz"},
       {"Bruker RAW4.00", [] { return version4(); }, false, true, "quartz"},
@@ -186,7 +191,8 @@ TEST(BrukerRawReader, EveryVersionWithTwoRanges) {
 }
 
 TEST(BrukerRawReader, CutShortInTheSecondRangeIsRefused) {
-  for (const auto& build : {version1, version2, version3, +[] { return version4(); }}) {
+  for (const auto& build :
+       {+[] { return version1(); }, version2, version3, +[] { return version4(); }}) {
     std::string bytes = build();
     bytes.pop_back();
     const PatternRead read = read_bruker_raw(bytes);
