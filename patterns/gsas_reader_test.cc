@@ -44,9 +44,10 @@ TEST(GsasReader, ConstStdWithCountersAndASecondBank) {
   EXPECT_EQ(p.not_taken, std::vector<std::string>{"a second bank"});
 }
 
+// Counts parted by blanks, the file ended by a DOS Ctrl-Z.
 TEST(GsasReader, CountsWrittenFreeForm) {
   const PatternRead read =
-      read_gsas("title\nBANK 1 12 2 CONST 400 1\n20 21 26 29 30 36 18 21 25 25\n20 21\n");
+      read_gsas("title\nBANK 1 12 2 CONST 400 1\n20 21 26 29 30 36 18 21 25 25\n20 21\n\x1A");
   ASSERT_TRUE(read.ok()) << read.problem;
   EXPECT_EQ(read.pattern.format, "GSAS CONST STD");
   EXPECT_DOUBLE_EQ(read.pattern.two_theta[11], 4.11);
