@@ -11,7 +11,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 CXX=${FUZZ_CXX:-clang++} cmake -S . -B build-fuzz -DINDEXPREP_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DINDEXPREP_WERROR="${INDEXPREP_WERROR:-OFF}"
 cmake --build build-fuzz -j "$jobs"
-for target in parse_fields number_reply text_file real_field listings export xml_patterns; do
+for target in parse_fields number_reply text_file real_field listings export xml_patterns \
+  text_patterns; do
   work=build-fuzz/corpus/$target
   mkdir -p "$work"
   cp -n fuzz/corpus/$target/* "$work"/ 2>/dev/null || true
@@ -22,8 +23,10 @@ for target in parse_fields number_reply text_file real_field listings export xml
   # A listing's cell stands a few lines below its heading.
   max_len=200
   [ "$target" = listings ] && max_len=1200
-  # A pattern's file is a few elements of markup, or a zip archive of them, before its points.
+  # A pattern's file is a few elements of markup, or a zip archive of them, before its points;
+  # a RAW1.01 file's header alone is 712 bytes.
   [ "$target" = xml_patterns ] && max_len=4096
+  [ "$target" = text_patterns ] && max_len=4000
   # A slow input is a fault too: the checks of a cell are bounded whatever its edges.
   build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
     -print_final_stats=1 \

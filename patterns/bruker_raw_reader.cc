@@ -24,6 +24,7 @@ struct Range {
   std::size_t count = 0;
   double counting_time = 0;
   std::size_t data_at = 0;
+  double used_wavelength = 0;  // the range's own, where its version states one
 };
 
 struct Layout {
@@ -118,7 +119,8 @@ Layout version3_ranges(const LittleEndianBytes& bytes) {
                 .step = bytes.f64(at + 176),
                 .count = bytes.u32(at + 4),
                 .counting_time = bytes.f32(at + 192),
-                .data_at = at + bytes.u32(at) + supplementary};
+                .data_at = at + bytes.u32(at) + supplementary,
+                .used_wavelength = bytes.f64(at + 240)};
     if (supplementary > bytes.size() || range.data_at < at) {
       layout.problem = truncated_header(number);
       return layout;
@@ -166,7 +168,8 @@ Layout version4_ranges(const LittleEndianBytes& bytes, std::size_t first_range) 
                 .step = bytes.f64(at + 80),
                 .count = bytes.u32(at + 88),
                 .counting_time = bytes.f32(at + 92),
-                .data_at = at + 160 + extra};
+                .data_at = at + 160 + extra,
+                .used_wavelength = bytes.f64(at + 112)};
     if (extra > bytes.size()) {
       layout.problem = truncated_header(number);
       return layout;
@@ -278,8 +281,15 @@ PatternRead read_bruker_raw(std::string_view raw_bytes) {
         (word ? std::string("a ") + word + " range" : "range " + std::to_string(i + 1)) + ", " +
         degrees_range(other.start, last));
   }
-  if (!std::isfinite(pattern.wavelengths.alpha1) || pattern.wavelengths.alpha1 < 0) {
-    pattern.wavelengths = {};
+  // A file whose header states no tube gives the wavelength its first range was measured at.
+  if (!(pattern.wavelengths.alpha1 > 0) && first.used_wavelength > 0) {
+    pattern.wavelengths = {.alpha1 = first.used_wavelength, .alpha2 = 0, .ratio = 0, .probe = {}};
+  }
+  for (double* value :
+       {&pattern.wavelengths.alpha1, &pattern.wavelengths.alpha2, &pattern.wavelengths.ratio}) {
+    if (!std::isfinite(*value) || *value < 0) {
+      *value = 0;
+    }
   }
   return finished(std::move(pattern));
 }

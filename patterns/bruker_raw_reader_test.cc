@@ -11,39 +11,13 @@
 #include <vector>
 
 #include "patterns/pattern_readers.h"
+#include "tests/support/binary_file.h"
 #include "tests/support/shared_patterns.h"
 
 namespace indexprep {
 namespace {
 
-// A binary file written field by field at the offsets a layout gives, little-endian.
-class Binary {
- public:
-  std::size_t size() const { return bytes_.size(); }
-  void u16(std::size_t at, std::uint16_t value) { put(at, value, 2); }
-  void u32(std::size_t at, std::uint32_t value) { put(at, value, 4); }
-  void f32(std::size_t at, float value) { put(at, std::bit_cast<std::uint32_t>(value), 4); }
-  void f64(std::size_t at, double value) { put(at, std::bit_cast<std::uint64_t>(value), 8); }
-  void text(std::size_t at, const std::string& value) {
-    grow(at + value.size());
-    bytes_.replace(at, value.size(), value);
-  }
-  void grow(std::size_t size) {
-    if (bytes_.size() < size) {
-      bytes_.resize(size, '\0');
-    }
-  }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  void put(std::size_t at, std::uint64_t value, std::size_t width) {
-    grow(at + width);
-    for (std::size_t i = 0; i < width; ++i) {
-      bytes_[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    }
-  }
-  std::string bytes_;
-};
+using testing::Binary;
 
 struct Scan {
   double start;
@@ -62,12 +36,16 @@ void put_counts(Binary& file, std::size_t at, const Scan& scan) {
   }
 }
 
-// DIFFRAC-AT v1: each range a 156-byte record after its magic, ending in a following flag.
-std::string version1() {
+// DIFFRAC-AT v1: each range a 156-byte record after its magic, ending in a following flag;
+// early files leave the magic out before a following range.
+std::string version1(bool magic_repeated = true) {
   Binary file;
   std::size_t at = 0;
   for (const Scan* scan : {&kFirst, &kSecond}) {
-    file.text(at, "RAW ");
+    if (scan == &kSecond && !magic_repeated) {
+      at -= 4;
+    }
+    file.text(at, scan == &kFirst || magic_repeated ? "RAW " : "");
     file.u32(at + 4, static_cast<std::uint32_t>(scan->counts.size()));
     file.f32(at + 8, scan->counting_time);
     file.f32(at + 12, static_cast<float>(scan->step));
@@ -132,8 +110,9 @@ std::string version3() {
 }
 
 // DIFFRAC.SUITE: a 61-byte header, a text and a hardware segment, 160-byte range headers each
-// followed by a 64-byte segment of its own.
-std::string version4() {
+// followed by a 64-byte segment of its own. Without the hardware segment, the wavelength is
+// only the one each range states it was measured at.
+std::string version4(bool hardware = true) {
   Binary file;
   file.text(0, "RAW4.00");
   std::size_t at = 61;
@@ -142,12 +121,14 @@ std::string version4() {
   file.text(at + 12, "SAMPLEID");
   file.text(at + 36, "quartz");
   at += 44;
-  file.u32(at, 30);
-  file.u32(at + 4, 120);
-  file.f64(at + 80, 1.5406);
-  file.f64(at + 88, 1.54439);
-  file.f64(at + 104, 0.5);
-  at += 120;
+  if (hardware) {
+    file.u32(at, 30);
+    file.u32(at + 4, 120);
+    file.f64(at + 80, 1.5406);
+    file.f64(at + 88, 1.54439);
+    file.f64(at + 104, 0.5);
+    at += 120;
+  }
   for (const Scan* scan : {&kFirst, &kSecond}) {
     file.u32(at, 160);
     file.text(at + 32, "Locked Coupled");
@@ -155,6 +136,7 @@ std::string version4() {
     file.f64(at + 80, scan->step);
     file.u32(at + 88, static_cast<std::uint32_t>(scan->counts.size()));
     file.f32(at + 92, scan->counting_time);
+    file.f64(at + 112, 1.5418);
     file.u32(at + 136, 4);
     file.u32(at + 140, 64);
     file.u32(at + 160, 50);
@@ -175,10 +157,11 @@ struct VersionCase {
 
 TEST(BrukerRawReader, EveryVersionWithTwoRanges) {
   const VersionCase cases[] = {
-      {"Bruker RAW1", version1, true, false, "quartz"},
+      {"Bruker RAW1", [] { return version1(); }, true, false, "quartz"},
+      {"Bruker RAW1", [] { return version1(false); }, true, false, "quartz"},
       {"Bruker RAW2", version2, true, true, ""},
       {"Bruker RAW1.01", version3, false, true, "quartz"},
-      {"Bruker RAW4.00", version4, false, true, "quartz"},
+      {"Bruker RAW4.00", [] { return version4(); }, false, true, "quartz"},
   };
   for (const VersionCase& c : cases) {
     SCOPED_TRACE(c.format);
@@ -208,13 +191,21 @@ TEST(BrukerRawReader, EveryVersionWithTwoRanges) {
 }
 
 TEST(BrukerRawReader, CutShortInTheSecondRangeIsRefused) {
-  for (const auto& build : {version1, version2, version3, version4}) {
+  for (const auto& build :
+       {+[] { return version1(); }, version2, version3, +[] { return version4(); }}) {
     std::string bytes = build();
     bytes.pop_back();
     const PatternRead read = read_bruker_raw(bytes);
     EXPECT_NE(read.problem.find("truncated: range 2 wants 5 points"), std::string::npos)
         << read.problem;
   }
+}
+
+TEST(BrukerRawReader, WavelengthOfTheRangeWhereTheHeaderStatesNone) {
+  const PatternRead read = read_bruker_raw(version4(false));
+  ASSERT_TRUE(read.ok()) << read.problem;
+  EXPECT_DOUBLE_EQ(read.pattern.wavelengths.alpha1, 1.5418);
+  EXPECT_DOUBLE_EQ(read.pattern.wavelengths.alpha2, 0);
 }
 
 // LaB6 from a laboratory diffractometer: 3040 steps of 0.0197448° from 10°, Cu Kα1/Kα2 in the

@@ -46,10 +46,16 @@ struct Values {
 
 // The values of one record: fixed fields where every field reads so, else free-form fields.
 bool record_values(std::string_view record, Values& out) {
+  // Fixed fields end on a multiple of 8 columns; a shorter line's last field would be read
+  // with its counters' columns holding the value.
+  std::string_view written = record;
+  while (!written.empty() && (written.back() == ' ' || written.back() == '\t')) {
+    written.remove_suffix(1);
+  }
   Values fixed;
-  bool fixed_ok = true;
-  for (std::size_t at = 0; at < record.size() && fixed_ok; at += 8) {
-    const std::string_view field = record.substr(at, 8);
+  bool fixed_ok = written.size() % 8 == 0;
+  for (std::size_t at = 0; at < written.size() && fixed_ok; at += 8) {
+    const std::string_view field = written.substr(at, 8);
     if (trim_blanks(field).empty()) {
       break;
     }

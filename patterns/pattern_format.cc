@@ -37,7 +37,9 @@ PatternFormat zip_format(std::string_view bytes) {
     if (name == "Experiment0/RawData0.xml") {
       return PatternFormat::brml;
     }
-    if (name == "Data0/Profile0.txt" || name == "Data0/MesurementConditions0.xml") {
+    // Rigaku spells the conditions' member so.
+    if (name == "Data0/Profile0.txt" || name == "MesurementConditions0.xml" ||
+        name.ends_with("/MesurementConditions0.xml")) {
       return PatternFormat::rasx;
     }
     const std::size_t data_at = at + 30 + name_length + extra_length;
@@ -63,11 +65,12 @@ bool xrdml_root(std::string_view text) {
     }
     const std::string_view rest = text.substr(at);
     if (rest.starts_with("<?") || rest.starts_with("<!--") || rest.starts_with("<!")) {
-      const std::size_t end = rest.find(rest.starts_with("<!--") ? "-->" : ">");
+      const std::string_view close = rest.starts_with("<!--") ? "-->" : ">";
+      const std::size_t end = rest.find(close);
       if (end == std::string_view::npos) {
         return false;
       }
-      at += end + 1;
+      at += end + close.size();
       continue;
     }
     std::size_t name_end = 1;

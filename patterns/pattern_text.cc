@@ -32,7 +32,8 @@ TextLines::TextLines(std::string_view text, bool trim) : text_(text), trim_(trim
 }
 
 bool TextLines::next(std::string_view& line) {
-  if (at_ >= text_.size()) {
+  // A Ctrl-Z beginning a line is the end DOS programs wrote after their last line.
+  if (at_ >= text_.size() || text_[at_] == '\x1A') {
     return false;
   }
   std::size_t end = at_;

@@ -12,7 +12,8 @@ namespace indexprep {
 
 /// The lines of a text one after the other, each without its end (LF, CR LF or a lone CR) and,
 /// where `trim`, without the blanks at either end (fixed-column formats keep them); a UTF-8 byte
-/// order mark before the first is dropped. Nothing is copied, so a file of any length costs no
+/// order mark before the first is dropped, and a Ctrl-Z that begins a line ends the text. Nothing
+/// is copied, so a file of any length costs no
 /// more memory than its bytes.
 class TextLines {
  public:

@@ -56,6 +56,10 @@ PatternRead read_plain_columns(std::string_view bytes, const PlainColumns& colum
       columns.two_theta > most || columns.intensity > most || columns.esd > most) {
     return refused(kFormat, "columns are counted from 1 to " + std::to_string(most));
   }
+  // An esd asked in the column of 2θ or of the intensity (the default third column where those
+  // were picked as 2 and 3) is no esd.
+  const int esd_column =
+      columns.esd == columns.two_theta || columns.esd == columns.intensity ? 0 : columns.esd;
   Pattern pattern;
   pattern.format = std::string(kFormat);
   TextLines lines(bytes);
@@ -119,8 +123,8 @@ PatternRead read_plain_columns(std::string_view bytes, const PlainColumns& colum
     }
     pattern.two_theta.push_back(row.value[static_cast<std::size_t>(columns.two_theta - 1)]);
     pattern.intensity.push_back(row.value[static_cast<std::size_t>(columns.intensity - 1)]);
-    const bool esd = columns.esd > 0 && row.numbers >= static_cast<std::size_t>(columns.esd);
-    pattern.esd.push_back(esd ? row.value[static_cast<std::size_t>(columns.esd - 1)] : 0);
+    const bool esd = esd_column > 0 && row.numbers >= static_cast<std::size_t>(esd_column);
+    pattern.esd.push_back(esd ? row.value[static_cast<std::size_t>(esd_column - 1)] : 0);
     with_esd += esd ? 1 : 0;
   }
   if (pattern.two_theta.empty()) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "patterns/cif_content.h"
 #include "patterns/cif_tokens.h"
 #include "patterns/pattern_checks.h"
 #include "patterns/pattern_readers.h"
@@ -32,118 +33,16 @@ constexpr std::array<std::string_view, 6> kKeptLoopTags = {
 constexpr std::array<std::string_view, 3> kTimeOrEnergyTags = {
     "_pd_meas_time_of_flight", "_pd_proc_energy_detection", "_pd_proc_energy_incident"};
 
-template <std::size_t N>
-int index_in(const std::array<std::string_view, N>& names, std::string_view tag) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (same_tag(tag, names[i])) {
-      return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-struct Loop {
-  std::size_t block = 0;
-  std::size_t line = 0;
-  std::vector<std::string_view> tags;
-  std::vector<std::vector<CifToken>> kept;  // by tag; empty for a column not kept
-  std::size_t values = 0;
-  const std::vector<CifToken>* column(std::string_view name) const {
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-      if (same_tag(tags[i], name)) {
-        return &kept[i];
-      }
-    }
-    return nullptr;
-  }
-};
-
-struct Scalar {
-  std::size_t block = 0;
-  std::string_view tag;
-  CifToken value;
-};
-
-struct Cif {
-  std::vector<Loop> loops;
-  std::vector<Scalar> scalars;
-  std::string problem;
-  std::string time_or_energy;  // the first such tag seen
-};
-
-bool kept_scalar(std::string_view tag) {
-  return tag.size() > 4 &&
-         (same_tag(tag.substr(0, 4), "_pd_") || same_tag(tag.substr(0, 8), "_diffrn_"));
-}
-
-// Every loop holding a tag the pattern may want, and the scalars of `_pd_` and `_diffrn_`.
-Cif read_cif(std::string_view text) {
-  Cif cif;
-  CifTokens tokens(text);
-  std::size_t block = 0;
-  CifToken token = tokens.next();
-  while (token.kind != CifToken::Kind::end) {
-    if (token.kind == CifToken::Kind::broken) {
-      cif.problem = "line " + std::to_string(token.line) + ": " + std::string(token.text);
-      return cif;
-    }
-    if (token.kind == CifToken::Kind::tag && index_in(kTimeOrEnergyTags, token.text) >= 0 &&
-        cif.time_or_energy.empty()) {
-      cif.time_or_energy = std::string(token.text);
-    }
-    if (token.kind == CifToken::Kind::block) {
-      ++block;
-      token = tokens.next();
-    } else if (token.kind == CifToken::Kind::loop) {
-      Loop loop{.block = block, .line = token.line, .tags = {}, .kept = {}, .values = 0};
-      bool kept_any = false;
-      for (token = tokens.next(); token.kind == CifToken::Kind::tag; token = tokens.next()) {
-        if (index_in(kTimeOrEnergyTags, token.text) >= 0 && cif.time_or_energy.empty()) {
-          cif.time_or_energy = std::string(token.text);
-        }
-        loop.tags.push_back(token.text);
-        kept_any = kept_any || index_in(kKeptLoopTags, token.text) >= 0;
-      }
-      loop.kept.resize(loop.tags.size());
-      for (; token.kind == CifToken::Kind::value; token = tokens.next()) {
-        if (kept_any && index_in(kKeptLoopTags, loop.tags[loop.values % loop.tags.size()]) >= 0) {
-          std::vector<CifToken>& column = loop.kept[loop.values % loop.tags.size()];
-          if (column.size() == Pattern::kMostPoints) {
-            cif.problem = "the loop of line " + std::to_string(loop.line) + ": " +
-                          too_many_points(Pattern::kMostPoints + 1);
-            return cif;
-          }
-          column.push_back(token);
-        }
-        ++loop.values;
-      }
-      if (!loop.tags.empty() && loop.values % loop.tags.size() != 0) {
-        cif.problem = "the loop of line " + std::to_string(loop.line) + " ends within a row";
-        return cif;
-      }
-      if (kept_any) {
-        cif.loops.push_back(std::move(loop));
-      }
-    } else if (token.kind == CifToken::Kind::tag) {
-      const std::string_view tag = token.text;
-      token = tokens.next();
-      if (token.kind == CifToken::Kind::value) {
-        if (kept_scalar(tag)) {
-          cif.scalars.push_back({block, tag, token});
-        }
-        token = tokens.next();
-      }
-    } else {
-      token = tokens.next();
-    }
-  }
-  return cif;
-}
+// The single values the pattern may want.
+constexpr std::array<std::string_view, 8> kKeptScalars = {
+    "_pd_meas_2theta_range_min",    "_pd_meas_2theta_range_max", "_pd_meas_2theta_range_inc",
+    "_pd_meas_number_of_points",    "_pd_meas_step_count_time",  "_pd_spec_id",
+    "_diffrn_radiation_wavelength", "_diffrn_radiation_probe"};
 
 // The scalar of `block`, else of any block (the radiation is often stated once for all).
-const CifToken* scalar(const Cif& cif, std::size_t block, std::string_view tag) {
+const CifToken* scalar(const CifContent& cif, std::size_t block, std::string_view tag) {
   const CifToken* anywhere = nullptr;
-  for (const Scalar& s : cif.scalars) {
+  for (const CifScalar& s : cif.scalars) {
     if (same_tag(s.tag, tag)) {
       if (s.block == block) {
         return &s.value;
@@ -154,17 +53,18 @@ const CifToken* scalar(const Cif& cif, std::size_t block, std::string_view tag) 
   return anywhere;
 }
 
-std::optional<double> scalar_number(const Cif& cif, std::size_t block, std::string_view tag) {
+std::optional<double> scalar_number(const CifContent& cif, std::size_t block,
+                                    std::string_view tag) {
   const CifToken* token = scalar(cif, block, tag);
   const auto value =
       token && !token->no_value() ? value_with_uncertainty(token->text) : std::nullopt;
   return value ? std::optional<double>(value->value) : std::nullopt;
 }
 
-void take_radiation(const Cif& cif, std::size_t block, Pattern& pattern) {
+void take_radiation(const CifContent& cif, std::size_t block, Pattern& pattern) {
   // A loop of the wavelengths: the pattern's block's own, else the first of another block.
-  const Loop* radiation = nullptr;
-  for (const Loop& loop : cif.loops) {
+  const CifLoop* radiation = nullptr;
+  for (const CifLoop& loop : cif.loops) {
     const std::vector<CifToken>* lines = loop.column("_diffrn_radiation_wavelength");
     if (lines && !lines->empty() &&
         (!radiation || (loop.block == block && radiation->block != block))) {
@@ -172,7 +72,7 @@ void take_radiation(const Cif& cif, std::size_t block, Pattern& pattern) {
     }
   }
   if (radiation) {
-    const Loop& loop = *radiation;
+    const CifLoop& loop = *radiation;
     const std::vector<CifToken>* lines = loop.column("_diffrn_radiation_wavelength");
     const std::vector<CifToken>* weights = loop.column("_diffrn_radiation_wavelength_wt");
     const auto number = [](const CifToken& t) {
@@ -235,22 +135,23 @@ std::string take_points(const std::vector<CifToken>& intensities,
 }  // namespace
 
 PatternRead read_powder_cif(std::string_view bytes) {
-  const Cif cif = read_cif(bytes);
+  const CifContent cif =
+      gather_cif(bytes, {kKeptLoopTags, kKeptScalars, kTimeOrEnergyTags, Pattern::kMostPoints});
   if (!cif.problem.empty()) {
     return refused(kFormat, cif.problem);
   }
-  if (!cif.time_or_energy.empty()) {
+  if (!cif.first_watched.empty()) {
     return refused(kFormat,
-                   (cif.time_or_energy == "_pd_meas_time_of_flight" ? "a time-of-flight"
-                                                                    : "an energy-dispersive") +
-                       std::string(" pattern (") + cif.time_or_energy + "), not one in 2θ");
+                   (cif.first_watched == "_pd_meas_time_of_flight" ? "a time-of-flight"
+                                                                   : "an energy-dispersive") +
+                       std::string(" pattern (") + cif.first_watched + "), not one in 2θ");
   }
   Pattern pattern;
   pattern.format = std::string(kFormat);
-  const Loop* taken = nullptr;
+  const CifLoop* taken = nullptr;
   const std::vector<CifToken>* intensities = nullptr;
   std::size_t more = 0;
-  for (const Loop& loop : cif.loops) {
+  for (const CifLoop& loop : cif.loops) {
     for (const std::string_view tag : kIntensityTags) {
       if (loop.column(tag) && !intensities) {
         taken = &loop;

@@ -66,7 +66,8 @@ bool two_theta_axis(const std::string& axis) {
 }  // namespace
 
 PatternRead read_rigaku_ras(std::string_view bytes) {
-  enum class Part { outside, header, rows, done } part = Part::outside;
+  enum class Part { outside, header, rows } part = Part::outside;
+  bool rows_ended = false;
   TextLines lines(bytes);
   std::string_view line;
   Pattern pattern;
@@ -92,7 +93,8 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
     } else if (line == "*RAS_INT_START") {
       part = scans == 1 ? Part::rows : Part::outside;
     } else if (line == "*RAS_INT_END") {
-      part = scans == 1 ? Part::done : part;
+      rows_ended = rows_ended || part == Part::rows;
+      part = Part::outside;
     } else if (part == Part::header) {
       take_header_line(line, scans == 1 ? first : other);
     } else if (part == Part::rows && !line.empty()) {
@@ -101,28 +103,26 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
         return refused(kFormat,
                        "line " + std::to_string(lines.number()) + " is not a row of 2θ and counts");
       }
-      const double* const position = &row.value[0];
-      const double* const counted = &row.value[1];
-      const double one = 1.0;
-      const double* const factor = row.numbers >= 3 ? &row.value[2] : &one;
-      if (*counted < 0 || !(*factor > 0)) {
+      const double counted = row.value[1];
+      const double factor = row.numbers >= 3 ? row.value[2] : 1.0;
+      if (counted < 0 || !(factor > 0)) {
         return refused(kFormat, "line " + std::to_string(lines.number()) +
-                                    (*counted < 0 ? ": a negative count"
-                                                  : ": an attenuator factor not above 0"));
+                                    (counted < 0 ? ": a negative count"
+                                                 : ": an attenuator factor not above 0"));
       }
       if (pattern.two_theta.size() == Pattern::kMostPoints) {
         return refused(kFormat, too_many_points(Pattern::kMostPoints + 1));
       }
-      attenuated = attenuated || *factor != 1.0;
-      pattern.two_theta.push_back(*position);
-      raw_counts.push_back(*counted);
-      factors.push_back(*factor);
+      attenuated = attenuated || factor != 1.0;
+      pattern.two_theta.push_back(row.value[0]);
+      raw_counts.push_back(counted);
+      factors.push_back(factor);
     }
   }
   if (scans == 0) {
     return refused(kFormat, "no *RAS_HEADER_START");
   }
-  if (part != Part::done) {
+  if (!rows_ended) {
     return refused(kFormat, "truncated: the first scan's rows end without *RAS_INT_END");
   }
   if (!two_theta_axis(first.axis)) {
