@@ -301,7 +301,7 @@ TEST_F(Patterns, APatternThatIsNotWholeIsRefusedByName) {
   std::string truncated = ras_scan();
   truncated.resize(truncated.find("*RAS_INT_END"));
   std::string backwards = plain_columns_scan();
-  backwards.insert(backwards.find("\n") + 1, "10.10 100\n");
+  backwards.insert(backwards.find('\n') + 1, "10.10 100\n");
   renew({{"cut.ras", truncated}, {"back.xy", backwards}, {"good.ras", ras_scan()}});
   const RunResult result = run({"-b", "-q", "cut.ras", "good.ras"}, "");
   EXPECT_EQ(result.error,
@@ -321,8 +321,8 @@ TEST_F(Patterns, APatternThatIsNotWholeIsRefusedByName) {
 // (here a peak list named as its columns would be), nor over the files of an earlier pattern
 // of the same stem; the rest of the batch is still converted.
 TEST_F(Patterns, ABatchNeverWritesOverAnotherInput) {
-  const Files inputs = {{"a.ras", ras_scan()}, {"a.xye", "10 1\n"}, {"b.ras", ras_scan()},
-                        {"b.gsas", gsas_scan()}};
+  const Files inputs = {
+      {"a.ras", ras_scan()}, {"a.xye", "10 1\n"}, {"b.ras", ras_scan()}, {"b.gsas", gsas_scan()}};
   renew(inputs);
   const RunResult result = run({"-b", "-q", "--xy", "a.ras", "a.xye", "b.ras", "b.gsas"}, "");
   EXPECT_EQ(result.error,
