@@ -155,7 +155,7 @@ Layout version4_ranges(const LittleEndianBytes& bytes, std::size_t first_range) 
     }
     const std::string scan_type = bytes.text(at + 32, 24);
     if (number == 1 && !two_theta_scan(scan_type)) {
-      layout.problem = "the first range is a scan '" + scan_type + "', not one in 2θ";
+      layout.problem = "the first range is a scan '" + scan_type + "', not one in 2theta";
       return layout;
     }
     if (bytes.u32(at + 136) != 4) {

@@ -107,7 +107,7 @@ PatternRead read_gsas(std::string_view bytes) {
   while (lines.next(line) && !is_bank_line(trim_blanks(line))) {
     const std::string_view trimmed = trim_blanks(line);
     if (starts_with_nocase(trimmed, "TIME_MAP")) {
-      return refused(kFormat, "a time-of-flight file (TIME_MAP), not one of 2θ");
+      return refused(kFormat, "a time-of-flight file (TIME_MAP), not one of 2theta");
     }
     if (!trimmed.empty() && !trimmed.starts_with('#') &&
         !starts_with_nocase(trimmed, "Instrument parameter")) {
@@ -126,7 +126,8 @@ PatternRead read_gsas(std::string_view bytes) {
   }
   const std::string_view binning = bank[4];
   if (binning == "TIME_MAP" || binning == "SLOG" || binning == "RALF") {
-    return refused(kFormat, "a time-of-flight bank (" + std::string(binning) + "), not one of 2θ");
+    return refused(kFormat,
+                   "a time-of-flight bank (" + std::string(binning) + "), not one of 2theta");
   }
   if (binning != "CONST" && binning != "CONS") {
     return refused(kFormat, "an unknown binning '" + std::string(binning) + "'");

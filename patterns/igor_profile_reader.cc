@@ -82,7 +82,7 @@ PatternRead read_igor_profile(std::string_view bytes) {
       const RowNumbers row = row_numbers(line, true);
       if (row.numbers < 2) {
         return refused(kFormat, "line " + std::to_string(lines.number()) +
-                                    " is not a row of 2θ and intensity");
+                                    " is not a row of 2theta and intensity");
       }
       if (pattern.two_theta.size() == Pattern::kMostPoints) {
         return refused(kFormat, too_many_points(Pattern::kMostPoints + 1));

@@ -27,10 +27,10 @@ std::string point_check(const Pattern& pattern) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::string point = "point " + std::to_string(i + 1);
     if (!std::isfinite(pattern.two_theta[i])) {
-      return "a 2θ not finite at " + point;
+      return "a 2theta not finite at " + point;
     }
     if (i > 0 && pattern.two_theta[i] <= pattern.two_theta[i - 1]) {
-      return (pattern.two_theta[i] == pattern.two_theta[i - 1] ? "2θ repeats at "
+      return (pattern.two_theta[i] == pattern.two_theta[i - 1] ? "2theta repeats at "
                                                                : "positions go backwards at ") +
              point + " (" + shown(pattern.two_theta[i - 1]) + " then " +
              shown(pattern.two_theta[i]) + ")";

@@ -108,7 +108,7 @@ PatternRead read_plain_columns(std::string_view bytes, const PlainColumns& colum
         declared = count;
       } else {
         return refused(kFormat,
-                       where + " holds one number where rows of 2θ and intensity are wanted");
+                       where + " holds one number where rows of 2theta and intensity are wanted");
       }
       content_seen = true;
       continue;

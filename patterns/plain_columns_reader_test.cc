@@ -83,7 +83,7 @@ TEST(PlainColumnsReader, Layouts) {
        {10, 20},
        false,
        0},
-      {"2θ and intensity picked as 2 and 3: the third column is no esd",
+      {"2theta and intensity picked as 2 and 3: the third column is no esd",
        "1 10.0 100\n2 10.1 400\n",
        {.two_theta = 2, .intensity = 3, .esd = 3},
        {10.0, 10.1},

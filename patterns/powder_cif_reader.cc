@@ -117,7 +117,7 @@ std::string take_points(const std::vector<CifToken>& intensities,
     if (positions) {
       const auto position = value_with_uncertainty((*positions)[i].text);
       if (!position) {
-        return "a 2θ that is no number at " + point;
+        return "a 2theta that is no number at " + point;
       }
       pattern.two_theta.push_back(position->value);
     }
@@ -144,7 +144,7 @@ PatternRead read_powder_cif(std::string_view bytes) {
     return refused(kFormat,
                    (cif.first_watched == "_pd_meas_time_of_flight" ? "a time-of-flight"
                                                                    : "an energy-dispersive") +
-                       std::string(" pattern (") + cif.first_watched + "), not one in 2θ");
+                       std::string(" pattern (") + cif.first_watched + "), not one in 2theta");
   }
   Pattern pattern;
   pattern.format = std::string(kFormat);
@@ -179,8 +179,9 @@ PatternRead read_powder_cif(std::string_view bytes) {
     const auto last = scalar_number(cif, block, "_pd_meas_2theta_range_max");
     const auto step = scalar_number(cif, block, "_pd_meas_2theta_range_inc");
     if (!first || !last || !step) {
-      return refused(kFormat,
-                     "no 2θ: neither a column of 2θ nor _pd_meas_2theta_range_min, _max and _inc");
+      return refused(
+          kFormat,
+          "no 2theta: neither a column of 2theta nor _pd_meas_2theta_range_min, _max and _inc");
     }
     if (std::string problem = stepped_positions(pattern, *first, *step, intensities->size());
         !problem.empty()) {
@@ -193,7 +194,7 @@ PatternRead read_powder_cif(std::string_view bytes) {
     if (std::string problem =
             declared_points(static_cast<std::size_t>(steps) + 1, intensities->size());
         !problem.empty()) {
-      return refused(kFormat, "the 2θ range " + problem);
+      return refused(kFormat, "the 2theta range " + problem);
     }
   }
   if (const auto declared = scalar_number(cif, block, "_pd_meas_number_of_points")) {

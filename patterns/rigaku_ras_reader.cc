@@ -100,8 +100,8 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
     } else if (part == Part::rows && !line.empty()) {
       const RowNumbers row = row_numbers(line, false);
       if (row.numbers < 2 || (row.fields >= 3 && row.numbers < 3)) {
-        return refused(kFormat,
-                       "line " + std::to_string(lines.number()) + " is not a row of 2θ and counts");
+        return refused(kFormat, "line " + std::to_string(lines.number()) +
+                                    " is not a row of 2theta and counts");
       }
       const double counted = row.value[1];
       const double factor = row.numbers >= 3 ? row.value[2] : 1.0;
@@ -126,7 +126,7 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
     return refused(kFormat, "truncated: the first scan's rows end without *RAS_INT_END");
   }
   if (!two_theta_axis(first.axis)) {
-    return refused(kFormat, "a scan of '" + first.axis + "', not one in 2θ");
+    return refused(kFormat, "a scan of '" + first.axis + "', not one in 2theta");
   }
   if (first.step && *first.step == 0) {
     return refused(kFormat, "a step of 0");
