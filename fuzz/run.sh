@@ -12,7 +12,7 @@ CXX=${FUZZ_CXX:-clang++} cmake -S . -B build-fuzz -DINDEXPREP_FUZZ=ON -DCMAKE_BU
   -DINDEXPREP_WERROR="${INDEXPREP_WERROR:-OFF}"
 cmake --build build-fuzz -j "$jobs"
 for target in parse_fields number_reply text_file real_field listings export xml_patterns \
-  text_patterns; do
+  text_patterns peak_search; do
   work=build-fuzz/corpus/$target
   mkdir -p "$work"
   cp -n fuzz/corpus/$target/* "$work"/ 2>/dev/null || true
@@ -27,6 +27,8 @@ for target in parse_fields number_reply text_file real_field listings export xml
   # a RAW1.01 file's header alone is 712 bytes.
   [ "$target" = xml_patterns ] && max_len=4096
   [ "$target" = text_patterns ] && max_len=4000
+  # A pattern of some thousand points, two bytes each, holds lines and the spaces between them.
+  [ "$target" = peak_search ] && max_len=8000
   # A slow input is a fault too: the checks of a cell are bounded whatever its edges.
   build-fuzz/fuzz/${target}_fuzzer -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
     -print_final_stats=1 \
