@@ -9,10 +9,16 @@
 
 namespace indexprep {
 
-std::string output_base_name(std::string_view peak_file, std::string_view folder_separators) {
+std::string output_base_name(std::string_view peak_file, std::string_view folder_separators,
+                             bool export_file) {
   const std::string_view name = strip_blanks(peak_file);
   const std::size_t last_separator = name.find_last_of(folder_separators);
   const std::size_t folder = last_separator == std::string_view::npos ? 0 : last_separator + 1;
+  const std::size_t point = name.rfind('.');
+  const bool has_extension = point != std::string_view::npos && point >= folder;
+  if (export_file && !name.empty() && (!has_extension || name.size() - point - 1 != 3)) {
+    return std::string(name.substr(0, has_extension ? point : name.size())) + ".";
+  }
   const std::size_t cut = std::max(folder, name.size() > 3 ? name.size() - 3 : 0);
   return std::string(name.substr(0, cut));
 }
@@ -33,7 +39,7 @@ bool same_file(platform::System& system, const std::string& first, const std::st
 
 std::vector<BatchStep> plan_batch(platform::System& system,
                                   const std::vector<std::string>& peak_files,
-                                  const OutputNames& outputs_of) {
+                                  const OutputNames& outputs_of, bool export_files) {
   const std::size_t count = peak_files.size();
   std::vector<std::string> inputs;
   inputs.reserve(count);
@@ -75,7 +81,8 @@ std::vector<BatchStep> plan_batch(platform::System& system,
     if (steps[at].action != BatchStep::Action::convert) {
       continue;
     }
-    const std::string base = output_base_name(peak_files[at], system.folder_separators());
+    const std::string base =
+        output_base_name(peak_files[at], system.folder_separators(), export_files);
     for (const std::string& output : outputs_of(base)) {
       outputs[at].push_back(opened_path(system, output));
     }

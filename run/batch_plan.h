@@ -14,8 +14,11 @@ namespace indexprep {
 
 /// The peak file's name without its last three characters, whatever they are ("sample.pks"
 /// gives "sample.", "data" "d"), but never cut beyond the last folder separator, so that
-/// "../sub/ab" gives "../sub/" and the outputs stay in the peak file's folder.
-std::string output_base_name(std::string_view peak_file, std::string_view folder_separators);
+/// "../sub/ab" gives "../sub/" and the outputs stay in the peak file's folder. For an export
+/// (`export_file`) whose name's extension is not three characters long, its stem and the
+/// point: "alumina.histogramIgor" and "alumina" give "alumina.".
+std::string output_base_name(std::string_view peak_file, std::string_view folder_separators,
+                             bool export_file = false);
 
 struct BatchStep {
   enum class Action {
@@ -37,6 +40,6 @@ using OutputNames = std::function<std::vector<std::string>(const std::string& ba
 /// where they exist.
 std::vector<BatchStep> plan_batch(platform::System& system,
                                   const std::vector<std::string>& peak_files,
-                                  const OutputNames& outputs_of);
+                                  const OutputNames& outputs_of, bool export_files = false);
 
 }  // namespace indexprep

@@ -95,7 +95,8 @@ void ConversionRun::run_batch() {
     }
     return names;
   };
-  const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, outputs_of);
+  const std::vector<BatchStep> steps =
+      plan_batch(system_, command_line_.names, outputs_of, command_line_.habits.export_file);
   for (std::size_t at = 0; at < steps.size(); ++at) {
     const std::string& name = command_line_.names[at];
     settings_ = RunSettings();
@@ -137,6 +138,7 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   IndexingSettings settings = command_line_.settings;
   settings.sample_shift = settings_.sample_shift;
   std::string detail;
+  peaks_read_ = 0;
   if (command_line_.habits.export_file) {
     if (!read_export_peaks(dialogue, settings, detail)) {
       return Outcome::failed;
@@ -201,9 +203,10 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     }
   }
   if (!command_line_.quiet) {
-    console_.write_text_line(platform::ConsoleStream::output,
-                             terminal_safe(converted_file(shown_input_name(), table_.count, detail,
-                                                          settings_.sample_shift, written)));
+    console_.write_text_line(
+        platform::ConsoleStream::output,
+        terminal_safe(converted_file(shown_input_name(), table_.count, detail,
+                                     settings_.sample_shift, written, peaks_read_)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }
@@ -240,6 +243,7 @@ bool ConversionRun::read_plain_peaks(bool dialogue, const IndexingSettings& sett
   const PeakReading reading = {{settings_.two_theta_column, settings_.intensity_column},
                                command_line_.habits,
                                command_line_.d_spacing ? settings.wavelength : 0.0,
+                               !dialogue,
                                !dialogue};
   DiscardedRecords no_echo;
   const PeakListRead read =
@@ -256,6 +260,10 @@ bool ConversionRun::read_plain_peaks(bool dialogue, const IndexingSettings& sett
   }
   if (read.header_lines > 0) {
     detail = skipped_header(read.header_lines);
+  }
+  if (read.lines_unread) {
+    // Said in the summary only: the dialogue has always stopped at its 256th peak unsaid.
+    detail += (detail.empty() ? "" : "; ") + std::string("lines after the 256th peak left unread");
   }
   if (dialogue) {
     if (read.header_lines > 0) {
@@ -275,6 +283,18 @@ std::string ConversionRun::shown_input_name() const {
 void ConversionRun::tell_problem(std::string_view problem) {
   console_.write_text_line(platform::ConsoleStream::error,
                            terminal_safe(shown_input_name() + ": " + std::string(problem)));
+}
+
+std::string ConversionRun::output_names_said() const {
+  const std::string base(settings_.base_name.trimmed());
+  std::string names;
+  for (const OutputFile& output : output_files(command_line_.mcmaille)) {
+    names.append(" ").append(shown_name(base + std::string(output.extension)));
+  }
+  if (command_line_.conograph) {
+    names.append(" ").append(shown_name(conograph_folder(base))).append("/");
+  }
+  return names;
 }
 
 void ConversionRun::end_with_file_error() {

@@ -72,6 +72,9 @@ class ConversionRun {
   bool write_conograph_folder(const std::string& folder, const FileTitle& title,
                               const IndexingSettings& settings, bool dialogue);
   [[noreturn]] void end_with_file_error();
+  /// " a.tre a.ito a.dic": the files a conversion of this peak file writes, as a summary
+  /// names them.
+  std::string output_names_said() const;
 
   platform::System& system_;
   ConsoleDialogue& console_;
@@ -80,6 +83,7 @@ class ConversionRun {
   PeakTable table_;
   FieldValues values_;
   LongText line_;
+  int peaks_read_ = 0;  ///< the peaks a reading took before it kept the 256 of lowest angle
 };
 
 }  // namespace indexprep

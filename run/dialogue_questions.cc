@@ -44,8 +44,9 @@ void ConversionRun::unquote_typed_name() {
 }
 
 void ConversionRun::derive_base_name() {
-  settings_.base_name.assign(
-      output_base_name(settings_.input_name.trimmed(), system_.folder_separators()));
+  settings_.base_name.assign(output_base_name(settings_.input_name.trimmed(),
+                                              system_.folder_separators(),
+                                              command_line_.habits.export_file));
 }
 
 // The columns option leaves the slots as the same reply typed would: the values 2θ and

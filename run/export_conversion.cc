@@ -1,7 +1,9 @@
 // The peaks of an export, read by its column names, and what the run says about them.
+#include <algorithm>
 #include <optional>
 
 #include "peaks/export_reader.h"
+#include "records/output_fields.h"
 #include "records/record_formatter.h"
 #include "run/batch_messages.h"
 #include "run/conversion_run.h"
@@ -9,6 +11,39 @@
 #include "run/option_values.h"
 
 namespace indexprep {
+
+namespace {
+
+// Which wavelength the run takes for an export, and whence: the file's own unless -w or
+// --anode said otherwise; the one the run assumes named as such.
+std::string wavelength_said(const ExportRead& read, IndexingSettings& settings,
+                            bool wavelength_given) {
+  const bool stated = !read.stated_wavelength_text.empty();
+  const std::optional<WavelengthTexts> taken =
+      stated ? typed_wavelength(read.stated_wavelength_text) : std::nullopt;
+  if (stated && wavelength_given) {
+    // -w 1.5406 on a file stating 1.540600 is the same wavelength.
+    if (taken && taken->wavelength == settings.wavelength) {
+      return "wavelength " + settings.wavelength_text + " given, as the file states";
+    }
+    return "wavelength " + settings.wavelength_text + " given, not the file's " +
+           read.stated_wavelength_text;
+  }
+  if (taken) {
+    settings.wavelength = taken->wavelength;
+    settings.wavelength_text = taken->text;
+    settings.ito_wavelength_text = taken->ito_text;
+    return "wavelength " + read.stated_wavelength_text + " from the file";
+  }
+  if (stated) {
+    return "the file's wavelength " + read.stated_wavelength_text +
+           " left (not 0.1 to 9.99999 A): wavelength " + settings.wavelength_text;
+  }
+  return "wavelength " + settings.wavelength_text +
+         (wavelength_given ? " given" : " (Cu Ka1, assumed)");
+}
+
+}  // namespace
 
 bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
                                       std::string& detail) {
@@ -56,26 +91,40 @@ bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
     tell_problem(read.problem);
     return false;
   }
-  // The file's own wavelength is the run's, unless -w or --anode said otherwise; the run says
-  // which it took and whence (the dialogue also when the file states none).
-  std::string wavelength_said;
-  const bool stated = !read.stated_wavelength_text.empty();
-  if (stated && command_line_.wavelength_given) {
-    wavelength_said = "wavelength " + settings.wavelength_text + " given, not the file's " +
-                      read.stated_wavelength_text;
-  } else if (const std::optional<WavelengthTexts> taken =
-                 stated ? typed_wavelength(read.stated_wavelength_text) : std::nullopt) {
-    settings.wavelength = taken->wavelength;
-    settings.wavelength_text = taken->text;
-    settings.ito_wavelength_text = taken->ito_text;
-    wavelength_said = "wavelength " + read.stated_wavelength_text + " from the file";
-  } else if (stated) {
-    wavelength_said = "the file's wavelength " + read.stated_wavelength_text +
-                      " left (not 0.1 to 9.99999 A): wavelength " + settings.wavelength_text;
-  } else if (dialogue) {
-    wavelength_said = "wavelength " + settings.wavelength_text;
+  ExportSaid said;
+  said.wavelength = wavelength_said(read, settings, command_line_.wavelength_given);
+  if (read.implied_wavelength.contradicts(settings.wavelength)) {
+    // As many decimals as tell the two apart.
+    const double implied = *read.implied_wavelength.value();
+    std::string shown = fixed_decimal(implied, 5);
+    if (shown == fixed_decimal(settings.wavelength, 5)) {
+      shown = fixed_decimal(implied, 6);
+    }
+    said.implied = "the file's d column implies " + shown + " A; " + settings.wavelength_text +
+                   " used (-w to change)";
   }
-  detail = export_taken(read, wavelength_said);
+  if (command_line_.conograph && !read.width_column.empty()) {
+    if (settings.fwhm_given) {
+      said.widths = "width " + shortest_decimal(settings.fwhm) + " given, not the file's";
+    } else if (read.unusable_widths > 0) {
+      said.widths = (read.unusable_widths == 1 ? "1 width"
+                                               : std::to_string(read.unusable_widths) + " widths") +
+                    " not usable: " + shortest_decimal(settings.fwhm) + " written";
+    }
+  }
+  if (settings.fwhm_given) {
+    table_.width.fill(0.0f);  // the width the user gave stands for every peak
+  }
+  for (int peak = 0; peak < table_.count; ++peak) {
+    said.negative_intensities += table_.intensity[static_cast<std::size_t>(peak)] < 0 ? 1 : 0;
+  }
+  said.lines = std::min(table_.count, command_line_.line_cap);
+  said.dialogue = dialogue;
+  if (dialogue) {
+    said.files_written = " ->" + output_names_said();
+  }
+  detail = export_taken(read, said);
+  peaks_read_ = read.left_out > 0 ? table_.count + read.left_out : 0;
   if (dialogue) {
     write_message_line(console_, detail);
     for (const ExportRow& row : read.refused_rows) {
