@@ -189,6 +189,19 @@ bool Reading::take_columns_asked(ExportColumns& chosen) {
     read_.problem = "-d given, but " + shown(*chosen.two_theta) + " names a 2theta column";
     return false;
   }
+  if (!kind.two_theta && !kind.d_spacing && (kind.intensity || kind.width)) {
+    read_.problem = shown(*chosen.two_theta) + " names " +
+                    (kind.width ? "a width" : "an intensity") + ", not 2theta or d";
+    return false;
+  }
+  const ExportColumns intensity_kind = chosen.intensity && *chosen.intensity < names_.size()
+                                           ? columns_named({names_[*chosen.intensity]})
+                                           : ExportColumns();
+  if (intensity_kind.two_theta || intensity_kind.d_spacing || intensity_kind.width) {
+    read_.problem = shown(*chosen.intensity) + " names " +
+                    (intensity_kind.width ? "a width" : "a position") + ", not an intensity";
+    return false;
+  }
   if (kind.d_spacing) {
     chosen.d_spacing = chosen.two_theta;
   }
@@ -244,6 +257,7 @@ bool Reading::choose_columns(const RowFields& first_row) {
     }
   }
   read_.from_d = from_d;
+  read_.column_names = names_;
   read_.two_theta_column = shown(*position_);
   read_.intensity_column = columns_.intensity ? shown(*columns_.intensity) : "";
   read_.width_column = columns_.width ? shown(*columns_.width) : "";

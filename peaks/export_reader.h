@@ -47,6 +47,7 @@ struct ExportRead {
   /// When not empty, the file as a whole could not be read as a peak table (columns that
   /// cannot be told, positions that are no angles, a failed read): why. No peaks then.
   std::string problem;
+  std::vector<std::string> column_names;  ///< the names the header gives, where it gives them
   std::string two_theta_column;  ///< the name (or number) of the column taken for 2θ, or d
   bool from_d = false;
   std::string intensity_column;         ///< empty when no intensity was read

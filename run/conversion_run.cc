@@ -71,6 +71,8 @@ void ConversionRun::run_dialogue() {
   }
   if (command_line_.columns) {
     take_columns_option();
+  } else if (command_line_.habits.export_file && !command_line_.columns_text) {
+    ask_for_export_columns();
   } else {
     ask_for_columns();
   }

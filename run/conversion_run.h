@@ -12,6 +12,7 @@
 #include "cells/candidate_cell.h"
 #include "indexing/file_title.h"
 #include "indexing/indexing_settings.h"
+#include "peaks/export_reader.h"
 #include "peaks/field_parser.h"
 #include "peaks/peak_list_reader.h"
 #include "peaks/peak_table.h"
@@ -56,6 +57,11 @@ class ConversionRun {
   void unquote_typed_name();
   void derive_base_name();
   void ask_for_columns();
+  /// An export's column question: the columns found shown, and those the names choose
+  /// offered; the plain question where the file offers none.
+  void ask_for_export_columns();
+  /// What a reading of the export asks for, from the options and the replies.
+  ExportRequest export_request(const IndexingSettings& settings, bool dialogue) const;
   void take_columns_option();
   /// The peak file's name as a summary or problem line shows it.
   std::string shown_input_name() const;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/padded_text.h"
 #include "peaks/export_reader.h"
 #include "records/output_fields.h"
 #include "records/record_formatter.h"
@@ -45,9 +46,26 @@ std::string wavelength_said(const ExportRead& read, IndexingSettings& settings,
 
 }  // namespace
 
-bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
-                                      std::string& detail) {
+ExportRequest ConversionRun::export_request(const IndexingSettings& settings, bool dialogue) const {
   ExportRequest request;
+  const auto take_columns = [&](const std::string& asked) {
+    // "pos,height" as -c takes it; a reply typed at the question may also be "2 3".
+    std::size_t comma = asked.find(',');
+    std::size_t after = comma + 1;
+    if (comma == std::string::npos) {
+      const std::string_view reply = strip_blanks(asked);
+      comma = reply.find_first_of(" \t");
+      const std::string_view rest =
+          comma == std::string_view::npos ? std::string_view() : strip_blanks(reply.substr(comma));
+      request.two_theta_asked = std::string(reply.substr(0, comma));
+      if (!rest.empty()) {
+        request.intensity_asked = std::string(rest);
+      }
+      return;
+    }
+    request.two_theta_asked = std::string(strip_blanks(asked.substr(0, comma)));
+    request.intensity_asked = std::string(strip_blanks(asked.substr(after)));
+  };
   if (command_line_.columns_text) {
     const std::string& asked = *command_line_.columns_text;
     const std::size_t comma = asked.find(',');
@@ -55,6 +73,8 @@ bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
     if (comma != std::string::npos) {
       request.intensity_asked = asked.substr(comma + 1);
     }
+  } else if (settings_.export_columns_reply) {
+    take_columns(*settings_.export_columns_reply);
   } else if (settings_.columns_typed) {
     // The dialogue's reply, in the file's own fields.
     request.two_theta_asked = std::to_string(settings_.two_theta_column);
@@ -72,6 +92,12 @@ bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
     return taken ? std::optional(taken->wavelength) : std::nullopt;
   };
   request.regular_file_only = !dialogue;
+  return request;
+}
+
+bool ConversionRun::read_export_peaks(bool dialogue, IndexingSettings& settings,
+                                      std::string& detail) {
+  const ExportRequest request = export_request(settings, dialogue);
   DiscardedRecords no_echo;
   const ExportRead read =
       read_export(system_, dialogue ? static_cast<RecordDestination&>(console_) : no_echo,

@@ -287,5 +287,50 @@ TEST_F(ExportMends, OutputsOfAnExportTakeItsStem) {
             error_lines(" -> peaks.tre peaks.ito peaks.dic\n"));
 }
 
+// The column question of an export shows the columns and the ones the names choose; Enter
+// takes them, a reply takes numbers or names as -c does, and a column whose name says it
+// holds something else is refused, not read as 2theta.
+TEST_F(ExportMends, TheColumnQuestionOffersTheNamedColumns) {
+  const std::string german =
+      "Nr.\tPos. [\xC2\xB0"
+      "2Th.]\tH\xC3\xB6he [cts]\td-Wert [\xC3\x85]\n1\t21,3580\t1000\t4,15690\n"
+      "2\t30,3840\t500\t2,93940\n";
+  const std::string question =
+      " columns: 'Nr.', 'Pos. [\xC2\xB0"
+      "2Th.]', 'H\xC3\xB6he [cts]', 'd-Wert [\xC3\x85]'\r\n"
+      " Enter columns for 2theta & intensity [2theta 'Pos. [\xC2\xB0"
+      "2Th.]', intensity 'H\xC3\xB6he [cts]']: ";
+  const std::string by_names =
+      "  21.358  1000\r\n  30.384   500\r\n"
+      " 2theta 'Pos. [\xC2\xB0"
+      "2Th.]', intensity 'H\xC3\xB6he [cts]'; 1 header line skipped; " +
+      kAssumed + "; 2 lines, DICVOL91 needs 5 -> t.tre t.ito t.dic\r\n" + kPause;
+  // 2 asin(1.54056 / 2d) in Python: 21.35736 and 30.38402.
+  const std::string from_d =
+      "  21.357  1000\r\n  30.384   500\r\n"
+      " d 'd-Wert [\xC3\x85]', intensity 'H\xC3\xB6he [cts]'; 1 header line skipped; " +
+      kAssumed + "; 2 lines, DICVOL91 needs 5 -> t.tre t.ito t.dic\r\n" + kPause;
+  const struct {
+    const char* reply;
+    std::string after_question;
+  } cases[] = {
+      {"", by_names},
+      {"pos,h\xC3\xB6he", by_names},
+      {"2 3", by_names},
+      {"4 3", from_d},
+      {"3 1",
+       " *** 'H\xC3\xB6he [cts]' names an intensity, not 2theta or d\r\n" + kFileError + kPause},
+  };
+  for (const auto& c : cases) {
+    RunResult result;
+    files_of_run("t.txt", german, {"--export"}, "0\n" + std::string(c.reply) + "\n\n\n", result);
+    const std::string output = result.output;
+    EXPECT_EQ(output.substr(0, output.find(kPause) + kPause.size()),
+              kBanner + kShiftPrompt + question + c.after_question)
+        << c.reply;
+    EXPECT_EQ(result.status, 0) << c.reply;
+  }
+}
+
 }  // namespace
 }  // namespace indexprep::end_to_end

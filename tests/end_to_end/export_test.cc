@@ -136,7 +136,9 @@ TEST_F(Export, TheDialogueSaysWhatItTookAndABatchRunHints) {
   put("n.txt", kLayouts.at("notebook.txt") + "nan\t5\n");
   const RunResult dialogue = run({"--export", "n.txt"}, "0\n\n\n\n");
   EXPECT_EQ(dialogue.output.substr(0, dialogue.output.find(kPause)),
-            kBanner + kShiftPrompt + kColumnPrompt +
+            kBanner + kShiftPrompt + " columns: '2theta(degree)', 'intensity'\r\n" +
+                " Enter columns for 2theta & intensity [2theta '2theta(degree)', intensity "
+                "'intensity']: "
                 "  28.442  1000\r\n  47.302   550\r\n  56.121   300\r\n"
                 " 2theta '2theta(degree)', intensity 'intensity'; 1 refused; 1 header line "
                 "skipped; wavelength 1.54056 (Cu Ka1, assumed); 3 lines, DICVOL91 needs 5 -> n.tre "

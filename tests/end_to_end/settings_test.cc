@@ -151,7 +151,9 @@ TEST_F(Settings, ExportGivesTheFilesOfTheCleanList) {
                                      "lines, DICVOL91 needs 5), shift 0.000 mm -> p.tre p.ito "
                                      "p.dic\n"));
   const RunResult dialogue = run({"--export", "--decimal-comma", "p.pks"}, "0\n\n\n\n");
-  EXPECT_EQ(dialogue.output, kBanner + kShiftPrompt + kColumnPrompt +
+  EXPECT_EQ(dialogue.output, kBanner + kShiftPrompt + " columns: 'Int', 'd(A)', '2Theta'\r\n" +
+                                 " Enter columns for 2theta & intensity [2theta '2Theta', "
+                                 "intensity 'Int']: "
                                  "  28.442   100\r\n  47.302    55\r\n"
                                  " 2theta '2Theta', intensity 'Int'; 3 header lines skipped; "
                                  "wavelength 1.54056 (Cu Ka1, assumed); 2 lines, DICVOL91 needs "
