@@ -7,11 +7,13 @@
 #include "base/conversions.h"
 #include "base/padded_text.h"
 #include "peaks/bragg_angle.h"
+#include "peaks/export_column_choice.h"
 #include "peaks/export_columns.h"
 #include "peaks/export_counts.h"
 #include "peaks/export_fields.h"
 #include "peaks/export_rows.h"
 #include "peaks/export_text.h"
+#include "peaks/lowest_angles.h"
 #include "records/output_fields.h"
 #include "records/text_file.h"
 
@@ -37,15 +39,9 @@ class Reading {
   bool take_igor(int number, const std::string& line, std::string_view trimmed);
   bool take_row(int number, const std::string& line, const RowFields& row);
   bool choose_columns(const RowFields& first_row);
-  /// The columns asked for with -c into `chosen`; false, the problem said, where one names
-  /// none or several, or its kind is not the one -d says.
-  bool take_columns_asked(ExportColumns& chosen);
-  /// The name of column `column` as a message shows it, or its number.
-  std::string shown(std::size_t column) const;
+  std::string shown(std::size_t column) const { return shown_column(names_, column); }
   /// Counts a row refused; `cut`: the line is shown as its beginning and "...".
   void refuse(int number, const std::string& line, std::string why, bool cut = false);
-  /// Keeps the peak in the table, the one of highest angle giving way when it is full.
-  void keep(float two_theta, std::int32_t intensity, float width);
 
   RecordDestination& console_;
   const ExportRequest& request_;
@@ -145,118 +141,26 @@ bool Reading::take_igor(int number, const std::string& line, std::string_view tr
   return take_row(number, line, {split_fields(trimmed, Separator::blanks), false});
 }
 
-std::string Reading::shown(std::size_t column) const {
-  return column < names_.size() && !names_[column].empty() ? "'" + names_[column] + "'"
-                                                           : "field " + std::to_string(column + 1);
-}
-
-bool Reading::take_columns_asked(ExportColumns& chosen) {
-  const auto asked = [&](const std::string& text, std::optional<std::size_t>& column) {
-    const ColumnAsked found = column_asked(text, names_);
-    column = found.column;
-    if (column) {
-      return true;
-    }
-    if (found.could_mean.empty()) {
-      std::string listed;
-      for (const std::string& name : names_) {
-        listed += (listed.empty() ? "" : ", ") + name;
-      }
-      read_.problem = "no column " + text + (names_.empty() ? "" : " among: " + listed);
-      return false;
-    }
-    read_.problem = "-c " + text + " could mean ";
-    for (std::size_t at = 0; at < found.could_mean.size(); ++at) {
-      const std::size_t one = found.could_mean[at];
-      read_.problem += (at == 0                             ? ""
-                        : at + 1 == found.could_mean.size() ? " or "
-                                                            : ", ") +
-                       shown(one) + " (field " + std::to_string(one + 1) + ")";
-    }
-    return false;
-  };
-  chosen.d_spacing.reset();
-  chosen.intensity.reset();
-  if (!asked(*request_.two_theta_asked, chosen.two_theta) ||
-      (request_.intensity_asked && !asked(*request_.intensity_asked, chosen.intensity))) {
-    return false;
-  }
-  // The column's own name says whether it holds 2θ or d: -d cannot make an angle a spacing.
-  const ExportColumns kind = *chosen.two_theta < names_.size()
-                                 ? columns_named({names_[*chosen.two_theta]})
-                                 : ExportColumns();
-  if (kind.two_theta && request_.d_spacing) {
-    read_.problem = "-d given, but " + shown(*chosen.two_theta) + " names a 2theta column";
-    return false;
-  }
-  if (!kind.two_theta && !kind.d_spacing && (kind.intensity || kind.width)) {
-    read_.problem = shown(*chosen.two_theta) + " names " +
-                    (kind.width ? "a width" : "an intensity") + ", not 2theta or d";
-    return false;
-  }
-  const ExportColumns intensity_kind = chosen.intensity && *chosen.intensity < names_.size()
-                                           ? columns_named({names_[*chosen.intensity]})
-                                           : ExportColumns();
-  if (intensity_kind.two_theta || intensity_kind.d_spacing || intensity_kind.width) {
-    read_.problem = shown(*chosen.intensity) + " names " +
-                    (intensity_kind.width ? "a width" : "a position") + ", not an intensity";
-    return false;
-  }
-  if (kind.d_spacing) {
-    chosen.d_spacing = chosen.two_theta;
-  }
-  return true;
-}
-
 bool Reading::choose_columns(const RowFields& first_row) {
   if (layout_ == Layout::table) {
     names_ = header_of(candidates_, first_row.fields.size());
     columns_ = columns_named(names_);
   }
-  ExportColumns chosen = columns_;
-  if (request_.two_theta_asked) {
-    if (!take_columns_asked(chosen)) {
-      return false;
-    }
-  } else if (names_.empty()) {
-    chosen.two_theta = 2;  // no names: the fields of a plain peak list, 3 and 1
-    chosen.intensity = 0;
-  }
-  const bool from_d = request_.two_theta_asked
-                          ? request_.d_spacing || chosen.d_spacing.has_value()
-                          : request_.d_spacing || (!chosen.two_theta && chosen.d_spacing);
-  position_ = from_d && !request_.two_theta_asked ? chosen.d_spacing : chosen.two_theta;
-  if (!position_) {
-    std::string listed;
-    for (const std::string& name : names_) {
-      listed += (listed.empty() ? "'" : ", '") + name + "'";
-    }
-    read_.problem = "no 2theta or d column among " + (listed.empty() ? "no names" : listed);
+  const ColumnChoice choice = indexprep::choose_columns(
+      names_, {request_.two_theta_asked, request_.intensity_asked, request_.d_spacing});
+  if (!choice.problem.empty()) {
+    read_.problem = choice.problem;
     return false;
   }
-  // Two columns of the name taken: which one the file means cannot be told.
-  if (!request_.two_theta_asked) {
-    for (const std::optional<std::size_t> column : {position_, chosen.intensity}) {
-      const std::vector<std::size_t> same =
-          column ? columns_of_one_name(names_, *column) : std::vector<std::size_t>();
-      if (same.size() > 1) {
-        read_.problem = "columns " + std::to_string(same[0] + 1) + " and " +
-                        std::to_string(same[1] + 1) + " are both named " + shown(*column) +
-                        ": give -c with the field's number";
-        return false;
-      }
-    }
-  }
-  if (!from_d) {
-    paired_d_ = columns_named(names_).d_spacing;
-  }
-  columns_ = chosen;
+  columns_ = choice.columns;
+  position_ = choice.position;
+  paired_d_ = choice.paired_d;
   for (std::size_t column = 0; column < names_.size(); ++column) {
     if (equal_in_any_case(strip_blanks(names_[column]), "Label")) {
       label_ = column;
     }
   }
-  read_.from_d = from_d;
+  read_.from_d = choice.from_d;
   read_.column_names = names_;
   read_.two_theta_column = shown(*position_);
   read_.intensity_column = columns_.intensity ? shown(*columns_.intensity) : "";
@@ -352,32 +256,8 @@ bool Reading::take_row(int number, const std::string& line, const RowFields& row
   static constexpr indexprep::Layout kEcho("F8.3, I6");
   const RecordValue echo[] = {two_theta, counts};
   write_records(console_, kEcho, echo);
-  keep(two_theta, counts, width);
+  read_.left_out += keep_lowest_angles(table_, two_theta, counts, width) ? 0 : 1;
   return true;
-}
-
-void Reading::keep(float two_theta, std::int32_t intensity, float width) {
-  if (table_.count >= PeakTable::kCapacity) {
-    ++read_.left_out;
-    const auto begin = table_.two_theta.begin();
-    const auto highest = std::max_element(begin, begin + table_.count);
-    if (!(two_theta < *highest)) {
-      return;
-    }
-    // The peak of highest angle gives way; the others keep the file's order.
-    const auto at = static_cast<std::size_t>(highest - begin);
-    std::copy(begin + static_cast<std::ptrdiff_t>(at) + 1, table_.two_theta.end(),
-              begin + static_cast<std::ptrdiff_t>(at));
-    std::copy(table_.intensity.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-              table_.intensity.end(), table_.intensity.begin() + static_cast<std::ptrdiff_t>(at));
-    std::copy(table_.width.begin() + static_cast<std::ptrdiff_t>(at) + 1, table_.width.end(),
-              table_.width.begin() + static_cast<std::ptrdiff_t>(at));
-    --table_.count;
-  }
-  const auto peak = static_cast<std::size_t>(table_.count++);
-  table_.two_theta[peak] = two_theta;
-  table_.intensity[peak] = intensity;
-  table_.width[peak] = width;
 }
 
 void Reading::finish() {
