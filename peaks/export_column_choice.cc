@@ -7,7 +7,7 @@ namespace {
 std::string listed(const std::vector<std::string>& names, const std::string& quote) {
   std::string list;
   for (const std::string& name : names) {
-    list += (list.empty() ? "" : ", ") + quote + name + quote;
+    list.append(list.empty() ? "" : ", ").append(quote).append(name).append(quote);
   }
   return list;
 }
