@@ -57,7 +57,8 @@ class Reading {
   std::optional<std::size_t> position_;
   std::optional<std::size_t> label_;     ///< a column of free text, as HighScore's Label
   std::optional<std::size_t> paired_d_;  ///< a d column beside the 2θ read: its wavelength
-  std::optional<char> decimal_mark_;     ///< the mark the positions show, once one has shown it
+  std::optional<char> decimal_mark_;
+  LowestAngles kept_{table_};  ///< the mark the positions show, once one has shown it
   double largest_position_ = 0;
 };
 
@@ -256,7 +257,7 @@ bool Reading::take_row(int number, const std::string& line, const RowFields& row
   static constexpr indexprep::Layout kEcho("F8.3, I6");
   const RecordValue echo[] = {two_theta, counts};
   write_records(console_, kEcho, echo);
-  read_.left_out += keep_lowest_angles(table_, two_theta, counts, width) ? 0 : 1;
+  read_.left_out += kept_.keep(two_theta, counts, width) ? 0 : 1;
   return true;
 }
 

@@ -15,24 +15,29 @@ void take_out(Values& values, std::size_t at, int count) {
 
 }  // namespace
 
-bool keep_lowest_angles(PeakTable& table, float two_theta, std::int32_t intensity, float width) {
-  const bool full = table.count >= PeakTable::kCapacity;
+bool LowestAngles::keep(float two_theta, std::int32_t intensity, float width) {
+  const bool full = table_.count >= PeakTable::kCapacity;
+  const auto begin = table_.two_theta.begin();
   if (full) {
-    const auto begin = table.two_theta.begin();
-    const auto highest = std::max_element(begin, begin + table.count);
-    if (!(two_theta < *highest)) {
+    // The highest angle is looked for again only when it gave way: a file in order of angle
+    // costs one comparison a row.
+    if (highest_ < 0) {
+      highest_ = static_cast<int>(std::max_element(begin, begin + table_.count) - begin);
+    }
+    const auto at = static_cast<std::size_t>(highest_);
+    if (!(two_theta < table_.two_theta[at])) {
       return false;
     }
-    const auto at = static_cast<std::size_t>(highest - begin);
-    take_out(table.two_theta, at, table.count);
-    take_out(table.intensity, at, table.count);
-    take_out(table.width, at, table.count);
-    --table.count;
+    take_out(table_.two_theta, at, table_.count);
+    take_out(table_.intensity, at, table_.count);
+    take_out(table_.width, at, table_.count);
+    --table_.count;
+    highest_ = -1;
   }
-  const auto peak = static_cast<std::size_t>(table.count++);
-  table.two_theta[peak] = two_theta;
-  table.intensity[peak] = intensity;
-  table.width[peak] = width;
+  const auto peak = static_cast<std::size_t>(table_.count++);
+  table_.two_theta[peak] = two_theta;
+  table_.intensity[peak] = intensity;
+  table_.width[peak] = width;
   return !full;
 }
 

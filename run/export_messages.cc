@@ -1,5 +1,7 @@
 #include "run/export_messages.h"
 
+#include <cmath>
+
 #include "records/output_fields.h"
 #include "run/batch_messages.h"
 
@@ -32,8 +34,10 @@ std::string export_taken(const ExportRead& read, const ExportSaid& said) {
     add(columns);
   }
   if (read.left_out > 0) {
+    // Rounded down, so that every peak left out lies above the angle said.
+    const double said_angle = std::floor(static_cast<double>(read.highest_kept) * 100) / 100;
     const std::string left_out = std::to_string(read.left_out) + " above 2theta " +
-                                 fixed_decimal(read.highest_kept, 2) + " left out";
+                                 fixed_decimal(said_angle, 2) + " left out";
     // Peaks are left out of a full table only.
     add(said.dialogue ? peaks_counted(PeakTable::kCapacity, PeakTable::kCapacity + read.left_out) +
                             " (" + left_out + ")"
