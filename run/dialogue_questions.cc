@@ -87,12 +87,14 @@ void ConversionRun::ask_for_columns() {
 
 void ConversionRun::ask_for_export_columns() {
   // The file is read once to offer what its names choose; a file that offers nothing (one
-  // that cannot be opened or read) meets the plain question and then its error.
+  // that cannot be opened or read) meets the plain question and then its error. A pipe would
+  // be read up by the offer: it is not asked, and meets the plain question too.
   PeakTable offered_peaks;
   DiscardedRecords no_echo;
+  ExportRequest request = export_request(command_line_.settings, true);
+  request.regular_file_only = true;
   const ExportRead offered =
-      read_export(system_, no_echo, settings_.input_name.view(),
-                  export_request(command_line_.settings, true), offered_peaks);
+      read_export(system_, no_echo, settings_.input_name.view(), request, offered_peaks);
   if (!offered.opened || !offered.problem.empty() || offered.two_theta_column.empty()) {
     ask_for_columns();
     return;
