@@ -23,3 +23,7 @@ add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 add_link_options(-Wl,-z,relro -Wl,-z,now)
 # A build of the same sources in another directory gives the same bytes (and build ID).
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=. -ffile-prefix-map=${PROJECT_BINARY_DIR}=build)
+# Each function and datum in a section of its own, and the sections nothing reaches left out of
+# the program: the static program maps less at start, which a conversion's time is mostly.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)

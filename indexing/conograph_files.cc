@@ -1,5 +1,7 @@
 #include "indexing/conograph_files.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "indexing/peak_conditioning.h"
@@ -34,6 +36,14 @@ void write_line(RecordDestination& file, std::string_view line) {
 void write_tag(RecordDestination& file, std::string_view tag, std::string_view value) {
   write_line(file, "    <" + std::string(tag) + "> " + std::string(value) + " </" +
                        std::string(tag) + ">");
+}
+
+// A width in the fewest decimals that read back as the single-precision value: "0.00125".
+std::string width_text(float width) {
+  std::array<char, 32> digits{};
+  const auto [end, error] =
+      std::to_chars(digits.data(), digits.data() + digits.size(), width, std::chars_format::fixed);
+  return error == std::errc() ? std::string(digits.data(), end) : std::string();
 }
 
 }  // namespace
@@ -98,17 +108,25 @@ void write_conograph_peaks(RecordDestination& file, const PeakTable& table,
   static constexpr Layout kHead(R"("IGOR", /, "WAVES/O x, y, e", /, "BEGIN", /, "END", /,)"
                                 R"("WAVES/O peak, peakpos, height, FWHM, Flag", /, "BEGIN")");
   static constexpr Layout kPeak(R"(I5, F12.4, I12, F9.4, " 1")");
+  static constexpr Layout kFinePeak(R"(I5, F12.4, I12, A9, " 1")");
   static constexpr Layout kEnd(R"("END")");
   write_records(file, kHead);
   const float offset = shift_offset(settings.sample_shift, settings.radius);
   for (int peak = 0; peak < table.count; ++peak) {
     const auto at = static_cast<std::size_t>(peak);
     const std::int32_t height = table.largest > 0 ? table.intensity[at] : 100;
-    // The export's own width where it gave one.
+    const float two_theta = corrected_two_theta(table.two_theta[at], offset, settings.zero_error);
+    // The export's own width where it gave one, in as many decimals as it was given: four
+    // would round a width of 0.00004 to nothing, which Conograph ignores.
+    const std::string fine = table.width[at] > 0 ? width_text(table.width[at]) : std::string();
+    if (fine.size() > 6) {
+      const std::string shown = " " + fine;
+      const RecordValue row[] = {peak + 1, two_theta, height, std::string_view(shown)};
+      write_records(file, kFinePeak, row);
+      continue;
+    }
     const float width = table.width[at] > 0 ? table.width[at] : static_cast<float>(settings.fwhm);
-    const RecordValue row[] = {
-        peak + 1, corrected_two_theta(table.two_theta[at], offset, settings.zero_error), height,
-        width};
+    const RecordValue row[] = {peak + 1, two_theta, height, width};
     write_records(file, kPeak, row);
   }
   write_records(file, kEnd);

@@ -24,7 +24,8 @@ struct IndexingSettings {
   /// Whether the user gave the volume and the edge; Conograph sets its own limits otherwise.
   bool max_volume_given = false;
   bool max_edge_given = false;
-  double fwhm = 0.08;  ///< each peak's width in degrees 2θ for Conograph
+  double fwhm = 0.08;       ///< each peak's width in degrees 2θ for Conograph
+  bool fwhm_given = false;  ///< --fwhm: the width stands for an export's own widths too
   /// The name of Conograph's parameter, peak and output files in its folder, without their
   /// endings.
   std::string conograph_stem = "peaks";

@@ -74,7 +74,7 @@ bool names_area(std::string_view name) {
          word ==
              "fl\xC3\xA4"
              "che" ||
-         word == "integral";
+         word == "integral" || word == "integrated";
 }
 
 }  // namespace
@@ -92,9 +92,11 @@ ExportColumns columns_named(const std::vector<std::string>& names) {
     };
     // A width or an area is in degrees 2θ too ("Area [cts*°2Th.]"): the unit alone names no
     // position, so every other role is looked for first.
+    // A breadth or a width is in degrees whatever word comes first ("Integral Breadth"):
+    // never the intensity.
     if (name.starts_with("fwhm")) {
       take(columns.width);
-    } else if (name.starts_with("tip width") || name.starts_with("backgr")) {
+    } else if (contains_any(name, {"breadth", "width", "fwhm"}) || name.starts_with("backgr")) {
       continue;
     } else if (names_area(name)) {
       take(area);
@@ -118,30 +120,44 @@ ExportColumns columns_named(const std::vector<std::string>& names) {
   return columns;
 }
 
-std::optional<std::size_t> column_asked(std::string_view asked,
-                                        const std::vector<std::string>& names) {
+ColumnAsked column_asked(std::string_view asked, const std::vector<std::string>& names) {
   std::size_t number = 0;
   const auto [end, error] = std::from_chars(asked.data(), asked.data() + asked.size(), number);
   if (!asked.empty() && error == std::errc() && end == asked.data() + asked.size()) {
-    return number >= 1 ? std::optional<std::size_t>(number - 1) : std::nullopt;
+    return {number >= 1 ? std::optional<std::size_t>(number - 1) : std::nullopt, {}};
   }
   const std::string wanted = folded(asked);
   if (wanted.empty()) {
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::size_t> beginning;
-  int beginnings = 0;
+  std::vector<std::size_t> whole;
+  std::vector<std::size_t> beginnings;
   for (std::size_t at = 0; at < names.size(); ++at) {
     const std::string name = folded(names[at]);
     if (name == wanted) {
-      return at;
+      whole.push_back(at);
     }
     if (name.starts_with(wanted)) {
-      beginning = at;
-      ++beginnings;
+      beginnings.push_back(at);
     }
   }
-  return beginnings == 1 ? beginning : std::nullopt;
+  const std::vector<std::size_t>& named = whole.empty() ? beginnings : whole;
+  if (named.size() == 1) {
+    return {named.front(), {}};
+  }
+  return {std::nullopt, named};
+}
+
+std::vector<std::size_t> columns_of_one_name(const std::vector<std::string>& names,
+                                             std::size_t column) {
+  std::vector<std::size_t> same;
+  const std::string name = column < names.size() ? folded(names[column]) : std::string();
+  for (std::size_t at = 0; at < names.size() && !name.empty(); ++at) {
+    if (folded(names[at]) == name) {
+      same.push_back(at);
+    }
+  }
+  return same;
 }
 
 }  // namespace indexprep

@@ -23,10 +23,21 @@ struct ExportColumns {
 /// The roles of the columns `names` gives.
 ExportColumns columns_named(const std::vector<std::string>& names);
 
+/// What a `-c` field names among a file's columns.
+struct ColumnAsked {
+  std::optional<std::size_t> column;  ///< the one column it names
+  /// Where it names more than one (two columns of the name, or a beginning two names share):
+  /// those it could mean.
+  std::vector<std::size_t> could_mean;
+};
+
 /// The column a `-c` field names among `names`: a number counts the fields from 1; a name
-/// is matched in any letter case, whole or by a beginning that no other name shares. Nothing
-/// when it names none.
-std::optional<std::size_t> column_asked(std::string_view asked,
-                                        const std::vector<std::string>& names);
+/// is matched in any letter case, whole or by a beginning that no other name shares.
+ColumnAsked column_asked(std::string_view asked, const std::vector<std::string>& names);
+
+/// The columns among `names` that hold the same name as column `column`, itself included,
+/// in any letter case.
+std::vector<std::size_t> columns_of_one_name(const std::vector<std::string>& names,
+                                             std::size_t column);
 
 }  // namespace indexprep

@@ -7,10 +7,13 @@
 #include "base/conversions.h"
 #include "base/padded_text.h"
 #include "peaks/bragg_angle.h"
+#include "peaks/export_column_choice.h"
 #include "peaks/export_columns.h"
+#include "peaks/export_counts.h"
 #include "peaks/export_fields.h"
 #include "peaks/export_rows.h"
 #include "peaks/export_text.h"
+#include "peaks/lowest_angles.h"
 #include "records/output_fields.h"
 #include "records/text_file.h"
 
@@ -20,6 +23,7 @@ namespace {
 
 constexpr std::size_t kKeptCandidates = 16;  // header lines looked back at, at most
 constexpr std::size_t kShownRefusals = 10;
+constexpr std::size_t kShownLongLine = 60;  // a line too long is shown by its beginning
 
 class Reading {
  public:
@@ -35,7 +39,9 @@ class Reading {
   bool take_igor(int number, const std::string& line, std::string_view trimmed);
   bool take_row(int number, const std::string& line, const RowFields& row);
   bool choose_columns(const RowFields& first_row);
-  void refuse(int number, const std::string& line, std::string why);
+  std::string shown(std::size_t column) const { return shown_column(names_, column); }
+  /// Counts a row refused; `cut`: the line is shown as its beginning and "...".
+  void refuse(int number, const std::string& line, std::string why, bool cut = false);
 
   RecordDestination& console_;
   const ExportRequest& request_;
@@ -49,18 +55,21 @@ class Reading {
   std::vector<std::string> names_;
   ExportColumns columns_;
   std::optional<std::size_t> position_;
-  std::optional<std::size_t> label_;  ///< a column of free text, as HighScore's Label
+  std::optional<std::size_t> label_;     ///< a column of free text, as HighScore's Label
+  std::optional<std::size_t> paired_d_;  ///< a d column beside the 2θ read: its wavelength
+  std::optional<char> decimal_mark_;
+  LowestAngles kept_{table_};  ///< the mark the positions show, once one has shown it
   double largest_position_ = 0;
 };
 
-void Reading::refuse(int number, const std::string& line, std::string why) {
+void Reading::refuse(int number, const std::string& line, std::string why, bool cut) {
   ++read_.refused;
   if (read_.refused_rows.size() < kShownRefusals) {
     std::string_view text = line;
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
       text.remove_suffix(1);
     }
-    read_.refused_rows.push_back({number, std::string(text), std::move(why)});
+    read_.refused_rows.push_back({number, std::string(text) + (cut ? "..." : ""), std::move(why)});
   }
 }
 
@@ -104,7 +113,7 @@ bool Reading::take(int number, const std::string& line, bool too_long) {
     }
   }
   if (too_long) {
-    refuse(number, line.substr(0, 80), "longer than 4096 characters");
+    refuse(number, line.substr(0, kShownLongLine), "longer than 4096 characters", true);
     return true;
   }
   return take_row(number, line, row);
@@ -138,49 +147,22 @@ bool Reading::choose_columns(const RowFields& first_row) {
     names_ = header_of(candidates_, first_row.fields.size());
     columns_ = columns_named(names_);
   }
-  const auto shown = [&](std::size_t column) {
-    return column < names_.size() && !names_[column].empty()
-               ? "'" + names_[column] + "'"
-               : "field " + std::to_string(column + 1);
-  };
-  ExportColumns chosen = columns_;
-  if (request_.two_theta_asked) {
-    chosen.two_theta = column_asked(*request_.two_theta_asked, names_);
-    chosen.d_spacing.reset();
-    chosen.intensity =
-        request_.intensity_asked ? column_asked(*request_.intensity_asked, names_) : std::nullopt;
-    if (!chosen.two_theta || (request_.intensity_asked && !chosen.intensity)) {
-      std::string listed;
-      for (const std::string& name : names_) {
-        listed += (listed.empty() ? "" : ", ") + name;
-      }
-      read_.problem = "no column " +
-                      (!chosen.two_theta ? *request_.two_theta_asked : *request_.intensity_asked) +
-                      (names_.empty() ? "" : " among: " + listed);
-      return false;
-    }
-  } else if (names_.empty()) {
-    chosen.two_theta = 2;  // no names: the fields of a plain peak list, 3 and 1
-    chosen.intensity = 0;
-  }
-  const bool from_d =
-      request_.d_spacing || (!chosen.two_theta && chosen.d_spacing && !request_.two_theta_asked);
-  position_ = from_d && !request_.two_theta_asked ? chosen.d_spacing : chosen.two_theta;
-  if (!position_) {
-    std::string listed;
-    for (const std::string& name : names_) {
-      listed += (listed.empty() ? "'" : ", '") + name + "'";
-    }
-    read_.problem = "no 2theta or d column among " + (listed.empty() ? "no names" : listed);
+  const ColumnChoice choice = indexprep::choose_columns(
+      names_, {request_.two_theta_asked, request_.intensity_asked, request_.d_spacing});
+  if (!choice.problem.empty()) {
+    read_.problem = choice.problem;
     return false;
   }
-  columns_ = chosen;
+  columns_ = choice.columns;
+  position_ = choice.position;
+  paired_d_ = choice.paired_d;
   for (std::size_t column = 0; column < names_.size(); ++column) {
     if (equal_in_any_case(strip_blanks(names_[column]), "Label")) {
       label_ = column;
     }
   }
-  read_.from_d = from_d;
+  read_.from_d = choice.from_d;
+  read_.column_names = names_;
   read_.two_theta_column = shown(*position_);
   read_.intensity_column = columns_.intensity ? shown(*columns_.intensity) : "";
   read_.width_column = columns_.width ? shown(*columns_.width) : "";
@@ -192,10 +174,6 @@ bool Reading::choose_columns(const RowFields& first_row) {
 }
 
 bool Reading::take_row(int number, const std::string& line, const RowFields& row) {
-  if (table_.count >= PeakTable::kCapacity) {
-    read_.full = true;
-    return false;
-  }
   // A label holding the separator itself splits into more fields than the header names:
   // the extra ones are the label's.
   std::vector<std::string> fields = row.fields;
@@ -221,13 +199,30 @@ bool Reading::take_row(int number, const std::string& line, const RowFields& row
     ++read_.excluded;
     return true;
   }
+  const bool decimal_comma = row.decimal_comma || request_.decimal_comma;
   const auto value_of = [&](std::optional<std::size_t> column) -> std::optional<double> {
     const std::optional<std::string> text = field(column);
-    return text ? export_value(*text, row.decimal_comma || request_.decimal_comma) : std::nullopt;
+    return text ? export_value(*text, decimal_comma) : std::nullopt;
   };
+  const std::optional<std::string> position_text = field(position_);
+  if (!decimal_mark_ && position_text) {
+    decimal_mark_ = decimal_mark_of(*position_text);
+  }
   const std::optional<double> position = value_of(position_);
-  const std::optional<double> intensity = value_of(columns_.intensity);
-  if (!position || (columns_.intensity && !intensity)) {
+  const std::optional<std::string> intensity_text = field(columns_.intensity);
+  const CountValue intensity =
+      intensity_text ? count_value(*intensity_text, decimal_mark_, decimal_comma) : CountValue();
+  if (intensity.untold) {
+    read_.problem = shown(*columns_.intensity) + " holds " +
+                    std::string(strip_blanks(*intensity_text)) + " in line " +
+                    std::to_string(number) +
+                    (decimal_mark_ ? ": neither decimals nor thousands beside positions written "
+                                     "with a decimal " +
+                                         std::string(*decimal_mark_ == '.' ? "point" : "comma")
+                                   : ": thousands or decimals? The positions show no decimal mark");
+    return false;
+  }
+  if (!position || (columns_.intensity && !intensity.is_number)) {
     refuse(number, line,
            !position ? (read_.from_d ? "d not a number" : "2theta not a number")
                      : "intensity not a number");
@@ -245,17 +240,24 @@ bool Reading::take_row(int number, const std::string& line, const RowFields& row
       return true;
     }
     two_theta = *angle;
+  } else if (const std::optional<std::string> d_text = field(paired_d_)) {
+    read_.implied_wavelength.take(*position_text, *d_text);
   }
   largest_position_ = std::max(largest_position_, static_cast<double>(two_theta));
-  const auto peak = static_cast<std::size_t>(table_.count++);
-  table_.two_theta[peak] = two_theta;
-  table_.intensity[peak] = intensity ? truncate_to_int32(*intensity) : 0;
-  table_.largest = std::max(table_.largest, table_.intensity[peak]);
-  const std::optional<double> width = value_of(columns_.width);
-  table_.width[peak] = width && *width > 0 ? static_cast<float>(*width) : 0.0f;
+  float width = 0;
+  if (columns_.width) {
+    const std::optional<double> given = value_of(columns_.width);
+    if (given && *given >= PeakTable::kNarrowestWidth && *given <= PeakTable::kWidestWidth) {
+      width = static_cast<float>(*given);
+    } else {
+      ++read_.unusable_widths;
+    }
+  }
+  const std::int32_t counts = intensity.is_number ? truncate_to_int32(intensity.value) : 0;
   static constexpr indexprep::Layout kEcho("F8.3, I6");
-  const RecordValue echo[] = {table_.two_theta[peak], table_.intensity[peak]};
+  const RecordValue echo[] = {two_theta, counts};
   write_records(console_, kEcho, echo);
+  read_.left_out += kept_.keep(two_theta, counts, width) ? 0 : 1;
   return true;
 }
 
@@ -266,7 +268,14 @@ void Reading::finish() {
   }
   if (!read_.problem.empty()) {
     table_.count = 0;
-    table_.largest = 0;
+  }
+  table_.largest = 0;
+  for (int peak = 0; peak < table_.count; ++peak) {
+    const auto at = static_cast<std::size_t>(peak);
+    table_.largest = std::max(table_.largest, table_.intensity[at]);
+    if (read_.left_out > 0) {
+      read_.highest_kept = std::max(read_.highest_kept, table_.two_theta[at]);
+    }
   }
 }
 

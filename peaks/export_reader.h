@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "peaks/implied_wavelength.h"
 #include "peaks/peak_table.h"
 #include "platform/system.h"
 #include "records/record_formatter.h"
@@ -46,15 +47,24 @@ struct ExportRead {
   /// When not empty, the file as a whole could not be read as a peak table (columns that
   /// cannot be told, positions that are no angles, a failed read): why. No peaks then.
   std::string problem;
+  std::vector<std::string> column_names;  ///< the names the header gives, where it gives them
   std::string two_theta_column;  ///< the name (or number) of the column taken for 2θ, or d
   bool from_d = false;
-  std::string intensity_column;             ///< empty when no intensity was read
-  std::string width_column;                 ///< empty when the file gives no widths
-  int header_lines = 0;                     ///< lines before the first row
-  int excluded = 0;                         ///< rows the file itself leaves out
-  int refused = 0;                          ///< rows whose 2θ or intensity could not be read
-  std::vector<ExportRow> refused_rows;      ///< the first few of them
-  bool full = false;                        ///< 256 peaks were read; the rest was not
+  std::string intensity_column;         ///< empty when no intensity was read
+  std::string width_column;             ///< empty when the file gives no widths
+  int header_lines = 0;                 ///< lines before the first row
+  int excluded = 0;                     ///< rows the file itself leaves out
+  int refused = 0;                      ///< rows whose 2θ or intensity could not be read
+  std::vector<ExportRow> refused_rows;  ///< the first few of them
+  /// Peaks read beyond the 256 of lowest angle the table keeps, and the highest angle kept:
+  /// every peak left out lies at or above it.
+  int left_out = 0;
+  float highest_kept = 0;
+  /// Widths the file gives that Conograph cannot take (not a number, outside 0.001 to 5
+  /// degrees): the run's own width stands for them.
+  int unusable_widths = 0;
+  /// The wavelength the file's pairs of 2θ and d imply, where it gives both and 2θ is read.
+  ImpliedWavelength implied_wavelength;
   std::string stated_wavelength_text;       ///< a wavelength the file states, as written
   std::optional<double> stated_wavelength;  ///< its value where the run can take it
   double wavelength_used = 0;               ///< the wavelength d was turned into 2θ with
@@ -65,7 +75,8 @@ struct ExportRead {
 bool looks_like_export(platform::System& system, std::string_view name);
 
 /// Reads the export `name` into `table` (2θ, intensity and width of each peak in the file's
-/// order), echoing each peak on `console` as a plain list's peaks are echoed.
+/// order; of more than 256, the 256 of lowest angle), echoing each peak read on `console` as a
+/// plain list's peaks are echoed.
 ExportRead read_export(platform::System& system, RecordDestination& console, std::string_view name,
                        const ExportRequest& request, PeakTable& table);
 

@@ -37,9 +37,15 @@ RowFields split_row(std::string_view line, bool forced_decimal_comma) {
                                          line.find(',') != std::string_view::npos};
   }
   RowFields by_commas{split_fields(line, Separator::comma), false};
+  // A field split at commas holds a comma only inside quotes ("28,442","10385"): a decimal
+  // comma.
+  by_commas.decimal_comma =
+      std::any_of(by_commas.fields.begin(), by_commas.fields.end(),
+                  [](const std::string& field) { return field.find(',') != std::string::npos; });
   RowFields by_blanks{split_fields(line, Separator::blanks), true};
-  return numbers_in(by_blanks.fields, true) > numbers_in(by_commas.fields, false) ? by_blanks
-                                                                                  : by_commas;
+  return numbers_in(by_blanks.fields, true) > numbers_in(by_commas.fields, by_commas.decimal_comma)
+             ? by_blanks
+             : by_commas;
 }
 
 bool is_data_row(const RowFields& row) {

@@ -17,8 +17,8 @@ struct RowFields {
 };
 
 /// The fields of `line` at the separator it shows. Commas separate unless they are decimal
-/// commas (always so where `forced_decimal_comma`): of the two readings of a line of blank-
-/// separated fields holding commas, the one giving more numbers is the row.
+/// commas (always so where `forced_decimal_comma`, and inside quotes): of the two readings of
+/// a line of blank-separated fields holding commas, the one giving more numbers is the row.
 RowFields split_row(std::string_view line, bool forced_decimal_comma);
 
 /// True for a row of data: more numbers than other non-empty fields, and two numbers at least.

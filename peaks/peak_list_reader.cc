@@ -69,6 +69,10 @@ PeakListRead read_peak_list(platform::System& system, RecordDestination& console
   for (;;) {
     if (table.count >= PeakTable::kCapacity) {
       outcome.end = PeakListRead::End::full;
+      outcome.lines_unread =
+          reading.look_past_full &&
+          read_record(*file, kPeakLineColumns, line.characters()) == RecordRead::record &&
+          !ends_the_list(line, export_file);
       break;
     }
     if (read_record(*file, kPeakLineColumns, line.characters()) != RecordRead::record) {

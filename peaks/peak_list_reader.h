@@ -28,6 +28,8 @@ struct PeakReading {
   double d_spacing_wavelength = 0;
   /// A batch run reads regular files only: a FIFO or a device is refused, not waited for.
   bool regular_file_only = false;
+  /// After 256 peaks, the next line is looked at, to tell whether the list went on.
+  bool look_past_full = false;
 };
 
 /// How a reading went: whether the file opened, why the list ended, what was skipped.
@@ -43,6 +45,8 @@ struct PeakListRead {
   int line_number = 0;
   std::string line_text;
   int header_lines = 0;  ///< lines skipped before the first peak of an export
+  /// The list went on past its 256th peak (looked at with `look_past_full` only).
+  bool lines_unread = false;
 };
 
 /// Reads the existing peak file `input_name` into `table`, line by line through `line` and

@@ -1,6 +1,7 @@
 #include "platform/fake_system.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace indexprep::platform {
 
@@ -117,6 +118,16 @@ SystemCode FakeSystem::make_folder(const std::string& path) {
 bool FakeSystem::is_regular_file(const std::string& path) {
   const auto file = files.find(full_path(path));
   return file != files.end() && file->second.regular && !file->second.directory;
+}
+
+std::optional<FileIdentity> FakeSystem::file_identity(const std::string& path) {
+  // Its place among the files by path, which holds for a name while no file is added: the
+  // fake has no links, each file one name.
+  const auto found = files.find(full_path(path));
+  if (found == files.end()) {
+    return std::nullopt;
+  }
+  return FileIdentity{0, static_cast<std::uint64_t>(std::distance(files.begin(), found))};
 }
 
 bool FakeSystem::same_existing_file(const std::string& first, const std::string& second) {

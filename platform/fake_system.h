@@ -63,6 +63,7 @@ class FakeSystem final : public System {
   void close_all_files() override;
   bool same_existing_file(const std::string& first, const std::string& second) override;
   bool is_regular_file(const std::string& path) override;
+  std::optional<FileIdentity> file_identity(const std::string& path) override;
   SystemCode make_folder(const std::string& path) override;
   std::vector<std::string> matching_names(const std::string& pattern) override { return {pattern}; }
   std::string error_text(SystemCode code) override {

@@ -206,6 +206,15 @@ bool PosixSystem::is_regular_file(const std::string& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+std::optional<FileIdentity> PosixSystem::file_identity(const std::string& path) {
+  struct stat status = {};
+  if (::stat(path.c_str(), &status) != 0) {
+    return std::nullopt;
+  }
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
 bool PosixSystem::same_existing_file(const std::string& first, const std::string& second) {
   struct stat first_status = {};
   struct stat second_status = {};

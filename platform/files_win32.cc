@@ -298,6 +298,22 @@ bool Win32System::is_regular_file(const std::string& path) {
   return regular;
 }
 
+std::optional<FileIdentity> Win32System::file_identity(const std::string& path) {
+  const HANDLE file = open_for_information(path);
+  if (file == INVALID_HANDLE_VALUE) {
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION about = {};
+  const bool known = ::GetFileInformationByHandle(file, &about) != 0;
+  ::CloseHandle(file);
+  if (!known) {
+    return std::nullopt;
+  }
+  return FileIdentity{
+      about.dwVolumeSerialNumber,
+      (static_cast<std::uint64_t>(about.nFileIndexHigh) << 32) | about.nFileIndexLow};
+}
+
 bool Win32System::same_existing_file(const std::string& first, const std::string& second) {
   const HANDLE a = open_for_information(first);
   if (a == INVALID_HANDLE_VALUE) {

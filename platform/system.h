@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,13 @@ struct ControlEventReports {
   std::string_view window_close;
 };
 
+/// A file's volume and its number on it: the same for every name of the file.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class System {
  public:
   virtual ~System() = default;
@@ -138,6 +146,11 @@ class System {
   /// True when `path` names an existing regular file, found without opening it: looking at a
   /// FIFO must not count as its reader, which would let a writer in and lose what it writes.
   virtual bool is_regular_file(const std::string& path) = 0;
+
+  /// What tells the file at `path` from every other on the system: equal for two names of one
+  /// file (hard links included), asked once per name where many names are compared. Nothing
+  /// where no file can be asked about at `path`.
+  virtual std::optional<FileIdentity> file_identity(const std::string& path) = 0;
 
   /// Creates the folder at `path` where nothing stands there. `kSuccess` when a folder then
   /// stands there, one that is not a link; `kNotAFolder` when a file or a link does, else the

@@ -32,6 +32,7 @@ class Win32System final : public System {
   void close_all_files() override;
   bool same_existing_file(const std::string& first, const std::string& second) override;
   bool is_regular_file(const std::string& path) override;
+  std::optional<FileIdentity> file_identity(const std::string& path) override;
   SystemCode make_folder(const std::string& path) override;
   std::vector<std::string> matching_names(const std::string& pattern) override;
   std::string error_text(SystemCode code) override;

@@ -21,9 +21,14 @@ std::string reason(platform::System& system, platform::SystemCode failure) {
 
 }  // namespace
 
+std::string peaks_counted(int peaks, int peaks_read) {
+  return peaks_read > peaks ? std::to_string(peaks) + " of " + counted(peaks_read, "peak")
+                            : counted(peaks, "peak");
+}
+
 std::string converted_file(std::string_view input_name, int peaks, std::string_view detail,
-                           float sample_shift, std::string_view outputs) {
-  std::string line = std::string(input_name) + ": " + counted(peaks, "peak");
+                           float sample_shift, std::string_view outputs, int peaks_read) {
+  std::string line = std::string(input_name) + ": " + peaks_counted(peaks, peaks_read);
   if (!detail.empty()) {
     line.append(" (").append(detail).append(")");
   }

@@ -13,9 +13,13 @@ namespace indexprep {
 
 /// "sample.pks: 11 peaks, shift 0.050 mm -> sample.tre sample.ito sample.dic", with
 /// `outputs` the names written, each after a blank; `detail` (the header lines skipped, an
-/// export's columns) in parentheses after the peaks when there is one.
+/// export's columns) in parentheses after the peaks when there is one; "256 of 400 peaks"
+/// where `peaks_read` is the larger.
 std::string converted_file(std::string_view input_name, int peaks, std::string_view detail,
-                           float sample_shift, std::string_view outputs);
+                           float sample_shift, std::string_view outputs, int peaks_read = 0);
+
+/// "11 peaks", or "256 of 400 peaks" where more were read than kept.
+std::string peaks_counted(int peaks, int peaks_read);
 
 /// "99 of 120 peaks in the McMaille file": a file that holds fewer peaks than were read.
 std::string peaks_left_out(int written, int read);

@@ -14,12 +14,11 @@ namespace indexprep {
 
 /// The peak file's name without its last three characters, whatever they are ("sample.pks"
 /// gives "sample.", "data" "d"), but never cut beyond the last folder separator, so that
-/// "../sub/ab" gives "../sub/" and the outputs stay in the peak file's folder.
-std::string output_base_name(std::string_view peak_file, std::string_view folder_separators);
-
-/// A measured pattern's name without its extension, the dot kept ("run1.xrdml" gives "run1.",
-/// "scan" "scan."), never cut beyond the last folder separator.
-std::string pattern_base_name(std::string_view pattern_file, std::string_view folder_separators);
+/// "../sub/ab" gives "../sub/" and the outputs stay in the peak file's folder. For an export or
+/// a measured pattern (`export_file`) whose name's extension is not three characters long, its
+/// stem and the point: "alumina.histogramIgor" and "alumina" give "alumina.".
+std::string output_base_name(std::string_view peak_file, std::string_view folder_separators,
+                             bool export_file = false);
 
 struct BatchStep {
   enum class Action {

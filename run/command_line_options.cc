@@ -233,6 +233,7 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       return std::nullopt;
     }
     case Option::fwhm:
+      settings.fwhm_given = true;
       return set_or_refuse(rounded_within(value, kWidthPlaces, 0.001, 5), settings.fwhm,
                            "invalid width" + quoted + " (0.001 to 5 degrees)");
   }

@@ -74,6 +74,8 @@ void ConversionRun::run_dialogue() {
   // A pattern's columns are its format's, or -c's for plain columns.
   if (!pattern_file_ && command_line_.columns) {
     take_columns_option();
+  } else if (!pattern_file_ && command_line_.habits.export_file && !command_line_.columns_text) {
+    ask_for_export_columns();
   } else if (!pattern_file_) {
     ask_for_columns();
   }
@@ -100,11 +102,14 @@ std::vector<std::string> ConversionRun::peak_outputs(const std::string& base) co
 void ConversionRun::run_batch() {
   bool all_converted = true;
   const OutputNames outputs_of = [this](const std::string& peak_file) {
-    return takes_pattern(peak_file)
-               ? pattern_outputs(pattern_base_name(peak_file, system_.folder_separators()))
-               : peak_outputs(output_base_name(peak_file, system_.folder_separators()));
+    // A pattern's outputs, like an export's, are named by its stem.
+    const bool pattern = takes_pattern(peak_file);
+    const std::string base = output_base_name(peak_file, system_.folder_separators(),
+                                              pattern || command_line_.habits.export_file);
+    return pattern ? pattern_outputs(base) : peak_outputs(base);
   };
-  const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, outputs_of);
+  const std::vector<BatchStep> steps =
+      plan_batch(system_, command_line_.names, outputs_of);
   for (std::size_t at = 0; at < steps.size(); ++at) {
     const std::string& name = command_line_.names[at];
     settings_ = RunSettings();
@@ -147,6 +152,7 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   IndexingSettings settings = command_line_.settings;
   settings.sample_shift = settings_.sample_shift;
   std::string detail;
+  peaks_read_ = 0;
   if (pattern_file_) {
     return convert_pattern(dialogue, settings);
   }
@@ -180,7 +186,8 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   if (!command_line_.quiet) {
     console_.write_text_line(platform::ConsoleStream::output,
                              terminal_safe(converted_file(shown_input_name(), table_.count, detail,
-                                                          settings_.sample_shift, written)));
+                                                          settings_.sample_shift, written,
+                                                          peaks_read_)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }
@@ -264,6 +271,7 @@ bool ConversionRun::read_plain_peaks(bool dialogue, const IndexingSettings& sett
   const PeakReading reading = {{settings_.two_theta_column, settings_.intensity_column},
                                command_line_.habits,
                                command_line_.d_spacing ? settings.wavelength : 0.0,
+                               !dialogue,
                                !dialogue};
   DiscardedRecords no_echo;
   const PeakListRead read =
@@ -280,6 +288,10 @@ bool ConversionRun::read_plain_peaks(bool dialogue, const IndexingSettings& sett
   }
   if (read.header_lines > 0) {
     detail = skipped_header(read.header_lines);
+  }
+  if (read.lines_unread) {
+    // Said in the summary only: the dialogue has always stopped at its 256th peak unsaid.
+    detail += (detail.empty() ? "" : "; ") + std::string("lines after the 256th peak left unread");
   }
   if (dialogue) {
     if (read.header_lines > 0) {
@@ -299,6 +311,18 @@ std::string ConversionRun::shown_input_name() const {
 void ConversionRun::tell_problem(std::string_view problem) {
   console_.write_text_line(platform::ConsoleStream::error,
                            terminal_safe(shown_input_name() + ": " + std::string(problem)));
+}
+
+std::string ConversionRun::output_names_said() const {
+  const std::string base(settings_.base_name.trimmed());
+  std::string names;
+  for (const OutputFile& output : output_files(command_line_.mcmaille)) {
+    names.append(" ").append(shown_name(base + std::string(output.extension)));
+  }
+  if (command_line_.conograph) {
+    names.append(" ").append(shown_name(conograph_folder(base))).append("/");
+  }
+  return names;
 }
 
 void ConversionRun::end_with_file_error() {

@@ -13,6 +13,7 @@
 #include "indexing/file_title.h"
 #include "indexing/indexing_settings.h"
 #include "patterns/pattern.h"
+#include "peaks/export_reader.h"
 #include "peaks/field_parser.h"
 #include "peaks/peak_list_reader.h"
 #include "peaks/peak_table.h"
@@ -57,6 +58,11 @@ class ConversionRun {
   void unquote_typed_name();
   void derive_base_name();
   void ask_for_columns();
+  /// An export's column question: the columns found shown, and those the names choose
+  /// offered; the plain question where the file offers none.
+  void ask_for_export_columns();
+  /// What a reading of the export asks for, from the options and the replies.
+  ExportRequest export_request(const IndexingSettings& settings, bool dialogue) const;
   void take_columns_option();
   /// The peak file's name as a summary or problem line shows it.
   std::string shown_input_name() const;
@@ -94,6 +100,9 @@ class ConversionRun {
   Outcome convert_found_peaks(bool dialogue, const Pattern& pattern,
                               const IndexingSettings& settings, std::string said,
                               std::string written);
+  /// " a.tre a.ito a.dic": the files a conversion of this peak file writes, as a summary
+  /// names them.
+  std::string output_names_said() const;
 
   platform::System& system_;
   ConsoleDialogue& console_;
@@ -103,6 +112,7 @@ class ConversionRun {
   PeakTable table_;
   FieldValues values_;
   LongText line_;
+  int peaks_read_ = 0;  ///< the peaks a reading took before it kept the 256 of lowest angle
 };
 
 }  // namespace indexprep

@@ -15,6 +15,8 @@ namespace {
 constexpr Layout kFilePrompt(R"(" Input peaks filename: ", $)");
 constexpr Layout kColumnPrompt(R"(" Enter column # for 2theta & intensity [3,1]: ", $)");
 
+constexpr Layout kExportColumnPrompt(R"(" Enter columns for 2theta & intensity [", A, "]: ", $)");
+
 }  // namespace
 
 void ConversionRun::ask_for_input_name() {
@@ -44,10 +46,10 @@ void ConversionRun::unquote_typed_name() {
 }
 
 void ConversionRun::derive_base_name() {
-  settings_.base_name.assign(
-      pattern_file_
-          ? pattern_base_name(settings_.input_name.trimmed(), system_.folder_separators())
-          : output_base_name(settings_.input_name.trimmed(), system_.folder_separators()));
+  // A pattern's outputs, like an export's, are named by its stem ("run1.xrdml" gives "run1.").
+  settings_.base_name.assign(output_base_name(settings_.input_name.trimmed(),
+                                              system_.folder_separators(),
+                                              pattern_file_ || command_line_.habits.export_file));
 }
 
 // The columns option leaves the slots as the same reply typed would: the values 2θ and
@@ -81,6 +83,39 @@ void ConversionRun::ask_for_columns() {
   }
   if (fields >= 2) {
     settings_.intensity_column = truncate_to_int32(values_.slot(2));
+  }
+}
+
+void ConversionRun::ask_for_export_columns() {
+  // The file is read once to offer what its names choose; a file that offers nothing (one
+  // that cannot be opened or read) meets the plain question and then its error. A pipe would
+  // be read up by the offer: it is not asked, and meets the plain question too.
+  PeakTable offered_peaks;
+  DiscardedRecords no_echo;
+  ExportRequest request = export_request(command_line_.settings, true);
+  request.regular_file_only = true;
+  const ExportRead offered =
+      read_export(system_, no_echo, settings_.input_name.view(), request, offered_peaks);
+  if (!offered.opened || !offered.problem.empty() || offered.two_theta_column.empty()) {
+    ask_for_columns();
+    return;
+  }
+  std::string found;
+  for (const std::string& name : offered.column_names) {
+    found += (found.empty() ? "columns: '" : ", '") + name + "'";
+  }
+  if (!found.empty()) {
+    write_message_line(console_, found);
+  }
+  std::string taken = (offered.from_d ? "d " : "2theta ") + offered.two_theta_column;
+  if (!offered.intensity_column.empty()) {
+    taken += ", intensity " + offered.intensity_column;
+  }
+  const RecordValue shown[] = {std::string_view(taken)};
+  write_records(console_, kExportColumnPrompt, shown);
+  console_.read_reply_line(line_.characters());
+  if (!line_.is_blank()) {
+    settings_.export_columns_reply = std::string(line_.trimmed());
   }
 }
 

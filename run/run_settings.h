@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "base/padded_text.h"
 
@@ -16,6 +18,8 @@ struct RunSettings {
   std::int32_t two_theta_column = 3;
   std::int32_t intensity_column = 1;
   bool columns_typed = false;  ///< the column question had a reply other than Enter
+  /// An export's column question answered other than by Enter: the columns as typed.
+  std::optional<std::string> export_columns_reply;
 };
 
 }  // namespace indexprep

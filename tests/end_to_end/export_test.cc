@@ -15,8 +15,8 @@ using Files = std::map<std::string, std::string>;
 
 class Export : public ScratchRun {};
 
-// Written here in each layout, with values of our own. The outputs' names drop the last three
-// characters, whatever they are, as for every peak file.
+// Written here in each layout, with values of our own. The outputs' names drop a three-letter
+// extension, as for every peak file, and a longer one whole.
 const Files kLayouts = {
     {"highscore.txt",
      "No.\tLabel\tPos. [\xB0"
@@ -48,22 +48,28 @@ TEST_F(Export, ABatchRunReadsEveryLayout) {
   }
   const RunResult result = run(arguments, "");
   EXPECT_EQ(result.error, "");
+  // Each says the wavelength, and that DICVOL91 needs more lines; Conograph's export gives
+  // outputs named by its stem.
   EXPECT_EQ(
       result.output,
       error_lines(
           "gsas.txt: 2 peaks (2theta 'pos', intensity 'int'; 3 header lines skipped; wavelength "
-          "1.540600 from the file), shift 0.000 mm -> gsas.tre gsas.ito gsas.dic\n"
+          "1.540600 from the file; 2 lines, DICVOL91 needs 5), shift 0.000 mm -> gsas.tre "
+          "gsas.ito gsas.dic\n"
           "highscore.txt: 2 peaks (2theta 'Pos. [\xC2\xB0"
           "2Th.]', intensity 'Height [cts]', width 'FWHM Left [\xC2\xB0"
-          "2Th.]'; 1 excluded; 1 header line skipped), shift 0.000 mm -> highscore.tre "
-          "highscore.ito highscore.dic\n"
+          "2Th.]'; 1 excluded; 1 header line skipped; wavelength 1.54056 (Cu Ka1, assumed); 2 "
+          "lines, DICVOL91 needs 5), shift 0.000 mm -> highscore.tre highscore.ito "
+          "highscore.dic\n"
           "notebook.txt: 3 peaks (2theta '2theta(degree)', intensity 'intensity'; 1 header line "
-          "skipped), shift 0.000 mm -> notebook.tre notebook.ito notebook.dic\n"
+          "skipped; wavelength 1.54056 (Cu Ka1, assumed); 3 lines, DICVOL91 needs 5), shift "
+          "0.000 mm -> notebook.tre notebook.ito notebook.dic\n"
           "peaks_pks.histogramIgor: 1 peak (2theta 'peakpos', intensity 'height', width 'FWHM'; 1 "
-          "excluded), shift 0.000 mm -> peaks_pks.histogramItre peaks_pks.histogramIito "
-          "peaks_pks.histogramIdic\n"
-          "table.csv: 2 peaks (2theta 'Angle', intensity 'Intensity'; 1 header line skipped), "
-          "shift 0.000 mm -> table.tre table.ito table.dic\n"));
+          "excluded; wavelength 1.54056 (Cu Ka1, assumed); 1 line, DICVOL91 needs 5), shift "
+          "0.000 mm -> peaks_pks.tre peaks_pks.ito peaks_pks.dic\n"
+          "table.csv: 2 peaks (2theta 'Angle', intensity 'Intensity'; 1 header line skipped; "
+          "wavelength 1.54056 (Cu Ka1, assumed); 2 lines, DICVOL91 needs 5), shift 0.000 mm -> "
+          "table.tre table.ito table.dic\n"));
   EXPECT_EQ(result.status, 0);
   // The same peaks as the plain list gives.
   put("plain.pks", "1000 0 28.442\n550 0 47.302\n300 0 56.121\n");
@@ -101,7 +107,8 @@ TEST_F(Export, TheFilesOwnWavelengthReachesEveryFile) {
   const RunResult given = run({"-b", "--export", "-w", "1.5406", "g.txt"}, "");
   EXPECT_EQ(given.output, error_lines("g.txt: 2 peaks (2theta 'pos', intensity 'int'; 2 header "
                                       "lines skipped; wavelength 1.5406 given, not the file's "
-                                      "0.413128), shift 0.000 mm -> g.tre g.ito g.dic\n"));
+                                      "0.413128; 2 lines, DICVOL91 needs 5), shift 0.000 mm -> "
+                                      "g.tre g.ito g.dic\n"));
   EXPECT_EQ(record(read_file(work() / "g.dic"), 4), "1.5406 0. 0. 0.");
   // A wavelength no run could take is left, and said to be; a d column's angles come from the
   // wavelength the files show, rounded as -w rounds it, and a wavelength among the rows is a
@@ -111,11 +118,11 @@ TEST_F(Export, TheFilesOwnWavelengthReachesEveryFile) {
   const RunResult stated = run({"-b", "--export", "far.txt", "d.txt"}, "");
   EXPECT_EQ(stated.output,
             error_lines("far.txt: 2 peaks (d 'd', intensity 'int'; 2 header lines skipped; the "
-                        "file's wavelength 42.5 left (not 0.1 to 9.99999 A): wavelength 1.54056), "
-                        "shift 0.000 mm -> far.tre far.ito far.dic\n"
+                        "file's wavelength 42.5 left (not 0.1 to 9.99999 A): wavelength 1.54056; "
+                        "2 lines, DICVOL91 needs 5), shift 0.000 mm -> far.tre far.ito far.dic\n"
                         "d.txt: 2 peaks (d 'd', intensity 'int'; 2 header lines skipped; "
-                        "wavelength 1.5405981 from the file), shift 0.000 mm -> d.tre d.ito "
-                        "d.dic\n"));
+                        "wavelength 1.5405981 from the file; 2 lines, DICVOL91 needs 5), shift "
+                        "0.000 mm -> d.tre d.ito d.dic\n"));
   EXPECT_EQ(record(read_file(work() / "far.dic"), 4), "1.54056 0. 0. 0.");
   EXPECT_EQ(record(read_file(work() / "far.dic"), 6), " 28.442");
   EXPECT_EQ(record(read_file(work() / "d.dic"), 4), "1.540598 0. 0. 0.");
@@ -129,10 +136,13 @@ TEST_F(Export, TheDialogueSaysWhatItTookAndABatchRunHints) {
   put("n.txt", kLayouts.at("notebook.txt") + "nan\t5\n");
   const RunResult dialogue = run({"--export", "n.txt"}, "0\n\n\n\n");
   EXPECT_EQ(dialogue.output.substr(0, dialogue.output.find(kPause)),
-            kBanner + kShiftPrompt + kColumnPrompt +
+            kBanner + kShiftPrompt + " columns: '2theta(degree)', 'intensity'\r\n" +
+                " Enter columns for 2theta & intensity [2theta '2theta(degree)', intensity "
+                "'intensity']: "
                 "  28.442  1000\r\n  47.302   550\r\n  56.121   300\r\n"
                 " 2theta '2theta(degree)', intensity 'intensity'; 1 refused; 1 header line "
-                "skipped; wavelength 1.54056\r\n line 5 refused (2theta not a number): nan\t5\r\n");
+                "skipped; wavelength 1.54056 (Cu Ka1, assumed); 3 lines, DICVOL91 needs 5 -> n.tre "
+                "n.ito n.dic\r\n line 5 refused (2theta not a number): nan\t5\r\n");
   const RunResult plain = run({"-b", "n.txt"}, "");
   EXPECT_EQ(plain.error, error_lines("n.txt: line 1 ends the list (not numbers): # 2theta(degree) "
                                      "intensity\nn.txt: no peaks\nn.txt: looks like a peak-search "

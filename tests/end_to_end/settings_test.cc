@@ -147,12 +147,17 @@ TEST_F(Settings, ExportGivesTheFilesOfTheCleanList) {
   put("p.pks", exported);
   const RunResult told = run({"-b", "--export", "--decimal-comma", "p.pks"}, "");
   EXPECT_EQ(told.output, error_lines("p.pks: 2 peaks (2theta '2Theta', intensity 'Int'; 3 header "
-                                     "lines skipped), shift 0.000 mm -> p.tre p.ito p.dic\n"));
+                                     "lines skipped; wavelength 1.54056 (Cu Ka1, assumed); 2 "
+                                     "lines, DICVOL91 needs 5), shift 0.000 mm -> p.tre p.ito "
+                                     "p.dic\n"));
   const RunResult dialogue = run({"--export", "--decimal-comma", "p.pks"}, "0\n\n\n\n");
-  EXPECT_EQ(dialogue.output, kBanner + kShiftPrompt + kColumnPrompt +
+  EXPECT_EQ(dialogue.output, kBanner + kShiftPrompt + " columns: 'Int', 'd(A)', '2Theta'\r\n" +
+                                 " Enter columns for 2theta & intensity [2theta '2Theta', "
+                                 "intensity 'Int']: "
                                  "  28.442   100\r\n  47.302    55\r\n"
                                  " 2theta '2Theta', intensity 'Int'; 3 header lines skipped; "
-                                 "wavelength 1.54056\r\n" +
+                                 "wavelength 1.54056 (Cu Ka1, assumed); 2 lines, DICVOL91 needs "
+                                 "5 -> p.tre p.ito p.dic\r\n" +
                                  kPause + titles(3, "p.pks", "   0.000   2") + kPause);
 }
 

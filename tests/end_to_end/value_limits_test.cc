@@ -170,7 +170,7 @@ TEST_F(ValueLimits, ExportLinesAreReadWholeAndSpreadsheetCellsKeepTheirPlaces) {
   convert("10 0 20\n" + long_line + "30 0 40\n", {"-b", "--export"});
   const RunResult ended = run({"-b", "--export", "p.pks"}, "");
   EXPECT_EQ(ended.error,
-            error_lines("p.pks: line 2 refused (longer than 4096 characters): 20 0 30\n"));
+            error_lines("p.pks: line 2 refused (longer than 4096 characters): 20 0 30...\n"));
   EXPECT_NE(ended.output.find("p.pks: 2 peaks"), std::string::npos) << ended.output;
   // An empty cell between semicolons keeps the later columns in their places.
   EXPECT_EQ(convert("45;;25,578;0,1\n", {"-b", "--decimal-comma"}),
