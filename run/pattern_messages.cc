@@ -67,10 +67,13 @@ std::string take_pattern_wavelength(const Pattern& pattern, bool given,
     return "wavelength " + settings.wavelength_text + (given ? " given" : " (Cu Ka1, assumed)");
   }
   const std::string stated = wavelength_text(pattern.wavelengths.alpha1);
-  if (given) {
-    return "wavelength " + settings.wavelength_text + " given, not the file's " + stated;
-  }
   const std::optional<WavelengthTexts> taken = typed_wavelength(stated);
+  if (given) {
+    // -w 1.5406 on a file stating 1.540600 is the same wavelength.
+    return taken && taken->wavelength == settings.wavelength
+               ? "wavelength " + settings.wavelength_text + " given, as the file states"
+               : "wavelength " + settings.wavelength_text + " given, not the file's " + stated;
+  }
   if (!taken) {
     return "the file's wavelength " + stated + " left (not 0.1 to 9.99999 A): wavelength " +
            settings.wavelength_text;

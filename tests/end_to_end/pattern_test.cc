@@ -170,8 +170,10 @@ TEST_F(Patterns, APatternReadAsAPeakListSaysToTryPattern) {
   const RunResult result = run({"-b", "scan.txt", "many.pks"}, "");
   EXPECT_EQ(result.error, error_lines("scan.txt: looks like a measured pattern: try --pattern\n"));
   EXPECT_EQ(result.output,
-            "scan.txt: 256 peaks, shift 0.000 mm -> scan.tre scan.ito scan.dic\n"
-            "many.pks: 256 peaks, shift 0.000 mm -> many.tre many.ito many.dic\n");
+            "scan.txt: 256 peaks (lines after the 256th peak left unread), shift 0.000 mm -> "
+            "scan.tre scan.ito scan.dic\n"
+            "many.pks: 256 peaks (lines after the 256th peak left unread), shift 0.000 mm -> "
+            "many.tre many.ito many.dic\n");
   EXPECT_EQ(result.status, 0);
 }
 
