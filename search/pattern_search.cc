@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "search/background.h"
 #include "search/kalpha2_companions.h"
@@ -156,7 +157,13 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   if (!hidden.empty()) {
     std::vector<bool> second_look;
     with_hidden_lines(lines, hidden, found.set_apart, second_look);
-    found.peaks = fitted_lines(pattern, found.background, lines, doublet);
+    std::vector<std::optional<FoundPeak>> earlier;
+    std::size_t first_look = 0;
+    for (const bool second : second_look) {
+      earlier.push_back(second ? std::nullopt
+                               : std::optional<FoundPeak>(found.peaks[first_look++]));
+    }
+    found.peaks = refitted_lines(pattern, found.background, lines, doublet, earlier);
     without_unfitted_second_looks(found, second_look);
   }
   without_twins(found, twins_among_fitted(found.peaks, doublet));

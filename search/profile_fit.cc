@@ -15,6 +15,14 @@ constexpr int kMostIterations = 60;
 // A group's window reaches this many widths beyond its outer lines.
 constexpr double kWindowWidths = 2.5;
 
+// Beyond this many widths from a line the Gaussian is below e⁻⁹⁹ of its height.
+constexpr double kTailWidths = 6;
+
+double lorentzian_tail(double x, double position, double height, double fwhm, double eta) {
+  const double u = (x - position) / fwhm;
+  return height * eta / (1 + 4 * u * u);
+}
+
 // Parameters: the background's level and slope at the window's centre, then for each line
 // its position, height, FWHM and η.
 class GroupModel : public FitModel {
@@ -53,6 +61,19 @@ class GroupModel : public FitModel {
       row[1] = x - centre_;
       for (std::size_t line = 0; line < lines; ++line) {
         const std::size_t at = 2 + 4 * line;
+        const double reach = kTailWidths * p[at + 2];
+        if (std::fabs(x - p[at]) > reach &&
+            (!twinned[line] || std::fabs(x - companion[line]) > reach)) {
+          // Out in the tails only the Lorentzian is left, and the line's parameters barely
+          // move the point: its value, without derivatives, keeps the normal equations
+          // sparse. χ² is still of the whole model.
+          values[i] += lorentzian_tail(x, p[at], p[at + 1], p[at + 2], p[at + 3]);
+          if (twinned[line]) {
+            values[i] += lorentzian_tail(x, companion[line], doublet_.ratio * p[at + 1], p[at + 2],
+                                         p[at + 3]);
+          }
+          continue;
+        }
         const ProfileValue first = pseudo_voigt(x, p[at], p[at + 1], p[at + 2], p[at + 3]);
         values[i] += first.value;
         row[at] += first.by_position;
@@ -180,6 +201,13 @@ void fit_group(const Pattern& pattern, const std::vector<double>& background,
 std::vector<FoundPeak> fitted_lines(const Pattern& pattern, const std::vector<double>& background,
                                     const std::vector<SearchMinimum>& lines,
                                     const Doublet& doublet) {
+  return refitted_lines(pattern, background, lines, doublet, {});
+}
+
+std::vector<FoundPeak> refitted_lines(const Pattern& pattern, const std::vector<double>& background,
+                                      const std::vector<SearchMinimum>& lines,
+                                      const Doublet& doublet,
+                                      const std::vector<std::optional<FoundPeak>>& earlier) {
   const double step = pattern.two_theta.size() > 1
                           ? (pattern.two_theta.back() - pattern.two_theta.front()) /
                                 static_cast<double>(pattern.two_theta.size() - 1)
@@ -201,7 +229,17 @@ std::vector<FoundPeak> fitted_lines(const Pattern& pattern, const std::vector<do
       }
       ++last;
     }
-    fit_group(pattern, background, lines, first, last, doublet, step, out);
+    bool fitted_before = !earlier.empty();
+    for (std::size_t k = first; k <= last && fitted_before; ++k) {
+      fitted_before = earlier[k].has_value();
+    }
+    if (fitted_before) {
+      for (std::size_t k = first; k <= last; ++k) {
+        out[k] = *earlier[k];
+      }
+    } else {
+      fit_group(pattern, background, lines, first, last, doublet, step, out);
+    }
     first = last + 1;
   }
   return out;

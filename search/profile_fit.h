@@ -5,6 +5,7 @@
 // straight background local to the group.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "patterns/pattern.h"
@@ -21,6 +22,14 @@ namespace indexprep {
 std::vector<FoundPeak> fitted_lines(const Pattern& pattern, const std::vector<double>& background,
                                     const std::vector<SearchMinimum>& lines,
                                     const Doublet& doublet);
+
+/// As `fitted_lines`, where `earlier` holds for each line its peak as fitted before or
+/// nothing (a line new to the list): a group of lines that all have one keeps them, the
+/// others are fitted. An empty `earlier` fits every group.
+std::vector<FoundPeak> refitted_lines(const Pattern& pattern, const std::vector<double>& background,
+                                      const std::vector<SearchMinimum>& lines,
+                                      const Doublet& doublet,
+                                      const std::vector<std::optional<FoundPeak>>& earlier);
 
 /// `background` with every peak's profile (and its Kα2 twin) added, at every point.
 std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<double>& background,
