@@ -27,6 +27,18 @@ bool Doublet::companion(double two_theta, double& companion_two_theta, double& s
   return true;
 }
 
+bool Doublet::line_of_companion(double two_theta, double& line_two_theta) const {
+  if (!doubled()) {
+    return false;
+  }
+  const double sine = alpha1 / alpha2 * std::sin(two_theta * kDegree / 2);
+  if (!(sine < 1.0) || sine <= 0) {
+    return false;
+  }
+  line_two_theta = 2 * std::asin(sine) / kDegree;
+  return true;
+}
+
 Doublet doublet_of(const StatedWavelengths& wavelengths) {
   Doublet doublet;
   doublet.alpha1 = wavelengths.alpha1;

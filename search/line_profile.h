@@ -16,6 +16,8 @@ struct Doublet {
   /// The Kα2 angle of a Kα1 line at `two_theta` (2·asin(λ₂/λ₁·sin θ₁)), with its derivative
   /// by `two_theta`; false where there is none (one wavelength, or beyond 180°).
   bool companion(double two_theta, double& companion_two_theta, double& slope) const;
+  /// The Kα1 angle of the line whose Kα2 twin lies at `two_theta`; false where none.
+  bool line_of_companion(double two_theta, double& line_two_theta) const;
 };
 
 /// A pattern's lines are doubled where it states both wavelengths; the ratio is the stated

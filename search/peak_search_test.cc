@@ -19,6 +19,7 @@ struct Figures {
   double median_error = 0;
   double largest_error = 0;
   int spurious = 0;           // found where no line is
+  int blends = 0;             // found between lines a width apart or less
   int companions_listed = 0;  // found at a Kα2 angle and at no line's Kα1
   int set_apart = 0;
   int peaks = 0;
@@ -70,8 +71,16 @@ Figures measured(const SyntheticPattern& made, const FoundPeaks& found) {
       errors.push_back(std::fabs(nearest));
     }
   }
+  // A peak within half a width of a line is that line; one within a width of a line and not
+  // half a width from it is two lines seen as one, or one line pulled by its neighbour (the
+  // lines it blends are counted as not found above); a Kα2 twin listed is a peak at a twin's
+  // angle a width and more from every line.
   for (const FoundPeak& peak : found.peaks) {
     if (near_any_line(peak.two_theta, made, 0.5)) {
+      continue;
+    }
+    if (near_any_line(peak.two_theta, made, 1.0)) {
+      ++figures.blends;
       continue;
     }
     const bool at_companion =
@@ -152,12 +161,12 @@ TEST(PeakSearch, FindsTheResolvableLinesOfKnownCellsWhereTheyAre) {
     const Figures figures = measured(made, found);
     std::printf(
         "%-12s %s fwhm %.2f-%.2f top %6.0f: %2d of %2d resolvable found, position error median "
-        "%.4f max %.4f deg; %d peaks, %d Ka2 set apart, %d Ka2 listed, %d spurious; smoothing "
-        "%d points\n",
+        "%.4f max %.4f deg; %d peaks, %d Ka2 set apart, %d Ka2 listed, %d blends, %d spurious; "
+        "smoothing %d points\n",
         scan.cell.name.c_str(), scan.alpha2 > 0 ? "Ka1+Ka2" : "Ka1    ", scan.fwhm_low,
         scan.fwhm_high, scan.strongest, figures.found, figures.resolvable, figures.median_error,
         figures.largest_error, figures.peaks, figures.set_apart, figures.companions_listed,
-        figures.spurious, found.smoothing_points);
+        figures.blends, figures.spurious, found.smoothing_points);
     EXPECT_EQ(figures.resolvable, 20) << scan.cell.name;
     EXPECT_GE(figures.found, 0.95 * figures.resolvable) << scan.cell.name;
     EXPECT_LE(figures.median_error, 0.005) << scan.cell.name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "search/least_squares_fit.h"
 
@@ -130,16 +131,23 @@ bool at_bound(double value, const ParameterBounds& bounds) {
   return value <= bounds.lowest + margin || value >= bounds.highest - margin;
 }
 
-void fit_group(const Pattern& pattern, const std::vector<double>& background,
-               const std::vector<SearchMinimum>& lines, std::size_t first, std::size_t last,
-               const Doublet& doublet, double step, std::vector<FoundPeak>& out) {
-  double left = lines[first].two_theta - kWindowWidths * lines[first].fwhm;
-  double right = reach_right(lines[last], doublet) + kWindowWidths * lines[last].fwhm;
+struct WindowFit {
+  FitResult fit;
+  std::vector<ParameterBounds> bounds;
+  std::size_t points = 0;
+  bool ran = false;
+};
+
+// Lines `first` to `last` fitted together over the points from `left` to `right`.
+WindowFit fit_window(const Pattern& pattern, const std::vector<double>& background,
+                     const std::vector<SearchMinimum>& lines, std::size_t first, std::size_t last,
+                     const Doublet& doublet, double step, double left, double right) {
+  WindowFit out;
   const std::size_t from = point_at_or_after(pattern, left);
   const std::size_t to = point_at_or_after(pattern, right);
   const std::size_t parameters = 2 + 4 * (last - first + 1);
   if (to <= from || to - from < parameters + 5) {
-    return;
+    return out;
   }
   std::vector<double> x(pattern.two_theta.begin() + static_cast<std::ptrdiff_t>(from),
                         pattern.two_theta.begin() + static_cast<std::ptrdiff_t>(to));
@@ -160,18 +168,38 @@ void fit_group(const Pattern& pattern, const std::vector<double>& background,
   std::vector<double> start = {(background_left + background_right) / 2,
                                (background_right - background_left) / std::max(right - left, step)};
   const double spread = 10 * (largest + 1);
-  std::vector<ParameterBounds> bounds = {{-spread, spread}, {-spread / step, spread / step}};
+  out.bounds = {{-spread, spread}, {-spread / step, spread / step}};
   for (std::size_t k = first; k <= last; ++k) {
     const FoundPeak guess = search_values(lines[k], doublet, step);
     const double wander = std::max(0.75 * guess.fwhm, 2 * step);
     start.insert(start.end(), {guess.two_theta, std::max(guess.height, 1e-9), guess.fwhm, 0.5});
-    bounds.push_back({guess.two_theta - wander, guess.two_theta + wander});
-    bounds.push_back({0, spread});
-    bounds.push_back({std::max(0.25 * guess.fwhm, step), 4 * guess.fwhm});
-    bounds.push_back({0, 1});
+    out.bounds.push_back({guess.two_theta - wander, guess.two_theta + wander});
+    out.bounds.push_back({0, spread});
+    out.bounds.push_back({std::max(0.25 * guess.fwhm, step), 4 * guess.fwhm});
+    out.bounds.push_back({0, 1});
   }
-  const GroupModel model(std::move(x), centre, doublet, bounds);
-  const FitResult fit = fit_least_squares(model, y, weights, start, kMostIterations);
+  out.points = x.size();
+  const GroupModel model(std::move(x), centre, doublet, out.bounds);
+  out.fit = fit_least_squares(model, y, weights, start, kMostIterations);
+  out.ran = true;
+  return out;
+}
+
+double mean_step(const Pattern& pattern) {
+  return pattern.two_theta.size() > 1 ? (pattern.two_theta.back() - pattern.two_theta.front()) /
+                                            static_cast<double>(pattern.two_theta.size() - 1)
+                                      : 0.01;
+}
+
+// The peaks of lines `first` to `last` as `window` fitted them, into `out`; those that ran
+// away keep what `out` held.
+void take_fitted(const WindowFit& window, std::size_t first, std::size_t last,
+                 std::vector<FoundPeak>& out) {
+  if (!window.ran) {
+    return;
+  }
+  const FitResult& fit = window.fit;
+  const std::vector<ParameterBounds>& bounds = window.bounds;
   for (std::size_t k = first; k <= last; ++k) {
     const std::size_t at = 2 + 4 * (k - first);
     const double position = fit.parameters[at];
@@ -196,6 +224,15 @@ void fit_group(const Pattern& pattern, const std::vector<double>& background,
   }
 }
 
+void fit_group(const Pattern& pattern, const std::vector<double>& background,
+               const std::vector<SearchMinimum>& lines, std::size_t first, std::size_t last,
+               const Doublet& doublet, double step, std::vector<FoundPeak>& out) {
+  const double left = lines[first].two_theta - kWindowWidths * lines[first].fwhm;
+  const double right = reach_right(lines[last], doublet) + kWindowWidths * lines[last].fwhm;
+  take_fitted(fit_window(pattern, background, lines, first, last, doublet, step, left, right),
+              first, last, out);
+}
+
 }  // namespace
 
 std::vector<FoundPeak> fitted_lines(const Pattern& pattern, const std::vector<double>& background,
@@ -208,10 +245,7 @@ std::vector<FoundPeak> refitted_lines(const Pattern& pattern, const std::vector<
                                       const std::vector<SearchMinimum>& lines,
                                       const Doublet& doublet,
                                       const std::vector<std::optional<FoundPeak>>& earlier) {
-  const double step = pattern.two_theta.size() > 1
-                          ? (pattern.two_theta.back() - pattern.two_theta.front()) /
-                                static_cast<double>(pattern.two_theta.size() - 1)
-                          : 0.01;
+  const double step = mean_step(pattern);
   std::vector<FoundPeak> out;
   for (const SearchMinimum& line : lines) {
     out.push_back(search_values(line, doublet, step));
@@ -243,6 +277,39 @@ std::vector<FoundPeak> refitted_lines(const Pattern& pattern, const std::vector<
     first = last + 1;
   }
   return out;
+}
+
+JointFit fit_together(const Pattern& pattern, const std::vector<double>& background,
+                      const std::vector<SearchMinimum>& lines, const Doublet& doublet,
+                      const FitWindow& window) {
+  JointFit joint;
+  const double step = mean_step(pattern);
+  for (const SearchMinimum& line : lines) {
+    joint.peaks.push_back(search_values(line, doublet, step));
+  }
+  if (lines.empty()) {
+    return joint;
+  }
+  const WindowFit fit = fit_window(pattern, background, lines, 0, lines.size() - 1, doublet, step,
+                                   window.left, window.right);
+  const std::size_t parameters = 2 + 4 * lines.size();
+  if (!fit.ran || fit.points <= parameters) {
+    return joint;
+  }
+  take_fitted(fit, 0, lines.size() - 1, joint.peaks);
+  joint.chi_square = fit.fit.chi_square;
+  joint.per_freedom = fit.fit.chi_square / static_cast<double>(fit.points - parameters);
+  joint.ran = true;
+  return joint;
+}
+
+FitWindow window_of(const std::vector<SearchMinimum>& lines, const Doublet& doublet) {
+  FitWindow window{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+  for (const SearchMinimum& line : lines) {
+    window.left = std::min(window.left, line.two_theta - kWindowWidths * line.fwhm);
+    window.right = std::max(window.right, reach_right(line, doublet) + kWindowWidths * line.fwhm);
+  }
+  return window;
 }
 
 std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<double>& background,
