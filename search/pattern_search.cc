@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "search/background.h"
+#include "search/fitted_background.h"
 #include "search/kalpha2_companions.h"
 #include "search/line_profile.h"
 #include "search/line_review.h"
@@ -119,6 +120,7 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   if (!hidden.empty()) {
     with_hidden_lines(lines, hidden, found.set_apart, second_look);
     std::vector<std::optional<FoundPeak>> earlier;
+    earlier.reserve(second_look.size());
     std::size_t first_look = 0;
     for (const bool second : second_look) {
       earlier.push_back(second ? std::nullopt
@@ -128,7 +130,22 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   }
   review_fitted_lines(pattern, found, doublet, second_look, settings.threshold);
   ordered_and_single(found);
-  found.profile = fitted_profile(pattern, found.background, found.peaks, doublet);
+  // Between the fitted stretches the background is clipped again from the pattern less the
+  // fitted lines (under a crowd of lines the first clipping cannot reach down between them);
+  // under them it is the straight line their fits stand on.
+  const std::vector<double> lines_alone =
+      fitted_profile(pattern, std::vector<double>(n, 0.0), found.peaks, doublet);
+  std::vector<double> without_lines(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    without_lines[i] = pattern.intensity[i] - lines_alone[i];
+  }
+  found.background =
+      fitted_background(pattern, lines_alone, found.peaks, doublet,
+                        estimated_background(without_lines, found.typical_fwhm / step));
+  found.profile = found.background;
+  for (std::size_t i = 0; i < n; ++i) {
+    found.profile[i] += lines_alone[i];
+  }
   return found;
 }
 

@@ -247,6 +247,7 @@ std::vector<FoundPeak> refitted_lines(const Pattern& pattern, const std::vector<
                                       const std::vector<std::optional<FoundPeak>>& earlier) {
   const double step = mean_step(pattern);
   std::vector<FoundPeak> out;
+  out.reserve(lines.size());
   for (const SearchMinimum& line : lines) {
     out.push_back(search_values(line, doublet, step));
   }
