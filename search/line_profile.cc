@@ -50,23 +50,6 @@ Doublet doublet_of(const StatedWavelengths& wavelengths) {
   return doublet;
 }
 
-ProfileValue pseudo_voigt(double two_theta, double position, double height, double fwhm,
-                          double eta) {
-  const double u = (two_theta - position) / fwhm;
-  const double lorentzian = 1 / (1 + 4 * u * u);
-  const double gaussian = std::exp(-4 * kLn2 * u * u);
-  const double shape = eta * lorentzian + (1 - eta) * gaussian;
-  const double by_u =
-      height * (eta * (-8 * u * lorentzian * lorentzian) + (1 - eta) * (-8 * kLn2 * u * gaussian));
-  ProfileValue out;
-  out.value = height * shape;
-  out.by_height = shape;
-  out.by_eta = height * (lorentzian - gaussian);
-  out.by_position = -by_u / fwhm;
-  out.by_fwhm = -by_u * u / fwhm;
-  return out;
-}
-
 double pseudo_voigt_area(double height, double fwhm, double eta) {
   const double lorentzian = std::numbers::pi / 2;
   const double gaussian = std::sqrt(std::numbers::pi / (4 * kLn2));

@@ -172,6 +172,9 @@ TEST(PeakSearch, FindsTheResolvableLinesOfKnownCellsWhereTheyAre) {
     EXPECT_LE(figures.median_error, 0.005) << scan.cell.name;
     EXPECT_LE(figures.largest_error, 0.02) << scan.cell.name;
     EXPECT_EQ(figures.companions_listed, 0) << scan.cell.name;
+    if (scan.alpha2 == 0) {
+      EXPECT_TRUE(found.set_apart.empty()) << scan.cell.name;  // nothing is doubled
+    }
   }
 }
 
@@ -199,26 +202,67 @@ TEST(PeakSearch, FindsNothingInNoiseAlone) {
   }
 }
 
-TEST(PeakSearch, TenThousandPointsToFittedPeaksInMilliseconds) {
+TEST(PeakSearch, SearchesTheRangeAndWithTheSmoothingAsked) {
   SyntheticScan scan;
-  scan.cell = {"orthorhombic", 7.13, 9.31, 5.22, 90, 90, 90};
-  scan.from = 5;
-  scan.to = 105;
-  scan.step = 0.01;
+  scan.cell = {"cubic", 5.4309, 5.4309, 5.4309, 90, 90, 90};
   const SyntheticPattern made = synthetic_pattern(scan);
-  ASSERT_EQ(made.pattern.two_theta.size(), 10001u);
-  const auto start = std::chrono::steady_clock::now();
-  FoundPeaks found;
-  constexpr int kRuns = 5;
-  for (int run = 0; run < kRuns; ++run) {
-    found = find_peaks(made.pattern, SearchSettings{});
+  SearchSettings settings;
+  settings.from = 30;
+  settings.to = 50;
+  settings.smoothing_points = 8;
+  const FoundPeaks found = find_peaks(made.pattern, settings);
+  EXPECT_EQ(found.smoothing_points, 9);  // the next odd number
+  EXPECT_DOUBLE_EQ(found.from, 30);
+  EXPECT_DOUBLE_EQ(found.to, 50);
+  EXPECT_DOUBLE_EQ(found.threshold, 3);
+  ASSERT_FALSE(found.peaks.empty());
+  int inside = 0;
+  for (const SyntheticLine& line : made.lines) {
+    inside += line.two_theta > 30.2 && line.two_theta < 49.8 ? 1 : 0;
   }
-  const double milliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      kRuns;
-  std::printf("10,001 points to %zu fitted peaks (%zu Ka2 set apart): %.1f ms\n",
-              found.peaks.size(), found.set_apart.size(), milliseconds);
-  EXPECT_LT(milliseconds, 1000);
+  EXPECT_EQ(static_cast<int>(found.peaks.size()), inside);
+  for (const FoundPeak& peak : found.peaks) {
+    EXPECT_GE(peak.two_theta, 29.9);
+    EXPECT_LE(peak.two_theta, 50.1);
+  }
+  EXPECT_EQ(found.background.size(), made.pattern.two_theta.size());
+  EXPECT_EQ(found.profile.size(), made.pattern.two_theta.size());
+
+  Pattern short_one = made.pattern;
+  short_one.two_theta.resize(14);
+  short_one.intensity.resize(14);
+  short_one.esd.resize(14);
+  EXPECT_EQ(find_peaks(short_one, SearchSettings{}).problem, "fewer than 15 points");
+  settings.threshold = 0;
+  EXPECT_EQ(find_peaks(made.pattern, settings).problem, "a threshold that is not positive");
+}
+
+TEST(PeakSearch, TenThousandPointsToFittedPeaksInMilliseconds) {
+  // 5 to 105° at 0.01°: a cubic cell's few dozen lines, and an orthorhombic one's two hundred
+  // with their twins crowding from 40° up.
+  const SyntheticCell cells[] = {{"cubic", 5.4309, 5.4309, 5.4309, 90, 90, 90},
+                                 {"orthorhombic", 7.13, 9.31, 5.22, 90, 90, 90}};
+  for (const SyntheticCell& cell : cells) {
+    SyntheticScan scan;
+    scan.cell = cell;
+    scan.from = 5;
+    scan.to = 105;
+    const SyntheticPattern made = synthetic_pattern(scan);
+    ASSERT_EQ(made.pattern.two_theta.size(), 10001u);
+    const auto start = std::chrono::steady_clock::now();
+    FoundPeaks found;
+    constexpr int kRuns = 5;
+    for (int run = 0; run < kRuns; ++run) {
+      found = find_peaks(made.pattern, SearchSettings{});
+    }
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        kRuns;
+    std::printf("%-12s 10,001 points to %zu fitted peaks (%zu Ka2 set apart): %.1f ms\n",
+                cell.name.c_str(), found.peaks.size(), found.set_apart.size(), milliseconds);
+    EXPECT_LT(milliseconds, 1000);
+  }
 }
 
 }  // namespace
