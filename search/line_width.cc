@@ -116,7 +116,9 @@ double typical_line_width(const Pattern& pattern, double step, const Doublet& do
       fitted_widths.push_back(peak.fwhm);
     }
   }
-  return std::max(median(fitted_widths.empty() ? widths : fitted_widths), 2 * step);
+  // Between two steps and 150: the clipping and the smoothing, which grow with the width, stay
+  // a bounded cost per point.
+  return std::clamp(median(fitted_widths.empty() ? widths : fitted_widths), 2 * step, 150 * step);
 }
 
 }  // namespace indexprep

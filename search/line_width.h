@@ -12,7 +12,7 @@ double sampling_step(const Pattern& pattern);
 
 /// The median FWHM (degrees) of the strongest lines that stand clear of their neighbours, over
 /// a background clipped at one degree, as their profile fits (with `doublet`) give it;
-/// `fallback` where no line stands ten of its σ above it.
+/// `fallback` where no line stands ten of its σ above it; never below two steps nor above 150.
 double typical_line_width(const Pattern& pattern, double step, const Doublet& doublet,
                           double fallback);
 
