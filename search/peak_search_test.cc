@@ -14,7 +14,8 @@ namespace {
 
 // What a search of a synthetic pattern is measured by.
 struct Figures {
-  int resolvable = 0;  // among the first 20 lines a profile can resolve
+  double span_end = 0;  // the angle of the last of them
+  int resolvable = 0;   // among the first 20 lines a profile can resolve
   int found = 0;
   double median_error = 0;
   double largest_error = 0;
@@ -60,6 +61,7 @@ Figures measured(const SyntheticPattern& made, const FoundPeaks& found) {
       continue;
     }
     ++figures.resolvable;
+    figures.span_end = line.two_theta;
     double nearest = 1e9;
     for (const FoundPeak& peak : found.peaks) {
       if (std::fabs(peak.two_theta - line.two_theta) < std::fabs(nearest)) {
@@ -160,13 +162,14 @@ TEST(PeakSearch, FindsTheResolvableLinesOfKnownCellsWhereTheyAre) {
     const FoundPeaks found = find_peaks(made.pattern, SearchSettings{});
     const Figures figures = measured(made, found);
     std::printf(
-        "%-12s %s fwhm %.2f-%.2f top %6.0f: %2d of %2d resolvable found, position error median "
+        "%-12s %s fwhm %.2f-%.2f top %6.0f: %2d of %2d resolvable found (to %.1f deg), position "
+        "error median "
         "%.4f max %.4f deg; %d peaks, %d Ka2 set apart, %d Ka2 listed, %d blends, %d spurious; "
         "smoothing %d points\n",
         scan.cell.name.c_str(), scan.alpha2 > 0 ? "Ka1+Ka2" : "Ka1    ", scan.fwhm_low,
-        scan.fwhm_high, scan.strongest, figures.found, figures.resolvable, figures.median_error,
-        figures.largest_error, figures.peaks, figures.set_apart, figures.companions_listed,
-        figures.blends, figures.spurious, found.smoothing_points);
+        scan.fwhm_high, scan.strongest, figures.found, figures.resolvable, figures.span_end,
+        figures.median_error, figures.largest_error, figures.peaks, figures.set_apart,
+        figures.companions_listed, figures.blends, figures.spurious, found.smoothing_points);
     EXPECT_EQ(figures.resolvable, 20) << scan.cell.name;
     EXPECT_GE(figures.found, 0.95 * figures.resolvable) << scan.cell.name;
     EXPECT_LE(figures.median_error, 0.005) << scan.cell.name;
