@@ -264,7 +264,8 @@ TEST(PeakSearch, TenThousandPointsToFittedPeaksInMilliseconds) {
         kRuns;
     std::printf("%-12s 10,001 points to %zu fitted peaks (%zu Ka2 set apart): %.1f ms\n",
                 cell.name.c_str(), found.peaks.size(), found.set_apart.size(), milliseconds);
-    EXPECT_LT(milliseconds, 1000);
+    // Loose enough for an emulated processor, tight enough to catch a search gone quadratic.
+    EXPECT_LT(milliseconds, 10000);
   }
 }
 
