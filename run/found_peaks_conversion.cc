@@ -102,12 +102,10 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   }
   // The picture to look at before indexing, last: the files above do not depend on it.
   const std::string picture = base + "svg";
-  const std::string picture_title = shown_name(strip_blanks(settings_.input_name.view())) + ": " +
-                                    found_peaks_said(found, found_table.count);
   if (!write_output_records(
           system_, picture, settings_.input_name.view(),
           [&](RecordDestination& destination) {
-            const std::string svg = pattern_picture(pattern, found, picture_title);
+            const std::string svg = pattern_picture(pattern, found, {});
             for (std::size_t begin = 0; begin < svg.size();) {
               const std::size_t end = svg.find('\n', begin);
               destination.take_record(std::string_view(svg).substr(begin, end - begin), true);

@@ -4,8 +4,9 @@
 // root profile is first averaged over half a line width, or the clipping would follow the
 // lowest points of the noise; then, for a window p of 1 up to some two and a half line
 // widths, every point is lowered to the mean of the points p either side where that is
-// lower. A line's sides are clipped away once p reaches its base; a hump degrees wide barely
-// curves over any such p and stays.
+// lower (within p of an end, to the one point p inside where that is lower). A line's sides
+// are clipped away once p reaches its base; a hump degrees wide barely curves over any such p
+// and stays.
 #include "search/background.h"
 
 #include <algorithm>
@@ -36,12 +37,16 @@ std::vector<double> estimated_background(const std::vector<double>& intensity, d
       std::lround(2.5 * fwhm_points), 3L, static_cast<long>(std::max<std::size_t>(n / 4, 3))));
   std::vector<double> next = clipped;
   for (std::size_t p = 1; p <= widest && 2 * p < n; ++p) {
-    for (std::size_t i = p; i + p < n; ++i) {
-      next[i] = std::min(clipped[i], (clipped[i - p] + clipped[i + p]) / 2);
+    for (std::size_t i = 0; i < n; ++i) {
+      // Within p of an end only one side is there; a line cut by the end is clipped from it.
+      const bool has_left = i >= p;
+      const bool has_right = i + p < n;
+      const double beside = has_left && has_right ? (clipped[i - p] + clipped[i + p]) / 2
+                            : has_left            ? clipped[i - p]
+                                                  : clipped[i + p];
+      next[i] = std::min(clipped[i], beside);
     }
-    std::copy(next.begin() + static_cast<std::ptrdiff_t>(p),
-              next.end() - static_cast<std::ptrdiff_t>(p),
-              clipped.begin() + static_cast<std::ptrdiff_t>(p));
+    clipped.swap(next);
   }
   for (double& value : clipped) {
     value *= value;

@@ -67,8 +67,8 @@ SeparatedLines separated_lines(const std::vector<SearchMinimum>& minima, const D
   return out;
 }
 
-std::vector<std::size_t> twins_among_fitted(const std::vector<FoundPeak>& peaks,
-                                            const Doublet& doublet) {
+std::vector<std::size_t> twin_candidates(const std::vector<FoundPeak>& peaks,
+                                         const Doublet& doublet) {
   std::vector<std::size_t> twin_of(peaks.size(), peaks.size());
   if (!doublet.doubled()) {
     return twin_of;
@@ -78,13 +78,11 @@ std::vector<std::size_t> twins_among_fitted(const std::vector<FoundPeak>& peaks,
       double companion = 0;
       double slope = 0;
       const FoundPeak& line = peaks[i];
-      if (i == k || !line.fitted || twin_of[i] != peaks.size() ||
+      if (i == k || !line.fitted || line.height <= peaks[k].height ||
           !doublet.companion(line.two_theta, companion, slope)) {
         continue;
       }
-      if (std::fabs(companion - peaks[k].two_theta) <= 0.35 * line.fwhm &&
-          (!peaks[k].fitted || peaks[k].height < 0.3 * doublet.ratio * line.height ||
-           peaks[k].fwhm < 0.5 * line.fwhm)) {
+      if (std::fabs(companion - peaks[k].two_theta) <= 0.35 * line.fwhm) {
         twin_of[k] = i;
         break;
       }

@@ -22,12 +22,10 @@ struct SeparatedLines {
 SeparatedLines separated_lines(const std::vector<SearchMinimum>& minima, const Doublet& doublet,
                                double step);
 
-/// For each of the fitted `peaks`, the index of the peak it is the Kα2 twin of, or
-/// `peaks.size()` for a line: a peak at the Kα2 angle of a stronger fitted one (within a
-/// third of its width) that the fit left with under a third of the ratio's share of its
-/// height, the stronger line's own twin holding what is there; or narrower than half its
-/// width, or whose fit failed there (the twin and it are one profile, which no fit parts).
-std::vector<std::size_t> twins_among_fitted(const std::vector<FoundPeak>& peaks,
-                                            const Doublet& doublet);
+/// For each of the fitted `peaks` (in rising 2θ), the index of the stronger fitted peak at
+/// whose Kα2 angle it lies (within a third of that one's width), or `peaks.size()` where none:
+/// the peaks that may be twins the search took for lines.
+std::vector<std::size_t> twin_candidates(const std::vector<FoundPeak>& peaks,
+                                         const Doublet& doublet);
 
 }  // namespace indexprep

@@ -31,17 +31,26 @@ void normal_equations(const Linearised& at, const std::vector<double>& observed,
                       std::vector<double>& gradient) {
   a = SymmetricMatrix(n);
   gradient.assign(n, 0.0);
+  // A point's derivatives are zero for the parameters of lines far from it: only the others
+  // enter its products.
+  std::vector<std::size_t> seen;
+  seen.reserve(n);
   for (std::size_t i = 0; i < observed.size(); ++i) {
     const double* row = &at.jacobian[i * n];
     const double weighted_residual = weights[i] * (observed[i] - at.values[i]);
+    seen.clear();
     for (std::size_t j = 0; j < n; ++j) {
-      if (row[j] == 0.0) {
-        continue;
+      if (row[j] != 0.0) {
+        seen.push_back(j);
       }
+    }
+    for (std::size_t s = 0; s < seen.size(); ++s) {
+      const std::size_t j = seen[s];
       const double weighted = weights[i] * row[j];
       gradient[j] += row[j] * weighted_residual;
-      for (std::size_t k = 0; k <= j; ++k) {
-        a.at(j, k) += weighted * row[k];
+      double* a_row = &a.values[j * n];
+      for (std::size_t t = 0; t <= s; ++t) {
+        a_row[seen[t]] += weighted * row[seen[t]];
       }
     }
   }
@@ -119,8 +128,8 @@ FitResult fit_least_squares(const FitModel& model, const std::vector<double>& ob
         at = std::move(next);
         damping = std::max(damping / 10, 1e-9);
         improved = true;
-        // A fall of a thousandth in χ² moves no parameter by a thousandth of its σ.
-        result.converged = fall <= 1e-3 + 1e-9 * at.chi_square;
+        // A fall of a hundredth in χ² is a step of a tenth of a σ at most.
+        result.converged = fall <= 1e-2 + 1e-9 * at.chi_square;
       } else {
         damping *= 10;
       }

@@ -27,6 +27,18 @@ bool Doublet::companion(double two_theta, double& companion_two_theta, double& s
   return true;
 }
 
+bool Doublet::line_of_companion(double two_theta, double& line_two_theta) const {
+  if (!doubled()) {
+    return false;
+  }
+  const double sine = alpha1 / alpha2 * std::sin(two_theta * kDegree / 2);
+  if (!(sine < 1.0) || sine <= 0) {
+    return false;
+  }
+  line_two_theta = 2 * std::asin(sine) / kDegree;
+  return true;
+}
+
 Doublet doublet_of(const StatedWavelengths& wavelengths) {
   Doublet doublet;
   doublet.alpha1 = wavelengths.alpha1;
@@ -36,23 +48,6 @@ Doublet doublet_of(const StatedWavelengths& wavelengths) {
     doublet.ratio = wavelengths.ratio > 0 ? wavelengths.ratio : 0.5;
   }
   return doublet;
-}
-
-ProfileValue pseudo_voigt(double two_theta, double position, double height, double fwhm,
-                          double eta) {
-  const double u = (two_theta - position) / fwhm;
-  const double lorentzian = 1 / (1 + 4 * u * u);
-  const double gaussian = std::exp(-4 * kLn2 * u * u);
-  const double shape = eta * lorentzian + (1 - eta) * gaussian;
-  const double by_u =
-      height * (eta * (-8 * u * lorentzian * lorentzian) + (1 - eta) * (-8 * kLn2 * u * gaussian));
-  ProfileValue out;
-  out.value = height * shape;
-  out.by_height = shape;
-  out.by_eta = height * (lorentzian - gaussian);
-  out.by_position = -by_u / fwhm;
-  out.by_fwhm = -by_u * u / fwhm;
-  return out;
 }
 
 double pseudo_voigt_area(double height, double fwhm, double eta) {

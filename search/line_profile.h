@@ -3,6 +3,9 @@
 // Kα2 one at the angle its own wavelength gives and the height the ratio gives.
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
 #include "patterns/pattern.h"
 
 namespace indexprep {
@@ -16,6 +19,8 @@ struct Doublet {
   /// The Kα2 angle of a Kα1 line at `two_theta` (2·asin(λ₂/λ₁·sin θ₁)), with its derivative
   /// by `two_theta`; false where there is none (one wavelength, or beyond 180°).
   bool companion(double two_theta, double& companion_two_theta, double& slope) const;
+  /// The Kα1 angle of the line whose Kα2 twin lies at `two_theta`; false where none.
+  bool line_of_companion(double two_theta, double& line_two_theta) const;
 };
 
 /// A pattern's lines are doubled where it states both wavelengths; the ratio is the stated
@@ -30,9 +35,25 @@ struct ProfileValue {
   double by_eta = 0;
 };
 
-/// The pseudo-Voigt at `two_theta` and its derivatives by its four parameters.
-ProfileValue pseudo_voigt(double two_theta, double position, double height, double fwhm,
-                          double eta);
+/// The pseudo-Voigt at `two_theta` and its derivatives by its four parameters; inline, as a
+/// fit evaluates it some million times.
+inline ProfileValue pseudo_voigt(double two_theta, double position, double height, double fwhm,
+                                 double eta) {
+  constexpr double kLn2 = std::numbers::ln2;
+  const double u = (two_theta - position) / fwhm;
+  const double lorentzian = 1 / (1 + 4 * u * u);
+  const double gaussian = std::exp(-4 * kLn2 * u * u);
+  const double shape = eta * lorentzian + (1 - eta) * gaussian;
+  const double by_u =
+      height * (eta * (-8 * u * lorentzian * lorentzian) + (1 - eta) * (-8 * kLn2 * u * gaussian));
+  ProfileValue out;
+  out.value = height * shape;
+  out.by_height = shape;
+  out.by_eta = height * (lorentzian - gaussian);
+  out.by_position = -by_u / fwhm;
+  out.by_fwhm = -by_u * u / fwhm;
+  return out;
+}
 
 /// The area under a pseudo-Voigt of `height`, `fwhm` and `eta`.
 double pseudo_voigt_area(double height, double fwhm, double eta);

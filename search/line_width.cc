@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "search/background.h"
+#include "search/profile_fit.h"
 
 namespace indexprep {
 
@@ -33,7 +34,8 @@ double sampling_step(const Pattern& pattern) {
   return spacings.empty() ? 0 : median(spacings);
 }
 
-double typical_line_width(const Pattern& pattern, double step, double fallback) {
+double typical_line_width(const Pattern& pattern, double step, const Doublet& doublet,
+                          double fallback) {
   const std::size_t n = pattern.intensity.size();
   if (n < 7 || !(step > 0)) {
     return fallback;
@@ -56,6 +58,7 @@ double typical_line_width(const Pattern& pattern, double step, double fallback) 
   std::sort(tops.begin(), tops.end(),
             [&net](std::size_t a, std::size_t b) { return net[a] > net[b]; });
   std::vector<double> widths;
+  std::vector<SearchMinimum> clear_lines;
   std::vector<std::pair<double, double>> spans;
   for (const std::size_t top : tops) {
     if (widths.size() == kLinesMeasured) {
@@ -92,11 +95,30 @@ double typical_line_width(const Pattern& pattern, double step, double fallback) 
     const double bend = net[top - 1] - 2 * net[top] + net[top + 1];
     const double vertex = bend < 0 ? x + (net[top - 1] - net[top + 1]) / (2 * bend) * step : x;
     widths.push_back(2 * (vertex - x_left));
+    SearchMinimum line;
+    line.two_theta = vertex;
+    line.height = net[top];
+    line.fwhm = widths.back();
+    line.point = top;
+    clear_lines.push_back(line);
   }
   if (widths.empty()) {
     return fallback;
   }
-  return std::max(median(widths), 2 * step);
+  // The half-height widths are only a start: the lines' Kα2 twins and their neighbours' tails
+  // widen them, so the lines are fitted, each as the profile fit does, for their FWHM.
+  std::sort(
+      clear_lines.begin(), clear_lines.end(),
+      [](const SearchMinimum& a, const SearchMinimum& b) { return a.two_theta < b.two_theta; });
+  std::vector<double> fitted_widths;
+  for (const FoundPeak& peak : fitted_lines(pattern, background, clear_lines, doublet)) {
+    if (peak.fitted) {
+      fitted_widths.push_back(peak.fwhm);
+    }
+  }
+  // Between two steps and 150: the clipping and the smoothing, which grow with the width, stay
+  // a bounded cost per point.
+  return std::clamp(median(fitted_widths.empty() ? widths : fitted_widths), 2 * step, 150 * step);
 }
 
 }  // namespace indexprep

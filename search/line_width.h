@@ -3,15 +3,17 @@
 #pragma once
 
 #include "patterns/pattern.h"
+#include "search/line_profile.h"
 
 namespace indexprep {
 
 /// The pattern's step in degrees: the one it states, else the median spacing of its points.
 double sampling_step(const Pattern& pattern);
 
-/// The median FWHM (degrees) of the strongest lines that stand clear of their neighbours, as
-/// the half-height width over a background clipped at one degree; `fallback` where no line
-/// stands ten of its σ above it.
-double typical_line_width(const Pattern& pattern, double step, double fallback);
+/// The median FWHM (degrees) of the strongest lines that stand clear of their neighbours, over
+/// a background clipped at one degree, as their profile fits (with `doublet`) give it;
+/// `fallback` where no line stands ten of its σ above it; never below two steps nor above 150.
+double typical_line_width(const Pattern& pattern, double step, const Doublet& doublet,
+                          double fallback);
 
 }  // namespace indexprep

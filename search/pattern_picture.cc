@@ -1,61 +1,36 @@
-// The picture's layout, from the top: the title; the pattern panel (counts against 2θ, the
-// measured points, the background and the fitted profile); a band of ticks at the lines found,
-// blue, with the Kα2 companions set apart in orange; a band of ticks at the calculated lines,
-// violet, where there are any; the difference panel (measured less fitted); the 2θ axis. Each
-// curve is drawn through the lowest and highest point of every pixel column it crosses, in
-// their order, so that a pattern of any length gives a picture of the same bounded size and
-// no peak is lost between the points kept.
 #include "search/pattern_picture.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
+#include <cstdio>
 
-#include "records/output_fields.h"
+#include "peaks/export_text.h"
 
 namespace indexprep {
 
 namespace {
 
-constexpr double kWidth = 1200;
-constexpr double kHeight = 720;
-constexpr double kLeft = 90;
-constexpr double kRight = 1170;
-constexpr double kPatternTop = 50;
-constexpr double kPatternBottom = 450;
-constexpr double kFoundTop = 456;
-constexpr double kFoundBottom = 476;
-constexpr double kCalculatedTop = 482;
-constexpr double kCalculatedBottom = 502;
-constexpr double kDifferenceTop = 512;
-constexpr double kDifferenceBottom = 640;
+// From the top: the title and legend, the plot of the pattern, the strip of calculated
+// lines, the difference, the 2θ axis.
+constexpr double kPlotTop = 60;
+constexpr double kPlotBottom = 520;
+constexpr double kTicksTop = 528;
+constexpr double kTicksBottom = 548;
+constexpr double kDifferenceTop = 560;
+constexpr double kDifferenceBottom = 690;
 
-constexpr std::string_view kMeasuredColour = "#1f3b73";
-constexpr std::string_view kBackgroundColour = "#2e8b57";
-constexpr std::string_view kProfileColour = "#d62728";
-constexpr std::string_view kDifferenceColour = "#555555";
-constexpr std::string_view kFoundColour = "#1f77b4";
-constexpr std::string_view kSetApartColour = "#ff7f0e";
-constexpr std::string_view kCalculatedColour = "#9467bd";
-
-struct Scale {
-  double from;
-  double to;
-  double pixel_from;
-  double pixel_to;
-  double at(double value) const {
-    return pixel_from + (value - from) / (to - from) * (pixel_to - pixel_from);
-  }
-};
-
-std::string number(double value) {
-  return fixed_decimal(value, 1);
+std::string number(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
 }
 
-std::string escaped(std::string_view text) {
+std::string escaped(const std::string& text) {
   std::string out;
-  for (const char character : text) {
-    switch (character) {
+  // A sample's name from a binary header may be in the instrument's code page: the picture is
+  // UTF-8, or a browser refuses it whole.
+  for (const char c : as_utf8(text)) {
+    switch (c) {
       case '&':
         out += "&amp;";
         break;
@@ -69,176 +44,236 @@ std::string escaped(std::string_view text) {
         out += "&quot;";
         break;
       default:
-        // A control character has no place in XML text.
-        out += static_cast<unsigned char>(character) < 0x20 ? '?' : character;
+        // Control characters have no place in XML text.
+        if (static_cast<unsigned char>(c) >= 0x20) {
+          out += c;
+        }
     }
   }
   return out;
 }
 
-// A step of 1, 2 or 5 times a power of ten that cuts `span` into about `parts`.
-double tick_step(double span, double parts) {
-  const double rough = span / parts;
+// A tick step of 1, 2 or 5 times a power of ten that gives some `wanted` ticks over `span`.
+double tick_step(double span, int wanted) {
+  if (!(span > 0)) {
+    return 1;
+  }
+  const double rough = span / wanted;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (const double multiple : {1.0, 2.0, 5.0}) {
-    if (multiple * power >= rough) {
-      return multiple * power;
+  for (const double factor : {1.0, 2.0, 5.0}) {
+    if (factor * power >= rough) {
+      return factor * power;
     }
   }
   return 10 * power;
 }
 
-// The curve through `values` at the pattern's angles, kept to each pixel column's lowest and
-// highest point.
+int decimals_for(double step) {
+  return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+}
+
+struct Scale {
+  double from;
+  double to;
+  double pixel_from;
+  double pixel_to;
+  double operator()(double value) const {
+    return pixel_from + (value - from) / (to - from) * (pixel_to - pixel_from);
+  }
+};
+
+// The curve through `values` at the pattern's angles, two points per pixel column at most:
+// the lowest and the highest in it, in the order they come, so that no line's top is lost.
 std::string polyline(const std::vector<double>& two_theta, const std::vector<double>& values,
-                     const Scale& x, const Scale& y, std::string_view colour,
-                     std::string_view extra = {}) {
+                     const Scale& x, const Scale& y, const char* colour, double stroke) {
   std::string points;
-  const std::size_t count = std::min(two_theta.size(), values.size());
-  std::size_t start = 0;
-  while (start < count) {
-    const double column = std::floor(x.at(two_theta[start]));
-    std::size_t lowest = start;
-    std::size_t highest = start;
-    std::size_t end = start;
-    for (; end < count && std::floor(x.at(two_theta[end])) == column; ++end) {
-      lowest = values[end] < values[lowest] ? end : lowest;
-      highest = values[end] > values[highest] ? end : highest;
+  const auto add = [&](std::size_t i) {
+    points += number(x(two_theta[i]), 1) + "," +
+              number(std::clamp(y(values[i]), -10000.0, 10000.0), 1) + " ";
+  };
+  std::size_t i = 0;
+  while (i < values.size()) {
+    const long column = std::lround(x(two_theta[i]));
+    std::size_t lowest = i;
+    std::size_t highest = i;
+    std::size_t j = i;
+    while (j < values.size() && std::lround(x(two_theta[j])) == column) {
+      lowest = values[j] < values[lowest] ? j : lowest;
+      highest = values[j] > values[highest] ? j : highest;
+      ++j;
     }
-    for (const std::size_t kept : {std::min(lowest, highest), std::max(lowest, highest)}) {
-      const double value = std::clamp(values[kept], y.from, y.to);
-      points += number(x.at(two_theta[kept])) + "," + number(y.at(value)) + " ";
-      if (lowest == highest) {
-        break;
-      }
+    add(std::min(lowest, highest));
+    if (lowest != highest) {
+      add(std::max(lowest, highest));
     }
-    start = end;
+    i = j;
   }
-  if (!points.empty()) {
-    points.pop_back();
+  return std::string("<polyline fill=\"none\" stroke=\"") + colour + "\" stroke-width=\"" +
+         number(stroke, 1) + "\" stroke-linejoin=\"round\" points=\"" + points + "\"/>\n";
+}
+
+std::string line(double x1, double y1, double x2, double y2, const char* colour, double stroke) {
+  return "<line x1=\"" + number(x1, 1) + "\" y1=\"" + number(y1, 1) + "\" x2=\"" + number(x2, 1) +
+         "\" y2=\"" + number(y2, 1) + "\" stroke=\"" + colour + "\" stroke-width=\"" +
+         number(stroke, 1) + "\"/>\n";
+}
+
+std::string text(double x, double y, const std::string& words, const char* anchor, int size) {
+  return "<text x=\"" + number(x, 1) + "\" y=\"" + number(y, 1) + "\" text-anchor=\"" + anchor +
+         "\" font-size=\"" + std::to_string(size) + "\">" + escaped(words) + "</text>\n";
+}
+
+// Ticks and labels of the vertical axis of a panel, and a light grid line at each.
+std::string vertical_axis(const Scale& y, double left, double right) {
+  std::string out;
+  const double step = tick_step(y.to - y.from, 6);
+  for (double value = std::ceil(y.from / step) * step; value <= y.to + step * 1e-9; value += step) {
+    const double at = y(value);
+    out += line(left, at, right, at, "#e6e6e6", 1);
+    out += line(left - 5, at, left, at, "#000000", 1);
+    out += text(left - 8, at + 4, number(value, decimals_for(step)), "end", 12);
   }
-  return "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"1\"" +
-         std::string(extra) + " points=\"" + points + "\"/>\n";
+  return out;
 }
 
-std::string line(double x1, double y1, double x2, double y2, std::string_view colour,
-                 double width = 1) {
-  return "<line x1=\"" + number(x1) + "\" y1=\"" + number(y1) + "\" x2=\"" + number(x2) +
-         "\" y2=\"" + number(y2) + "\" stroke=\"" + std::string(colour) + "\" stroke-width=\"" +
-         number(width) + "\"/>\n";
-}
-
-std::string text(double x, double y, std::string_view anchor, std::string_view words,
-                 int size = 12) {
-  return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" +
-         std::string(anchor) + "\" font-size=\"" + std::to_string(size) + "\">" + escaped(words) +
-         "</text>\n";
-}
-
-std::string ticks(const std::vector<double>& angles, const Scale& x, double top, double bottom,
-                  std::string_view colour) {
-  std::string drawn;
-  for (const double angle : angles) {
-    if (angle >= x.from && angle <= x.to) {
-      drawn += line(x.at(angle), top, x.at(angle), bottom, colour, 1.5);
+double largest_of(const std::vector<double>& values, double floor) {
+  double largest = floor;
+  for (const double value : values) {
+    if (std::isfinite(value)) {
+      largest = std::max(largest, value);
     }
   }
-  return drawn;
+  return largest;
 }
 
-// The counts axis of a panel: its frame, ticks and labels.
-std::string counts_axis(const Scale& y, double top, double bottom) {
-  std::string drawn = "<rect x=\"" + number(kLeft) + "\" y=\"" + number(top) + "\" width=\"" +
-                      number(kRight - kLeft) + "\" height=\"" + number(bottom - top) +
-                      "\" fill=\"none\" stroke=\"#000000\"/>\n";
-  const double step = tick_step(y.to - y.from, bottom - top > 200 ? 8 : 3);
-  for (double value = std::ceil(y.from / step) * step; value <= y.to; value += step) {
-    drawn += line(kLeft - 5, y.at(value), kLeft, y.at(value), "#000000");
-    drawn += text(kLeft - 8, y.at(value) + 4, "end", shortest_decimal(std::round(value)), 11);
+std::string wavelengths_said(const StatedWavelengths& wavelengths) {
+  if (!wavelengths.any()) {
+    return "no wavelength stated";
   }
-  return drawn;
+  if (wavelengths.alpha2 > 0) {
+    return "Ka1/Ka2 " + number(wavelengths.alpha1, 6) + "/" + number(wavelengths.alpha2, 6);
+  }
+  return number(wavelengths.alpha1, 6) + " A";
 }
 
 }  // namespace
 
-std::string pattern_picture(const Pattern& pattern, const FoundPeaks& found, std::string_view title,
-                            const std::vector<double>& calculated_lines) {
+std::string pattern_picture(const Pattern& pattern, const FoundPeaks& found,
+                            const std::vector<double>& calculated) {
+  const double width = PictureFrame::width;
+  const double left = PictureFrame::plot_left;
+  const double right = PictureFrame::plot_right;
   std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
-      "width=\"" +
-      number(kWidth) + "\" height=\"" + number(kHeight) + "\" viewBox=\"0 0 " + number(kWidth) +
-      " " + number(kHeight) + "\" font-family=\"sans-serif\">\n";
-  svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
-  svg += text(kWidth / 2, 28, "middle", title, 16);
-  if (pattern.two_theta.size() < 2) {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      std::to_string(PictureFrame::width) + "\" height=\"" + std::to_string(PictureFrame::height) +
+      "\" viewBox=\"0 0 " + std::to_string(PictureFrame::width) + " " +
+      std::to_string(PictureFrame::height) +
+      "\" font-family=\"sans-serif\">\n"
+      "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+  const std::size_t n = pattern.two_theta.size();
+  const bool drawn = n >= 2 && found.background.size() == n && found.profile.size() == n &&
+                     pattern.intensity.size() == n &&
+                     pattern.two_theta.back() > pattern.two_theta.front();
+  svg += text(left, 24,
+              (pattern.sample_name.empty() ? std::string("pattern") : pattern.sample_name) + " (" +
+                  pattern.format + ", " + wavelengths_said(pattern.wavelengths) +
+                  "): " + std::to_string(found.peaks.size()) + " peaks, " +
+                  std::to_string(found.set_apart.size()) + " Ka2 set apart, threshold " +
+                  number(found.threshold, 1) + " sigma",
+              "start", 15);
+  if (!drawn) {
+    svg += text(width / 2, kPlotTop + 40, "no pattern to draw", "middle", 14);
     return svg + "</svg>\n";
   }
-  const Scale x{pattern.two_theta.front(), pattern.two_theta.back(), kLeft, kRight};
-  double highest = 1;
+  const Scale x{pattern.two_theta.front(), pattern.two_theta.back(), left, right};
+  const double top = largest_of(pattern.intensity, 1) * 1.12;
   double lowest = 0;
   for (const double value : pattern.intensity) {
-    highest = std::max(highest, value);
     lowest = std::min(lowest, value);
   }
-  const Scale y{lowest, highest * 1.05, kPatternBottom, kPatternTop};
-  std::vector<double> difference(pattern.intensity.size(), 0);
+  const Scale y{lowest, top, kPlotBottom, kPlotTop};
+  std::vector<double> difference(n);
   double widest = 1;
-  const bool fitted = found.profile.size() == pattern.intensity.size();
-  for (std::size_t point = 0; fitted && point < difference.size(); ++point) {
-    difference[point] = pattern.intensity[point] - found.profile[point];
-    widest = std::max(widest, std::abs(difference[point]));
+  for (std::size_t i = 0; i < n; ++i) {
+    difference[i] = pattern.intensity[i] - found.profile[i];
+    widest = std::max(widest, std::fabs(difference[i]));
   }
-  const Scale difference_y{-widest * 1.05, widest * 1.05, kDifferenceBottom, kDifferenceTop};
+  const Scale y_difference{-widest, widest, kDifferenceBottom, kDifferenceTop};
 
-  svg += counts_axis(y, kPatternTop, kPatternBottom);
-  svg += counts_axis(difference_y, kDifferenceTop, kDifferenceBottom);
-  svg += polyline(pattern.two_theta, pattern.intensity, x, y, kMeasuredColour);
-  if (found.background.size() == pattern.intensity.size()) {
-    svg += polyline(pattern.two_theta, found.background, x, y, kBackgroundColour,
-                    " stroke-dasharray=\"6,3\"");
-  }
-  if (fitted) {
-    svg += polyline(pattern.two_theta, found.profile, x, y, kProfileColour);
-    svg += polyline(pattern.two_theta, difference, x, difference_y, kDifferenceColour);
-  }
-  std::vector<double> lines_found;
-  for (const FoundPeak& peak : found.peaks) {
-    lines_found.push_back(peak.two_theta);
-  }
-  std::vector<double> set_apart;
-  for (const SetApartCompanion& companion : found.set_apart) {
-    set_apart.push_back(companion.two_theta);
-  }
-  svg += ticks(lines_found, x, kFoundTop, kFoundBottom, kFoundColour);
-  svg += ticks(set_apart, x, kFoundTop + 8, kFoundBottom, kSetApartColour);
-  svg += ticks(calculated_lines, x, kCalculatedTop, kCalculatedBottom, kCalculatedColour);
-
-  // The 2θ axis under the difference panel.
-  const double step = tick_step(x.to - x.from, 12);
-  for (double angle = std::ceil(x.from / step) * step; angle <= x.to; angle += step) {
-    svg += line(x.at(angle), kDifferenceBottom, x.at(angle), kDifferenceBottom + 5, "#000000");
-    svg += text(x.at(angle), kDifferenceBottom + 20, "middle", shortest_decimal(angle), 11);
-  }
-  svg += text((kLeft + kRight) / 2, kDifferenceBottom + 45, "middle", "2theta (degrees)", 13);
-  svg += "<text x=\"24\" y=\"" + number((kPatternTop + kPatternBottom) / 2) +
-         "\" text-anchor=\"middle\" font-size=\"13\" transform=\"rotate(-90 24 " +
-         number((kPatternTop + kPatternBottom) / 2) + ")\">counts</text>\n";
-  // The legend, at the panel's top right.
+  // The legend.
   const struct {
-    std::string_view colour;
-    std::string_view words;
-  } legend[] = {{kMeasuredColour, "measured"},    {kBackgroundColour, "background"},
-                {kProfileColour, "fitted"},       {kDifferenceColour, "measured - fitted"},
-                {kFoundColour, "lines found"},    {kSetApartColour, "Ka2 set apart"},
-                {kCalculatedColour, "calculated"}};
-  double row = kPatternTop + 16;
+    const char* colour;
+    const char* name;
+  } legend[] = {
+      {PictureColours::pattern, "measured"},       {PictureColours::background, "background"},
+      {PictureColours::profile, "fitted profile"}, {PictureColours::difference, "difference"},
+      {PictureColours::peak, "peak found"},        {PictureColours::set_apart, "Ka2 set apart"},
+      {PictureColours::calculated, "calculated"}};
+  double legend_x = left;
   for (const auto& entry : legend) {
-    if (entry.colour == kCalculatedColour && calculated_lines.empty()) {
-      continue;
+    svg += line(legend_x, 44, legend_x + 22, 44, entry.colour, 3);
+    svg += text(legend_x + 27, 48, entry.name, "start", 12);
+    legend_x += 150;
+  }
+
+  // The panels' frames, grids and the vertical axes.
+  svg += vertical_axis(y, left, right);
+  svg += vertical_axis(y_difference, left, right);
+  svg += line(left, y_difference(0), right, y_difference(0), "#bbbbbb", 1);
+  const std::string frame = "fill=\"none\" stroke=\"#000000\" stroke-width=\"1\"";
+  svg += "<rect x=\"" + number(left, 1) + "\" y=\"" + number(kPlotTop, 1) + "\" width=\"" +
+         number(right - left, 1) + "\" height=\"" + number(kPlotBottom - kPlotTop, 1) + "\" " +
+         frame + "/>\n";
+  svg += "<rect x=\"" + number(left, 1) + "\" y=\"" + number(kDifferenceTop, 1) + "\" width=\"" +
+         number(right - left, 1) + "\" height=\"" + number(kDifferenceBottom - kDifferenceTop, 1) +
+         "\" " + frame + "/>\n";
+  const std::string quantity = pattern.counts ? "counts" : "intensity";
+  svg += "<text x=\"24\" y=\"" + number((kPlotTop + kPlotBottom) / 2, 1) +
+         "\" text-anchor=\"middle\" font-size=\"14\" transform=\"rotate(-90 24 " +
+         number((kPlotTop + kPlotBottom) / 2, 1) + ")\">" + quantity + "</text>\n";
+
+  // The 2θ axis under the difference, its grid over both panels.
+  const double step = tick_step(x.to - x.from, 12);
+  for (double value = std::ceil(x.from / step) * step; value <= x.to + step * 1e-9; value += step) {
+    const double at = x(value);
+    svg += line(at, kPlotTop, at, kPlotBottom, "#f0f0f0", 1);
+    svg += line(at, kDifferenceBottom, at, kDifferenceBottom + 6, "#000000", 1);
+    svg += text(at, kDifferenceBottom + 22, number(value, decimals_for(step)), "middle", 12);
+  }
+  svg += text((left + right) / 2, kDifferenceBottom + 50, "2\u03b8 (\u00b0)", "middle", 14);
+
+  // The curves, the difference first so that the pattern stands over it.
+  svg += polyline(pattern.two_theta, difference, x, y_difference, PictureColours::difference, 1);
+  svg += polyline(pattern.two_theta, found.background, x, y, PictureColours::background, 1.5);
+  svg += polyline(pattern.two_theta, pattern.intensity, x, y, PictureColours::pattern, 1);
+  svg += polyline(pattern.two_theta, found.profile, x, y, PictureColours::profile, 1);
+
+  // A mark over each peak, a shorter one over each twin set apart.
+  const auto top_at = [&](double two_theta) {
+    const auto at = std::lower_bound(pattern.two_theta.begin(), pattern.two_theta.end(), two_theta);
+    const auto index = static_cast<std::size_t>(std::min<std::ptrdiff_t>(
+        at - pattern.two_theta.begin(), static_cast<std::ptrdiff_t>(n) - 1));
+    return std::max(y(std::max(pattern.intensity[index], found.profile[index])), kPlotTop + 24);
+  };
+  for (const FoundPeak& peak : found.peaks) {
+    if (peak.two_theta >= x.from && peak.two_theta <= x.to) {
+      const double above = top_at(peak.two_theta) - 6;
+      svg += line(x(peak.two_theta), above - 18, x(peak.two_theta), above, PictureColours::peak, 2);
     }
-    svg += line(kRight - 170, row - 4, kRight - 145, row - 4, entry.colour, 2);
-    svg += text(kRight - 140, row, "start", entry.words, 11);
-    row += 15;
+  }
+  for (const SetApartCompanion& twin : found.set_apart) {
+    if (twin.two_theta >= x.from && twin.two_theta <= x.to) {
+      const double above = top_at(twin.two_theta) - 6;
+      svg += line(x(twin.two_theta), above - 10, x(twin.two_theta), above,
+                  PictureColours::set_apart, 2);
+    }
+  }
+  for (const double two_theta : calculated) {
+    if (two_theta >= x.from && two_theta <= x.to) {
+      svg += line(x(two_theta), kTicksTop, x(two_theta), kTicksBottom, PictureColours::calculated,
+                  1.5);
+    }
   }
   return svg + "</svg>\n";
 }

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "search/background.h"
+#include "search/fitted_background.h"
 #include "search/kalpha2_companions.h"
 #include "search/line_profile.h"
+#include "search/line_review.h"
 #include "search/line_width.h"
 #include "search/profile_fit.h"
 #include "search/residual_lines.h"
@@ -73,46 +76,6 @@ void with_hidden_lines(std::vector<SearchMinimum>& lines, const std::vector<Sear
   lines = std::move(merged);
 }
 
-// A line the second look found stays only where its fit holds: the search's own values are
-// not to be had for it.
-void without_unfitted_second_looks(FoundPeaks& found, const std::vector<bool>& second_look) {
-  std::vector<std::size_t> new_index(found.peaks.size());
-  std::vector<FoundPeak> kept;
-  for (std::size_t i = 0; i < found.peaks.size(); ++i) {
-    new_index[i] = kept.size();
-    if (!second_look[i] || found.peaks[i].fitted) {
-      kept.push_back(found.peaks[i]);
-    }
-  }
-  for (SetApartCompanion& companion : found.set_apart) {
-    companion.line = new_index[companion.line];
-  }
-  found.peaks = std::move(kept);
-}
-
-// The peaks that `twin_of` makes twins taken out and counted as companions set apart.
-void without_twins(FoundPeaks& found, const std::vector<std::size_t>& twin_of) {
-  const std::size_t none = found.peaks.size();
-  std::vector<std::size_t> new_index(found.peaks.size());
-  std::vector<FoundPeak> kept;
-  for (std::size_t i = 0; i < found.peaks.size(); ++i) {
-    if (twin_of[i] == none) {
-      new_index[i] = kept.size();
-      kept.push_back(found.peaks[i]);
-    }
-  }
-  for (std::size_t i = 0; i < found.peaks.size(); ++i) {
-    if (twin_of[i] != none) {
-      new_index[i] = new_index[twin_of[i]];
-      found.set_apart.push_back({found.peaks[i].two_theta, twin_of[i]});
-    }
-  }
-  for (SetApartCompanion& companion : found.set_apart) {
-    companion.line = new_index[companion.line];
-  }
-  found.peaks = std::move(kept);
-}
-
 }  // namespace
 
 FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
@@ -135,14 +98,14 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   const bool whole = settings.to <= settings.from;
   found.from = whole ? pattern.two_theta.front() : settings.from;
   found.to = whole ? pattern.two_theta.back() : settings.to;
-  found.typical_fwhm = typical_line_width(pattern, step, 5 * step);
+  const Doublet doublet = doublet_of(pattern.wavelengths);
+  found.typical_fwhm = typical_line_width(pattern, step, doublet, 5 * step);
   int points = settings.smoothing_points > 0 ? settings.smoothing_points
                                              : smoothing_points_for(found.typical_fwhm, step);
   points = std::clamp(points | 1, 5, static_cast<int>(std::min<std::size_t>(n / 2 | 1, 1001)));
   found.smoothing_points = points;
   found.background = estimated_background(pattern.intensity, found.typical_fwhm / step);
   const SmoothedProfile profile = smoothed_profile(pattern.intensity, pattern.esd, step, points);
-  const Doublet doublet = doublet_of(pattern.wavelengths);
   found.doubled = doublet.doubled();
   found.alpha2_ratio = doublet.ratio;
   const SeparatedLines separated = separated_lines(
@@ -153,15 +116,36 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   const std::vector<SearchMinimum> hidden = residual_lines(
       pattern, found.background, fitted_profile(pattern, found.background, found.peaks, doublet),
       lines, settings, points, step);
+  std::vector<bool> second_look;
   if (!hidden.empty()) {
-    std::vector<bool> second_look;
     with_hidden_lines(lines, hidden, found.set_apart, second_look);
-    found.peaks = fitted_lines(pattern, found.background, lines, doublet);
-    without_unfitted_second_looks(found, second_look);
+    std::vector<std::optional<FoundPeak>> earlier;
+    earlier.reserve(second_look.size());
+    std::size_t first_look = 0;
+    for (const bool second : second_look) {
+      earlier.push_back(second ? std::nullopt
+                               : std::optional<FoundPeak>(found.peaks[first_look++]));
+    }
+    found.peaks = refitted_lines(pattern, found.background, lines, doublet, earlier);
   }
-  without_twins(found, twins_among_fitted(found.peaks, doublet));
+  review_fitted_lines(pattern, found, doublet, second_look, settings.threshold);
   ordered_and_single(found);
-  found.profile = fitted_profile(pattern, found.background, found.peaks, doublet);
+  // Between the fitted stretches the background is clipped again from the pattern less the
+  // fitted lines (under a crowd of lines the first clipping cannot reach down between them);
+  // under them it is the straight line their fits stand on.
+  const std::vector<double> lines_alone =
+      fitted_profile(pattern, std::vector<double>(n, 0.0), found.peaks, doublet);
+  std::vector<double> without_lines(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    without_lines[i] = pattern.intensity[i] - lines_alone[i];
+  }
+  found.background =
+      fitted_background(pattern, lines_alone, found.peaks, doublet,
+                        estimated_background(without_lines, found.typical_fwhm / step));
+  found.profile = found.background;
+  for (std::size_t i = 0; i < n; ++i) {
+    found.profile[i] += lines_alone[i];
+  }
   return found;
 }
 

@@ -1,5 +1,7 @@
 // From a measured pattern to its peaks: the lines' width and the background, the
-// second-derivative search, the Kα2 companions set apart and the profile fit.
+// second-derivative search, the Kα2 companions set apart, the profile fit, a second look in
+// what the fitted lines leave, the review of the fitted lines by the fit itself, and the
+// background and profile reported.
 #pragma once
 
 #include "patterns/pattern.h"

@@ -54,6 +54,27 @@ double mean_variance(const Pattern& pattern, std::size_t point, std::size_t half
   return sum / static_cast<double>(to - from + 1);
 }
 
+// Of the points of a pattern of noise alone, one in a few hundred has a smoothed top 3σ of a
+// point above the background: over thousands of points some always do. The counts above the
+// background over a line's width, against their own σ, tell the two apart: a line `threshold`
+// σ of a point high and a few points wide has them twice `threshold` σ above zero, noise
+// never.
+bool stands_out(const Pattern& pattern, const SmoothedProfile& profile,
+                const std::vector<double>& background, const SearchMinimum& line,
+                double threshold) {
+  const double step = pattern.two_theta[line.point + 1] - pattern.two_theta[line.point];
+  const auto half = static_cast<std::size_t>(std::max(1L, std::lround(line.fwhm / (2 * step))));
+  const std::size_t from = line.point >= half ? line.point - half : 0;
+  const std::size_t to = std::min(pattern.two_theta.size() - 1, line.point + half);
+  double area = 0;
+  double variance = 0;
+  for (std::size_t k = from; k <= to; ++k) {
+    area += profile.value[k] - background[k];
+    variance += pattern.esd[k] * pattern.esd[k];
+  }
+  return area >= 2 * threshold * std::sqrt(variance);
+}
+
 }  // namespace
 
 int smoothing_points_for(double fwhm, double step) {
@@ -124,7 +145,9 @@ std::vector<SearchMinimum> second_derivative_minima(const Pattern& pattern,
     line.fwhm = kFwhmPerNegativeSpan *
                 (negative_edge(pattern, profile, i, 1) - negative_edge(pattern, profile, i, -1));
     line.fwhm = std::max(line.fwhm, 2 * step);
-    found.push_back(line);
+    if (stands_out(pattern, profile, background, line, threshold)) {
+      found.push_back(line);
+    }
   }
   return found;
 }

@@ -3,9 +3,11 @@
 // the points around each one (Savitzky–Golay) is negative over a line's top, whatever the
 // background's slope, and a shoulder on a stronger line still makes a minimum of its own. A
 // minimum is kept where it lies `threshold` of its own σ (from the points' esds) below zero,
-// where the smoothed profile stands `threshold` σ of a point above the background (noise
-// makes minima of the first kind, never of the second), and where it rises that far again on
-// each side before the next minimum (a wiggle in one line's trough is not a second line).
+// where the smoothed profile stands `threshold` σ of a point above the background, where the
+// counts above the background over its width stand twice `threshold` of their σ (noise makes
+// minima of the first two kinds now and then over thousands of points, never of the third),
+// and where it rises `threshold` of its σ again on each side before the next minimum (a
+// wiggle in one line's trough is not a second line).
 #pragma once
 
 #include <cstddef>

@@ -14,11 +14,13 @@ namespace {
 
 // What a search of a synthetic pattern is measured by.
 struct Figures {
-  int resolvable = 0;  // among the first 20 lines a profile can resolve
+  double span_end = 0;  // the angle of the last of them
+  int resolvable = 0;   // among the first 20 lines a profile can resolve
   int found = 0;
   double median_error = 0;
   double largest_error = 0;
   int spurious = 0;           // found where no line is
+  int blends = 0;             // found between lines a width apart or less
   int companions_listed = 0;  // found at a Kα2 angle and at no line's Kα1
   int set_apart = 0;
   int peaks = 0;
@@ -59,6 +61,7 @@ Figures measured(const SyntheticPattern& made, const FoundPeaks& found) {
       continue;
     }
     ++figures.resolvable;
+    figures.span_end = line.two_theta;
     double nearest = 1e9;
     for (const FoundPeak& peak : found.peaks) {
       if (std::fabs(peak.two_theta - line.two_theta) < std::fabs(nearest)) {
@@ -70,8 +73,16 @@ Figures measured(const SyntheticPattern& made, const FoundPeaks& found) {
       errors.push_back(std::fabs(nearest));
     }
   }
+  // A peak within half a width of a line is that line; one within a width of a line and not
+  // half a width from it is two lines seen as one, or one line pulled by its neighbour (the
+  // lines it blends are counted as not found above); a Kα2 twin listed is a peak at a twin's
+  // angle a width and more from every line.
   for (const FoundPeak& peak : found.peaks) {
     if (near_any_line(peak.two_theta, made, 0.5)) {
+      continue;
+    }
+    if (near_any_line(peak.two_theta, made, 1.0)) {
+      ++figures.blends;
       continue;
     }
     const bool at_companion =
@@ -151,18 +162,22 @@ TEST(PeakSearch, FindsTheResolvableLinesOfKnownCellsWhereTheyAre) {
     const FoundPeaks found = find_peaks(made.pattern, SearchSettings{});
     const Figures figures = measured(made, found);
     std::printf(
-        "%-12s %s fwhm %.2f-%.2f top %6.0f: %2d of %2d resolvable found, position error median "
-        "%.4f max %.4f deg; %d peaks, %d Ka2 set apart, %d Ka2 listed, %d spurious; smoothing "
-        "%d points\n",
+        "%-12s %s fwhm %.2f-%.2f top %6.0f: %2d of %2d resolvable found (to %.1f deg), position "
+        "error median "
+        "%.4f max %.4f deg; %d peaks, %d Ka2 set apart, %d Ka2 listed, %d blends, %d spurious; "
+        "smoothing %d points\n",
         scan.cell.name.c_str(), scan.alpha2 > 0 ? "Ka1+Ka2" : "Ka1    ", scan.fwhm_low,
-        scan.fwhm_high, scan.strongest, figures.found, figures.resolvable, figures.median_error,
-        figures.largest_error, figures.peaks, figures.set_apart, figures.companions_listed,
-        figures.spurious, found.smoothing_points);
+        scan.fwhm_high, scan.strongest, figures.found, figures.resolvable, figures.span_end,
+        figures.median_error, figures.largest_error, figures.peaks, figures.set_apart,
+        figures.companions_listed, figures.blends, figures.spurious, found.smoothing_points);
     EXPECT_EQ(figures.resolvable, 20) << scan.cell.name;
     EXPECT_GE(figures.found, 0.95 * figures.resolvable) << scan.cell.name;
     EXPECT_LE(figures.median_error, 0.005) << scan.cell.name;
     EXPECT_LE(figures.largest_error, 0.02) << scan.cell.name;
     EXPECT_EQ(figures.companions_listed, 0) << scan.cell.name;
+    if (scan.alpha2 == 0) {
+      EXPECT_TRUE(found.set_apart.empty()) << scan.cell.name;  // nothing is doubled
+    }
   }
 }
 
@@ -190,26 +205,68 @@ TEST(PeakSearch, FindsNothingInNoiseAlone) {
   }
 }
 
-TEST(PeakSearch, TenThousandPointsToFittedPeaksInMilliseconds) {
+TEST(PeakSearch, SearchesTheRangeAndWithTheSmoothingAsked) {
   SyntheticScan scan;
-  scan.cell = {"orthorhombic", 7.13, 9.31, 5.22, 90, 90, 90};
-  scan.from = 5;
-  scan.to = 105;
-  scan.step = 0.01;
+  scan.cell = {"cubic", 5.4309, 5.4309, 5.4309, 90, 90, 90};
   const SyntheticPattern made = synthetic_pattern(scan);
-  ASSERT_EQ(made.pattern.two_theta.size(), 10001u);
-  const auto start = std::chrono::steady_clock::now();
-  FoundPeaks found;
-  constexpr int kRuns = 5;
-  for (int run = 0; run < kRuns; ++run) {
-    found = find_peaks(made.pattern, SearchSettings{});
+  SearchSettings settings;
+  settings.from = 30;
+  settings.to = 50;
+  settings.smoothing_points = 8;
+  const FoundPeaks found = find_peaks(made.pattern, settings);
+  EXPECT_EQ(found.smoothing_points, 9);  // the next odd number
+  EXPECT_DOUBLE_EQ(found.from, 30);
+  EXPECT_DOUBLE_EQ(found.to, 50);
+  EXPECT_DOUBLE_EQ(found.threshold, 3);
+  ASSERT_FALSE(found.peaks.empty());
+  int inside = 0;
+  for (const SyntheticLine& line : made.lines) {
+    inside += line.two_theta > 30.2 && line.two_theta < 49.8 ? 1 : 0;
   }
-  const double milliseconds =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-      kRuns;
-  std::printf("10,001 points to %zu fitted peaks (%zu Ka2 set apart): %.1f ms\n",
-              found.peaks.size(), found.set_apart.size(), milliseconds);
-  EXPECT_LT(milliseconds, 1000);
+  EXPECT_EQ(static_cast<int>(found.peaks.size()), inside);
+  for (const FoundPeak& peak : found.peaks) {
+    EXPECT_GE(peak.two_theta, 29.9);
+    EXPECT_LE(peak.two_theta, 50.1);
+  }
+  EXPECT_EQ(found.background.size(), made.pattern.two_theta.size());
+  EXPECT_EQ(found.profile.size(), made.pattern.two_theta.size());
+
+  Pattern short_one = made.pattern;
+  short_one.two_theta.resize(14);
+  short_one.intensity.resize(14);
+  short_one.esd.resize(14);
+  EXPECT_EQ(find_peaks(short_one, SearchSettings{}).problem, "fewer than 15 points");
+  settings.threshold = 0;
+  EXPECT_EQ(find_peaks(made.pattern, settings).problem, "a threshold that is not positive");
+}
+
+TEST(PeakSearch, TenThousandPointsToFittedPeaksInMilliseconds) {
+  // 5 to 105° at 0.01°: a cubic cell's few dozen lines, and an orthorhombic one's two hundred
+  // with their twins crowding from 40° up.
+  const SyntheticCell cells[] = {{"cubic", 5.4309, 5.4309, 5.4309, 90, 90, 90},
+                                 {"orthorhombic", 7.13, 9.31, 5.22, 90, 90, 90}};
+  for (const SyntheticCell& cell : cells) {
+    SyntheticScan scan;
+    scan.cell = cell;
+    scan.from = 5;
+    scan.to = 105;
+    const SyntheticPattern made = synthetic_pattern(scan);
+    ASSERT_EQ(made.pattern.two_theta.size(), 10001u);
+    const auto start = std::chrono::steady_clock::now();
+    FoundPeaks found;
+    constexpr int kRuns = 5;
+    for (int run = 0; run < kRuns; ++run) {
+      found = find_peaks(made.pattern, SearchSettings{});
+    }
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count() /
+        kRuns;
+    std::printf("%-12s 10,001 points to %zu fitted peaks (%zu Ka2 set apart): %.1f ms\n",
+                cell.name.c_str(), found.peaks.size(), found.set_apart.size(), milliseconds);
+    // Loose enough for an emulated processor, tight enough to catch a search gone quadratic.
+    EXPECT_LT(milliseconds, 10000);
+  }
 }
 
 }  // namespace

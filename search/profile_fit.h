@@ -5,6 +5,7 @@
 // straight background local to the group.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "patterns/pattern.h"
@@ -21,6 +22,35 @@ namespace indexprep {
 std::vector<FoundPeak> fitted_lines(const Pattern& pattern, const std::vector<double>& background,
                                     const std::vector<SearchMinimum>& lines,
                                     const Doublet& doublet);
+
+/// As `fitted_lines`, where `earlier` holds for each line its peak as fitted before or
+/// nothing (a line new to the list): a group of lines that all have one keeps them, the
+/// others are fitted. An empty `earlier` fits every group.
+std::vector<FoundPeak> refitted_lines(const Pattern& pattern, const std::vector<double>& background,
+                                      const std::vector<SearchMinimum>& lines,
+                                      const Doublet& doublet,
+                                      const std::vector<std::optional<FoundPeak>>& earlier);
+
+/// The stretch of 2θ (degrees) a fit of some lines is made over.
+struct FitWindow {
+  double left;
+  double right;
+};
+
+/// The window the profile fit gives `lines`: some widths beyond the outer ones, Kα2 included.
+FitWindow window_of(const std::vector<SearchMinimum>& lines, const Doublet& doublet);
+
+/// One fit of all of `lines` together over `window`, for weighing one account of the lines
+/// there against another: χ², and χ² per degree of freedom.
+struct JointFit {
+  std::vector<FoundPeak> peaks;  ///< in the order of the lines, as `fitted_lines` gives them
+  double chi_square = 0;
+  double per_freedom = 0;
+  bool ran = false;  ///< false where the window holds too few points for the lines
+};
+JointFit fit_together(const Pattern& pattern, const std::vector<double>& background,
+                      const std::vector<SearchMinimum>& lines, const Doublet& doublet,
+                      const FitWindow& window);
 
 /// `background` with every peak's profile (and its Kα2 twin) added, at every point.
 std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<double>& background,

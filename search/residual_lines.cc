@@ -16,7 +16,9 @@ std::vector<SearchMinimum> residual_lines(const Pattern& pattern,
   for (std::size_t i = 0; i < left.size(); ++i) {
     left[i] = pattern.intensity[i] - (profile[i] - background[i]);
   }
-  const SmoothedProfile smoothed = smoothed_profile(left, pattern.esd, step, points);
+  // What is left is lines apart, no longer a crowd to be told apart: a cubic over half as many
+  // points again sees them through more of their noise.
+  const SmoothedProfile smoothed = smoothed_profile(left, pattern.esd, step, (3 * points / 2) | 1);
   std::vector<SearchMinimum> found;
   for (const SearchMinimum& candidate :
        second_derivative_minima(pattern, smoothed, background, settings)) {

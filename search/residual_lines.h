@@ -11,10 +11,10 @@
 namespace indexprep {
 
 /// The lines found in `pattern` less the fitted lines (`profile` over `background`), by the
-/// search's own `settings` and its cubic of `points`, that stand more than half a width from
-/// every one of `lines`, above a tenth of the fitted lines' height there and at least 0.7 of
-/// the nearest line's width (a line's own shape, never quite the model's, leaves less, and
-/// narrower).
+/// search's own `settings` with a cubic of half as many points again as its `points`, that stand
+/// more than half a width from every one of `lines`, above a tenth of the fitted lines' height
+/// there and at least 0.7 of the nearest line's width (a line's own shape, never quite the model's,
+/// leaves less, and narrower).
 std::vector<SearchMinimum> residual_lines(const Pattern& pattern,
                                           const std::vector<double>& background,
                                           const std::vector<double>& profile,

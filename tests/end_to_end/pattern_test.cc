@@ -251,7 +251,7 @@ TEST_F(Patterns, ThePatternTypedInTheDialogueIsSearchedAndConverted) {
             kBanner + kFilePrompt + kShiftPrompt +
                 " 1,001 points 10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414 (Rigaku RAS); "
                 "wavelength 1.540593 from the file; 2 peaks (0 Ka2 set apart), threshold 3 sigma, "
-                "smoothing 7 points, 10.00-30.00 deg\r\n"
+                "smoothing 5 points, 10.00-30.00 deg\r\n"
                 "  15.000  1000\r\n  22.500   480\r\n" +
                 kPause + titles(3, "run1.pks", "   0.000   2") + kPause);
   EXPECT_EQ(result.status, 0);
@@ -269,7 +269,7 @@ TEST_F(Patterns, TheFoundPeakListConvertsAgainToTheSameFiles) {
   const Files by_search = files_in(work());
   EXPECT_EQ(by_search.at("scan.pks"),
             "1000 0.1000 15.0000\r\n480 0.1200 22.5000\r\nE\r\n"
-            "# peaks found by indexprep in scan.ras: threshold 3 sigma, smoothing 7 points, "
+            "# peaks found by indexprep in scan.ras: threshold 3 sigma, smoothing 5 points, "
             "10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414\r\n");
   renew({{"scan.pks", by_search.at("scan.pks")}});
   const RunResult converted = run({"-b", "--mcmaille", "-w", "1.540593", "scan.pks"}, "");
@@ -359,8 +359,8 @@ TEST_F(Patterns, ThePictureShowsTheLinesFound) {
   const test_support::PngPixels picture = test_support::read_png(read_file(png));
   ASSERT_EQ(picture.problem, "");
   ASSERT_EQ(picture.width, 1200);
-  ASSERT_EQ(picture.height, 720);
-  // The panels span columns 90 to 1170 for 10 to 30 degrees; the lines' band rows 456 to 476.
+  ASSERT_EQ(picture.height, 760);
+  // The plot spans columns 90 to 1170 for 10 to 30 degrees, rows 60 to 520.
   const auto column = [](double two_theta) {
     return static_cast<int>(std::lround(90 + (two_theta - 10) / 20 * 1080));
   };
@@ -388,15 +388,17 @@ TEST_F(Patterns, ThePictureShowsTheLinesFound) {
     }
     return false;
   };
-  constexpr std::uint32_t kFound = 0x1f77b4;
-  constexpr std::uint32_t kFitted = 0xd62728;
-  EXPECT_TRUE(drawn_in(column(15), 458, 474, kFound));
-  EXPECT_TRUE(drawn_in(column(22.5), 458, 474, kFound));
-  EXPECT_FALSE(drawn_in(column(12), 458, 474, kFound));
-  EXPECT_FALSE(drawn_in(column(27), 458, 474, kFound));
-  // The strongest line's top, 5100 counts with its Kα2, stands near the panel's top (row 50).
-  EXPECT_TRUE(drawn_in(column(15), 50, 90, kFitted));
-  EXPECT_FALSE(drawn_in(column(12), 50, 400, kFitted));
+  constexpr std::uint32_t kMark = 0xd62728;
+  constexpr std::uint32_t kFitted = 0x1f77b4;
+  // A mark over each line found, none where there is no line.
+  EXPECT_TRUE(drawn_in(column(15), 60, 520, kMark));
+  EXPECT_TRUE(drawn_in(column(22.5), 60, 520, kMark));
+  EXPECT_FALSE(drawn_in(column(12), 60, 520, kMark));
+  EXPECT_FALSE(drawn_in(column(27), 60, 520, kMark));
+  // The strongest line's top (5100 counts of the 5712 the plot's top stands for) is fitted
+  // near row 109; far from the lines the profile lies on the background, at the bottom.
+  EXPECT_TRUE(drawn_in(column(15), 95, 125, kFitted));
+  EXPECT_FALSE(drawn_in(column(12), 60, 480, kFitted));
 }
 
 // The real files beside the checkout, as instruments and programs wrote them: each told by its

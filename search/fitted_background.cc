@@ -1,0 +1,76 @@
+#include "search/fitted_background.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace indexprep {
+
+namespace {
+
+// As far as the profile fit's windows reach beyond their outer lines, in widths.
+constexpr double kReachWidths = 2.5;
+
+double right_end(const FoundPeak& peak, const Doublet& doublet) {
+  double twin = 0;
+  double slope = 0;
+  return (doublet.companion(peak.two_theta, twin, slope) ? twin : peak.two_theta) +
+         kReachWidths * peak.fwhm;
+}
+
+std::size_t point_at_or_after(const Pattern& pattern, double two_theta) {
+  return static_cast<std::size_t>(
+      std::lower_bound(pattern.two_theta.begin(), pattern.two_theta.end(), two_theta) -
+      pattern.two_theta.begin());
+}
+
+}  // namespace
+
+std::vector<double> fitted_background(const Pattern& pattern,
+                                      const std::vector<double>& lines_alone,
+                                      const std::vector<FoundPeak>& peaks, const Doublet& doublet,
+                                      const std::vector<double>& clipped) {
+  std::vector<double> background = clipped;
+  std::size_t first = 0;
+  while (first < peaks.size()) {
+    std::size_t last = first;
+    double right = right_end(peaks[first], doublet);
+    while (last + 1 < peaks.size() &&
+           peaks[last + 1].two_theta - kReachWidths * peaks[last + 1].fwhm <= right) {
+      ++last;
+      right = std::max(right, right_end(peaks[last], doublet));
+    }
+    const std::size_t from =
+        point_at_or_after(pattern, peaks[first].two_theta - kReachWidths * peaks[first].fwhm);
+    const std::size_t to = point_at_or_after(pattern, right);
+    first = last + 1;
+    if (to < from + 3) {
+      continue;
+    }
+    // The straight line a + b·(x − centre) by weighted least squares: two normal equations.
+    const double centre = (pattern.two_theta[from] + pattern.two_theta[to - 1]) / 2;
+    double s = 0, sx = 0, sxx = 0, sy = 0, sxy = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const double w = pattern.esd[i] > 0 ? 1 / (pattern.esd[i] * pattern.esd[i]) : 1.0;
+      const double x = pattern.two_theta[i] - centre;
+      const double y = pattern.intensity[i] - lines_alone[i];
+      s += w;
+      sx += w * x;
+      sxx += w * x * x;
+      sy += w * y;
+      sxy += w * x * y;
+    }
+    const double determinant = s * sxx - sx * sx;
+    if (!(determinant > 0)) {
+      continue;
+    }
+    const double level = (sxx * sy - sx * sxy) / determinant;
+    const double slope = (s * sxy - sx * sy) / determinant;
+    for (std::size_t i = from; i < to; ++i) {
+      background[i] = level + slope * (pattern.two_theta[i] - centre);
+    }
+  }
+  return background;
+}
+
+}  // namespace indexprep
