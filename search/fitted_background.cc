@@ -66,6 +66,18 @@ std::vector<double> fitted_background(const Pattern& pattern,
     }
     const double level = (sxx * sy - sx * sxy) / determinant;
     const double slope = (s * sxy - sx * sy) / determinant;
+    // A line well under the clipped background says the lines' model overshoots the pattern
+    // there (a line's shape is never quite a pseudo-Voigt), not that the background is that
+    // low: the clipped one stays.
+    bool below = false;
+    for (std::size_t i = from; i < to && !below; ++i) {
+      const double straight = level + slope * (pattern.two_theta[i] - centre);
+      below = straight <
+              clipped[i] - 3 * std::max(pattern.esd[i], std::sqrt(std::max(clipped[i], 1.0)));
+    }
+    if (below) {
+      continue;
+    }
     for (std::size_t i = from; i < to; ++i) {
       background[i] = level + slope * (pattern.two_theta[i] - centre);
     }

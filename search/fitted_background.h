@@ -14,7 +14,8 @@ namespace indexprep {
 
 /// At every point of `pattern`: under each stretch of `peaks` (lines within three widths of
 /// each other, some widths beyond, Kα2 included) the weighted least-squares straight line
-/// through the pattern less `lines_alone` (the peaks' profiles); `clipped` elsewhere.
+/// through the pattern less `lines_alone` (the peaks' profiles), unless it falls three σ of a
+/// point under `clipped` somewhere; `clipped` elsewhere.
 std::vector<double> fitted_background(const Pattern& pattern,
                                       const std::vector<double>& lines_alone,
                                       const std::vector<FoundPeak>& peaks, const Doublet& doublet,

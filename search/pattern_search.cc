@@ -21,8 +21,10 @@ namespace {
 
 constexpr std::size_t kFewestPoints = 15;
 
-// The peaks in rising 2θ, and of two the fit has brought within a quarter of a width of each
-// other (one line the search saw twice) only the stronger; the companions follow their lines.
+// The peaks in rising 2θ, and of two closer than the stronger one's width only the stronger:
+// no profile tells two lines apart there, and a real line's asymmetry (the low-angle tail of
+// axial divergence) is fitted as just such a second peak in its flank. The companions follow
+// their lines.
 void ordered_and_single(FoundPeaks& found) {
   std::vector<std::size_t> order(found.peaks.size());
   std::iota(order.begin(), order.end(), 0);
@@ -33,8 +35,9 @@ void ordered_and_single(FoundPeaks& found) {
   std::vector<FoundPeak> kept;
   for (const std::size_t old : order) {
     const FoundPeak& peak = found.peaks[old];
-    if (!kept.empty() &&
-        peak.two_theta - kept.back().two_theta < 0.25 * std::max(peak.fwhm, kept.back().fwhm)) {
+    const FoundPeak* stronger =
+        kept.empty() ? nullptr : (peak.height > kept.back().height ? &peak : &kept.back());
+    if (stronger != nullptr && peak.two_theta - kept.back().two_theta < stronger->fwhm) {
       if (peak.height > kept.back().height) {
         kept.back() = peak;
       }
@@ -129,18 +132,20 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
     found.peaks = refitted_lines(pattern, found.background, lines, doublet, earlier);
   }
   review_fitted_lines(pattern, found, doublet, second_look, settings.threshold);
+  // The profile is the fit's, every peak of it, those too that are taken as the flank of a
+  // stronger line next. Between the fitted stretches the background is clipped again from the
+  // pattern less the fitted lines (under a crowd of lines the first clipping cannot reach
+  // down between them); under them it is the straight line their fits stand on.
+  const std::vector<FoundPeak> as_fitted = found.peaks;
   ordered_and_single(found);
-  // Between the fitted stretches the background is clipped again from the pattern less the
-  // fitted lines (under a crowd of lines the first clipping cannot reach down between them);
-  // under them it is the straight line their fits stand on.
   const std::vector<double> lines_alone =
-      fitted_profile(pattern, std::vector<double>(n, 0.0), found.peaks, doublet);
+      fitted_profile(pattern, std::vector<double>(n, 0.0), as_fitted, doublet);
   std::vector<double> without_lines(n);
   for (std::size_t i = 0; i < n; ++i) {
     without_lines[i] = pattern.intensity[i] - lines_alone[i];
   }
   found.background =
-      fitted_background(pattern, lines_alone, found.peaks, doublet,
+      fitted_background(pattern, lines_alone, as_fitted, doublet,
                         estimated_background(without_lines, found.typical_fwhm / step));
   found.profile = found.background;
   for (std::size_t i = 0; i < n; ++i) {

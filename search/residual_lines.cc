@@ -23,7 +23,7 @@ std::vector<SearchMinimum> residual_lines(const Pattern& pattern,
   for (const SearchMinimum& candidate :
        second_derivative_minima(pattern, smoothed, background, settings)) {
     const bool known = std::any_of(lines.begin(), lines.end(), [&](const SearchMinimum& line) {
-      return std::fabs(line.two_theta - candidate.two_theta) <= 0.5 * line.fwhm;
+      return std::fabs(line.two_theta - candidate.two_theta) <= 1.0 * line.fwhm;
     });
     const double fitted_there = profile[candidate.point] - background[candidate.point];
     // What a line's misfit leaves is narrower than a line: its nearest neighbour's width.
