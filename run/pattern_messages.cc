@@ -53,6 +53,9 @@ std::string found_peaks_said(const FoundPeaks& found, int listed) {
     notes +=
         (notes.empty() ? "" : ", ") + std::to_string(found.set_apart.size()) + " Ka2 set apart";
   }
+  if (!found.kbeta_set_apart.empty()) {
+    notes += ", " + std::to_string(found.kbeta_set_apart.size()) + " Kb set apart";
+  }
   const auto unfitted = static_cast<std::size_t>(std::count_if(
       found.peaks.begin(), found.peaks.end(), [](const FoundPeak& peak) { return !peak.fitted; }));
   if (unfitted > 0) {

@@ -32,6 +32,8 @@ struct SetApartCompanion {
 struct FoundPeaks {
   std::vector<FoundPeak> peaks;  ///< in rising 2θ
   std::vector<SetApartCompanion> set_apart;
+  /// Lines taken as the Kβ of a stronger line, which a tube's filter lets through.
+  std::vector<SetApartCompanion> kbeta_set_apart;
   /// At every point of the pattern: the background, and it with every fitted line added.
   std::vector<double> background;
   std::vector<double> profile;

@@ -205,11 +205,14 @@ std::string pattern_picture(const Pattern& pattern, const FoundPeaks& found,
   const struct {
     const char* colour;
     const char* name;
-  } legend[] = {
-      {PictureColours::pattern, "measured"},       {PictureColours::background, "background"},
-      {PictureColours::profile, "fitted profile"}, {PictureColours::difference, "difference"},
-      {PictureColours::peak, "peak found"},        {PictureColours::set_apart, "Ka2 set apart"},
-      {PictureColours::calculated, "calculated"}};
+  } legend[] = {{PictureColours::pattern, "measured"},
+                {PictureColours::background, "background"},
+                {PictureColours::profile, "fitted profile"},
+                {PictureColours::difference, "difference"},
+                {PictureColours::peak, "peak found"},
+                {PictureColours::set_apart,
+                 found.kbeta_set_apart.empty() ? "Ka2 set apart" : "Ka2, Kb set apart"},
+                {PictureColours::calculated, "calculated"}};
   double legend_x = left;
   for (const auto& entry : legend) {
     svg += line(legend_x, 44, legend_x + 22, 44, entry.colour, 3);
@@ -262,7 +265,9 @@ std::string pattern_picture(const Pattern& pattern, const FoundPeaks& found,
       svg += line(x(peak.two_theta), above - 18, x(peak.two_theta), above, PictureColours::peak, 2);
     }
   }
-  for (const SetApartCompanion& twin : found.set_apart) {
+  std::vector<SetApartCompanion> apart = found.set_apart;
+  apart.insert(apart.end(), found.kbeta_set_apart.begin(), found.kbeta_set_apart.end());
+  for (const SetApartCompanion& twin : apart) {
     if (twin.two_theta >= x.from && twin.two_theta <= x.to) {
       const double above = top_at(twin.two_theta) - 6;
       svg += line(x(twin.two_theta), above - 10, x(twin.two_theta), above,

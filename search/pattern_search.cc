@@ -8,6 +8,7 @@
 #include "search/background.h"
 #include "search/fitted_background.h"
 #include "search/kalpha2_companions.h"
+#include "search/kbeta_lines.h"
 #include "search/line_profile.h"
 #include "search/line_review.h"
 #include "search/line_width.h"
@@ -151,6 +152,8 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   for (std::size_t i = 0; i < n; ++i) {
     found.profile[i] += lines_alone[i];
   }
+  // Fitted with the rest, so that the profile and the difference show them, but no line.
+  set_apart_kbeta_lines(pattern.wavelengths, found);
   return found;
 }
 
