@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "cells/cell_reduction.h"
 #include "cells/metric_symmetry.h"
 
 namespace indexprep {
@@ -54,12 +55,76 @@ UnitCell monoclinic_c_setting(const UnitCell& cell, Centring centring) {
   return c_cell;
 }
 
-// `other` in place of `best` where it explains as many lines at an M20 no lower.
-bool takes_over(const std::optional<CheckedLattice>& other, const CheckedLattice& best) {
-  return other && other->indexed >= best.indexed && other->merits.m >= best.merits.m;
+// The choice of a lattice's type, the rule the manual states. Every Bravais type the metric
+// allows is refined from the one reduced cell, and the lines decide, not M20: a lower type's
+// extra parameters always fit a little closer, and M20 rewards that. The most lines any type
+// indexes are what the lattice explains; the type taken is the highest that indexes as many,
+// where its lines lie about as close as those of the lowest type that indexes them (a mean
+// |Δ2θ| at most twice that, and 0.005° more), so that a metric merely close to a higher one
+// (c/a = 1.002) is taken only where its refinement indexes the lines as well. A centring the
+// chosen primitive type may hide is then tried on its refined cell, and taken where it leaves
+// at most two lines more unexplained, and no more than a tenth of the lines, as closely: one
+// or two impurity lines that only a forbidden reflection explains do not outweigh a centring
+// every other line obeys. The centred lattice, a smaller cell, is typed again the same way.
+constexpr double kCloseFactor = 2;
+constexpr double kCloseMargin = 0.005;  // degrees 2θ
+constexpr int kForbiddenAllowed = 2;
+constexpr int kTypingRounds = 3;  // a lattice, a centred one of it, and one of that
+
+bool as_close(const CheckedLattice& other, const CheckedLattice& reference) {
+  return mean_deviation(other) <= kCloseFactor * mean_deviation(reference) + kCloseMargin;
+}
+
+TypeTried tried(const CheckedLattice& checked) {
+  TypeTried type{checked.chosen, checked.indexed, static_cast<int>(checked.refined.lines.size()),
+                 checked.merits.m};
+  type.type.cell = checked.refined.cell;
+  return type;
+}
+
+// The type of the lattice `reduced` the rule takes, every type refined kept in `alternatives`.
+std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const GruberVector& reduced,
+                                            const OffsetModel& model, std::string& why,
+                                            std::vector<TypeTried>& alternatives) {
+  std::vector<CheckedLattice> refined;
+  for (const BravaisType& type : bravais_types(reduced)) {
+    std::optional<CheckedLattice> checked = checked_lattice(lines, type.conventional, model, why);
+    if (checked) {
+      alternatives.push_back(tried(*checked));
+      refined.push_back(std::move(*checked));
+    }
+  }
+  if (refined.empty()) {
+    return std::nullopt;
+  }
+  int most = 0;
+  for (const CheckedLattice& checked : refined) {
+    most = std::max(most, checked.indexed);
+  }
+  // The lowest type indexing the most: the types come highest first.
+  const auto reference = std::find_if(refined.rbegin(), refined.rend(),
+                                      [&](const auto& checked) { return checked.indexed == most; });
+  for (const CheckedLattice& checked : refined) {
+    if (checked.indexed == most && as_close(checked, *reference)) {
+      return checked;
+    }
+  }
+  return *reference;
 }
 
 }  // namespace
+
+double mean_deviation(const CheckedLattice& checked) {
+  double sum = 0;
+  int count = 0;
+  for (const IndexedLine& line : checked.refined.lines) {
+    if (line.reflection) {
+      sum += std::abs(line.two_theta_obs - line.two_theta_calc);
+      ++count;
+    }
+  }
+  return count == 0 ? 0 : sum / count;
+}
 
 int symmetry_rank(CrystalSystem system) {
   return static_cast<int>(system);
@@ -98,52 +163,26 @@ std::optional<CheckedLattice> checked_lattice(const ObservedLines& lines,
 }
 
 std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
-                                             const std::vector<CandidateCell>& members,
-                                             const UnitCell& reduced, const OffsetModel& model,
+                                             const GruberVector& reduced, const OffsetModel& model,
                                              std::string& why) {
-  std::vector<const CandidateCell*> order;
-  order.reserve(members.size());
-  for (const CandidateCell& member : members) {
-    order.push_back(&member);
-  }
-  std::stable_sort(order.begin(), order.end(), [](const auto* x, const auto* y) {
-    return symmetry_rank(x->system) < symmetry_rank(y->system);
-  });
+  std::vector<TypeTried> alternatives;
+  GruberVector lattice = reduced;
   std::optional<CheckedLattice> best;
-  const auto same_proposal = [](const CandidateCell* x, const CandidateCell* y) {
-    return x->system == y->system && x->centring == y->centring && x->cell == y->cell;
-  };
-  for (auto member = order.begin(); member != order.end(); ++member) {
-    // A cell proposed again as it was (by another program, or twice in one listing) is
-    // checked once: the same start gives the same refinement.
-    if (std::any_of(order.begin(), member,
-                    [&](const auto* x) { return same_proposal(x, *member); })) {
-      continue;
-    }
-    std::optional<CheckedLattice> checked = checked_lattice(lines, **member, model, why);
-    // Highest first: a lower system is taken only where it explains more lines.
-    if (checked && (!best || describes_better(*checked, *best))) {
-      best = checked;
-    }
-  }
-  if (!best) {
-    return std::nullopt;
-  }
-  std::string ignored;
-  for (const CandidateCell& higher : metric_symmetries(gruber_vector(reduced))) {
-    if (symmetry_rank(higher.system) >= symmetry_rank(best->chosen.system)) {
+  for (int round = 0; round < kTypingRounds; ++round) {
+    std::optional<CheckedLattice> typed = typed_lattice(lines, lattice, model, why, alternatives);
+    if (!typed) {
       break;
     }
-    std::optional<CheckedLattice> checked = checked_lattice(lines, higher, model, ignored);
-    if (takes_over(checked, *best)) {
-      best = checked;
+    best = std::move(typed);
+    if (best->chosen.centring != Centring::P) {
       break;
     }
-  }
-  if (best->chosen.centring == Centring::P) {
+    const int lines_count = static_cast<int>(lines.two_theta.size());
+    const int allowed = std::min(kForbiddenAllowed, lines_count / 10);
+    std::optional<GruberVector> centred_lattice;
+    std::string ignored;
     for (const Centring centring : hidden_centrings(best->chosen.system)) {
       CandidateCell centred = best->chosen;
-      centred.program = "cell check";
       centred.cell = best->refined.cell;
       centred.centring = centring;
       if (centring == Centring::R) {
@@ -153,12 +192,25 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
         centred.centring = Centring::C;
       }
       std::optional<CheckedLattice> checked = checked_lattice(lines, centred, model, ignored);
-      if (takes_over(checked, *best)) {
-        best = checked;
+      if (!checked) {
+        continue;
+      }
+      alternatives.push_back(tried(*checked));
+      if (checked->indexed >= best->indexed - allowed && as_close(*checked, *best)) {
+        centred_lattice =
+            niggli_reduced(primitive_metric(checked->refined.cell, checked->chosen.centring));
         break;
       }
     }
+    if (!centred_lattice) {
+      break;
+    }
+    lattice = *centred_lattice;
   }
+  if (!best) {
+    return std::nullopt;
+  }
+  best->alternatives = std::move(alternatives);
   return best;
 }
 

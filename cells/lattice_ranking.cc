@@ -1,6 +1,7 @@
 #include "cells/lattice_ranking.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "cells/cell_reduction.h"
@@ -64,14 +65,35 @@ double ranking_score(const CheckedLattice& row) {
 
 namespace {
 
+// The short lists' rule, the manual's: a row leaving more than a tenth of the lines
+// unexplained never outranks, by its M20, a row of M20 at least 10 that leaves no more than a
+// tenth. A lattice of a fraction of the true volume that fits most lines is the classic false
+// solution of a short list: few reflections make its M20 large (7533 for corundum's triclinic
+// cells of 28 A3 indexing 9 of its 11 lines, against 754 for its hR lattice, all 11).
+constexpr double kPlausibleM20 = 10;
+
+int ranking_class(const CheckedLattice& row) {
+  const int lines = static_cast<int>(row.refined.lines.size());
+  const int unexplained = lines - row.indexed;
+  if (unexplained <= std::min(kUnexplainedAllowed, lines / 10) && row.merits.m >= kPlausibleM20) {
+    return 0;
+  }
+  return unexplained <= kUnexplainedAllowed ? 1 : 2;
+}
+
+std::array<double, 6> cell_numbers(const CheckedLattice& row) {
+  const UnitCell& c = row.refined.cell;
+  return {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
+}
+
 bool better(const CheckedLattice& x, const CheckedLattice& y) {
+  const int cx = ranking_class(x);
+  const int cy = ranking_class(y);
+  if (cx != cy) {
+    return cx < cy;
+  }
   const int ux = static_cast<int>(x.refined.lines.size()) - x.indexed;
   const int uy = static_cast<int>(y.refined.lines.size()) - y.indexed;
-  const bool x_fits = ux <= kUnexplainedAllowed;
-  const bool y_fits = uy <= kUnexplainedAllowed;
-  if (x_fits != y_fits) {
-    return x_fits;
-  }
   const double sx = ranking_score(x);
   const double sy = ranking_score(y);
   if (sx != sy) {
@@ -80,7 +102,47 @@ bool better(const CheckedLattice& x, const CheckedLattice& y) {
   if (ux != uy) {
     return ux < uy;
   }
-  return x.refined.volume < y.refined.volume;
+  if (x.refined.volume != y.refined.volume) {
+    return x.refined.volume < y.refined.volume;
+  }
+  // Whatever the order the candidates came in, the same table.
+  if (symmetry_rank(x.chosen.system) != symmetry_rank(y.chosen.system)) {
+    return symmetry_rank(x.chosen.system) < symmetry_rank(y.chosen.system);
+  }
+  return cell_numbers(x) < cell_numbers(y);
+}
+
+// The proposals of a row in one order whatever the order they came in: by program, then
+// where they stand.
+void sort_proposals(std::vector<CandidateCell>& found_by) {
+  const auto program_rank = [](const std::string& program) {
+    return program == "DICVOL91" ? 0 : program == "McMaille" ? 1 : program == "Conograph" ? 2 : 3;
+  };
+  std::stable_sort(found_by.begin(), found_by.end(), [&](const auto& x, const auto& y) {
+    const int px = program_rank(x.program);
+    const int py = program_rank(y.program);
+    if (px != py) {
+      return px < py;
+    }
+    if (x.program != y.program) {
+      return x.program < y.program;
+    }
+    return x.line_number < y.line_number;
+  });
+}
+
+// The reduced cell a lattice's types are refined from: of its proposals' reduced cells, the
+// least by its numbers, the same whatever their order.
+GruberVector start_of(const std::vector<CandidateCell>& members) {
+  std::optional<GruberVector> least;
+  for (const CandidateCell& member : members) {
+    const std::optional<GruberVector> reduced =
+        niggli_reduced(primitive_metric(member.cell, member.centring));
+    if (reduced && (!least || *reduced < *least)) {
+      least = reduced;
+    }
+  }
+  return least.value_or(GruberVector{});
 }
 
 }  // namespace
@@ -119,8 +181,9 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
   }
   std::vector<std::optional<UnitCell>> row_lattices;  // the reduced cell of each row
   for (auto& [reduced, members] : groups) {
+    sort_proposals(members);
     std::string why;
-    std::optional<CheckedLattice> best = chosen_lattice(lines, members, reduced, model, why);
+    std::optional<CheckedLattice> best = chosen_lattice(lines, start_of(members), model, why);
     if (!best) {
       ranking.problems.push_back(where_given(members.front()) + ": no line fits the cell (" + why +
                                  ")");
@@ -145,6 +208,7 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     if (describes_better(*best, row) || (as_good && better(*best, row))) {
       row = *best;
     }
+    sort_proposals(both);
     row.found_by = both;
   }
   std::stable_sort(ranking.rows.begin(), ranking.rows.end(), better);
