@@ -82,13 +82,36 @@ TypeTried tried(const CheckedLattice& checked) {
   return type;
 }
 
+// A type refined, its orthorhombic axes then put in order (a ≤ b ≤ c, a ≤ b for C) where the
+// refinement turned two that started equal round: refined again from the cell in order, which
+// it keeps.
+std::optional<CheckedLattice> checked_in_order(const ObservedLines& lines,
+                                               const CandidateCell& conventional,
+                                               const OffsetModel& model, std::string& why) {
+  std::optional<CheckedLattice> checked = checked_lattice(lines, conventional, model, why);
+  if (!checked || conventional.system != CrystalSystem::orthorhombic) {
+    return checked;
+  }
+  UnitCell cell = checked->refined.cell;
+  const bool c_free = conventional.centring != Centring::C;
+  if (cell.a <= cell.b && (!c_free || cell.b <= cell.c)) {
+    return checked;
+  }
+  double edges[3] = {cell.a, cell.b, cell.c};
+  std::sort(edges, edges + (c_free ? 3 : 2));
+  CandidateCell ordered = conventional;
+  ordered.cell = {edges[0], edges[1], edges[2], 90, 90, 90};
+  std::optional<CheckedLattice> again = checked_lattice(lines, ordered, model, why);
+  return again ? again : checked;
+}
+
 // The type of the lattice `reduced` the rule takes, every type refined kept in `alternatives`.
 std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const GruberVector& reduced,
                                             const OffsetModel& model, std::string& why,
                                             std::vector<TypeTried>& alternatives) {
   std::vector<CheckedLattice> refined;
   for (const BravaisType& type : bravais_types(reduced)) {
-    std::optional<CheckedLattice> checked = checked_lattice(lines, type.conventional, model, why);
+    std::optional<CheckedLattice> checked = checked_in_order(lines, type.conventional, model, why);
     if (checked) {
       alternatives.push_back(tried(*checked));
       refined.push_back(std::move(*checked));

@@ -65,17 +65,18 @@ double ranking_score(const CheckedLattice& row) {
 
 namespace {
 
-// The short lists' rule, the manual's: a row leaving more than a tenth of the lines
-// unexplained never outranks, by its M20, a row of M20 at least 10 that leaves no more than a
-// tenth. A lattice of a fraction of the true volume that fits most lines is the classic false
-// solution of a short list: few reflections make its M20 large (7533 for corundum's triclinic
-// cells of 28 A3 indexing 9 of its 11 lines, against 754 for its hR lattice, all 11).
+// The short lists' rule, the manual's: a row leaving more than one line in twenty unexplained
+// never outranks, by its M20, a row of M20 at least 10 that leaves no more. A lattice of a
+// fraction of the true volume that fits most lines is the classic false solution of a short
+// list: few reflections make its M20 large (1482 for a triclinic cell of corundum of 27 A3
+// indexing 10 of its 11 lines, against 515 for its hR lattice, all 11).
 constexpr double kPlausibleM20 = 10;
+constexpr double kSimplerM20Share = 0.5;
 
 int ranking_class(const CheckedLattice& row) {
   const int lines = static_cast<int>(row.refined.lines.size());
   const int unexplained = lines - row.indexed;
-  if (unexplained <= std::min(kUnexplainedAllowed, lines / 10) && row.merits.m >= kPlausibleM20) {
+  if (unexplained <= std::min(kUnexplainedAllowed, lines / 20) && row.merits.m >= kPlausibleM20) {
     return 0;
   }
   return unexplained <= kUnexplainedAllowed ? 1 : 2;
@@ -213,14 +214,23 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
   }
   std::stable_sort(ranking.rows.begin(), ranking.rows.end(), better);
   // A sub-cell that leaves lines unexplained goes below the cell of it that explains them.
-  // Each sub-cell moves at most once per super-cell below it, so the passes end.
+  // And of a lattice and a sub- or super-cell of it indexing as many lines, the one of higher
+  // symmetry (fewer parameters explaining the same lines) goes first where its M20 is at least
+  // half the other's: nac's 20 lines all lie on a tP lattice of half its cI's volume, M20 190
+  // against 185. Either move takes a row above one it never goes below again, so the passes
+  // end.
   std::size_t moves = 0;
   for (std::size_t at = 0; at + 1 < ranking.rows.size() && moves < 4 * ranking.rows.size(); ++at) {
     for (std::size_t later = at + 1; later < ranking.rows.size(); ++later) {
       const CheckedLattice& upper = ranking.rows[at];
       const CheckedLattice& lower = ranking.rows[later];
-      if (whole_ratio(primitive_volume(lower), primitive_volume(upper)) != 0 &&
-          lower.indexed > upper.indexed) {
+      const bool super_cell = whole_ratio(primitive_volume(lower), primitive_volume(upper)) != 0;
+      const bool sub_cell = whole_ratio(primitive_volume(upper), primitive_volume(lower)) != 0;
+      const bool simpler =
+          (super_cell || sub_cell) && lower.indexed >= upper.indexed &&
+          symmetry_rank(lower.chosen.system) < symmetry_rank(upper.chosen.system) &&
+          lower.merits.m >= kSimplerM20Share * upper.merits.m;
+      if ((super_cell && lower.indexed > upper.indexed) || simpler) {
         // The sub-cell goes just below its cell; the rows between move up by one.
         std::rotate(ranking.rows.begin() + static_cast<std::ptrdiff_t>(at),
                     ranking.rows.begin() + static_cast<std::ptrdiff_t>(at + 1),

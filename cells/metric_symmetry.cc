@@ -182,7 +182,8 @@ struct Found {
 };
 
 // Whether `other` is the better transformation to one type: nearer the metric by more than
-// the scatter of a cell's angles, or as near and shorter, or as short and with β nearer 90°.
+// the scatter of a cell's angles, or as near and shorter, or as short and with β nearer 90°,
+// or the same with a the shorter edge.
 bool preferred(const Found& other, const Found& kept) {
   constexpr double kSameDeviation = 0.05;
   if (std::abs(other.deviation - kept.deviation) > kSameDeviation) {
@@ -191,7 +192,10 @@ bool preferred(const Found& other, const Found& kept) {
   if (std::abs(other.edges - kept.edges) > 1e-6 * kept.edges) {
     return other.edges < kept.edges;
   }
-  return std::abs(other.cell.beta - 90) < std::abs(kept.cell.beta - 90) - 1e-9;
+  if (std::abs(std::abs(other.cell.beta - 90) - std::abs(kept.cell.beta - 90)) > 1e-9) {
+    return std::abs(other.cell.beta - 90) < std::abs(kept.cell.beta - 90);
+  }
+  return other.cell.a < kept.cell.a - 1e-9;  // a primitive monoclinic cell's a the shorter
 }
 
 // The axes of an orthorhombic cell put in order (a ≤ b ≤ c, or a ≤ b for C), the cell kept
