@@ -21,6 +21,10 @@ std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement
 std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,
                                            bool displacement);
 
+/// For the first `rows` rows, the Bravais types tried for the lattice: each with its refined
+/// conventional cell, lines indexed and M20, the type taken marked.
+std::vector<std::string> types_tried(const Ranking& ranking, std::size_t rows);
+
 /// The table as one JSON array in rank order.
 std::string ranking_json(const Ranking& ranking, bool displacement);
 

@@ -196,6 +196,24 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
     if (!typed) {
       break;
     }
+    // Typed again from the lattice as refined: a rough start (a program's triclinic cell, a
+    // typed one) may hide a twofold axis the refined metric shows, and the second typing
+    // starts from a cell that no longer depends on who proposed the lattice. It is taken where
+    // it describes the lines better, or as well and as closely.
+    const std::optional<GruberVector> refined =
+        niggli_reduced(primitive_metric(typed->refined.cell, typed->chosen.centring));
+    std::vector<TypeTried> again_tried;
+    std::string ignored;
+    std::optional<CheckedLattice> again =
+        refined ? typed_lattice(lines, *refined, model, ignored, again_tried) : std::nullopt;
+    const bool again_better = again && (describes_better(*again, *typed) ||
+                                        (again->indexed == typed->indexed &&
+                                         again->chosen.system == typed->chosen.system &&
+                                         mean_deviation(*again) <= mean_deviation(*typed)));
+    if (again_better) {
+      typed = std::move(again);
+      alternatives = std::move(again_tried);
+    }
     best = std::move(typed);
     if (best->chosen.centring != Centring::P) {
       break;
@@ -203,7 +221,6 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
     const int lines_count = static_cast<int>(lines.two_theta.size());
     const int allowed = std::min(kForbiddenAllowed, lines_count / 10);
     std::optional<GruberVector> centred_lattice;
-    std::string ignored;
     for (const Centring centring : hidden_centrings(best->chosen.system)) {
       CandidateCell centred = best->chosen;
       centred.cell = best->refined.cell;

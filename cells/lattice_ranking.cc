@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "cells/cell_reduction.h"
 #include "cells/figures_of_merit.h"
@@ -72,6 +73,9 @@ namespace {
 // indexing 10 of its 11 lines, against 515 for its hR lattice, all 11).
 constexpr double kPlausibleM20 = 10;
 constexpr double kSimplerM20Share = 0.5;
+// The reflections a candidate may have up to the last line: the published lattices of the
+// real lists have at most some 330, a 5000 A3 cell on 25 lines to d = 2 A some 1300.
+constexpr double kMostReflections = 5000;
 
 int ranking_class(const CheckedLattice& row) {
   const int lines = static_cast<int>(row.refined.lines.size());
@@ -166,8 +170,15 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       ranking.problems.push_back(named + ": a cell of no volume");
       continue;
     }
+    // The reflections of the primitive lattice up to the last line, half the sphere of
+    // radius √Q in the reciprocal lattice: beyond the bound every line finds one whatever the
+    // cell, and the refinements of its types would take seconds each.
+    const double reflections = 2 * std::numbers::pi / 3 *
+                               (*volume / lattice_points(candidate.centring)) *
+                               std::pow(q_last, 1.5);
     if (!(std::max(indices_looked_at(candidate.cell, q_last),
-                   indices_looked_at(*reduced, q_last)) <= kMostIndicesChecked)) {
+                   indices_looked_at(*reduced, q_last)) <= kMostIndicesChecked) ||
+        !(reflections <= kMostReflections)) {
       ranking.problems.push_back(named + ": a cell too large to check against these lines (V " +
                                  std::to_string(std::llround(std::min(*volume, 1e18))) + " A3)");
       continue;

@@ -214,6 +214,13 @@ void ConversionRun::run_cell_check() {
         first_row_details(ranking, lines.wavelength, displacement);
     lines_kept.emplace_back("");
     lines_kept.insert(lines_kept.end(), details.begin(), details.end());
+    // The types a crystallographer would weigh for the best few lattices.
+    constexpr std::size_t kRowsWithTypes = 5;
+    const std::vector<std::string> types = types_tried(ranking, kRowsWithTypes);
+    if (!types.empty()) {
+      lines_kept.emplace_back("");
+      lines_kept.insert(lines_kept.end(), types.begin(), types.end());
+    }
     for (const std::string& line : lines_kept) {
       const RecordValue text[] = {std::string_view(line)};
       write_records(*file, kLine, text);
