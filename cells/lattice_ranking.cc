@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 #include "cells/cell_reduction.h"
@@ -30,6 +31,14 @@ std::string where_given(const CandidateCell& candidate) {
   return candidate.program == "typed"
              ? "typed cell " + std::to_string(candidate.line_number)
              : candidate.program + " line " + std::to_string(candidate.line_number);
+}
+
+// A cell as a problem names it: a b c alpha beta gamma.
+std::string cell_text(const UnitCell& cell) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.3f %.3f %.3f", cell.a, cell.b, cell.c,
+                cell.alpha, cell.beta, cell.gamma);
+  return text;
 }
 
 // A whole ratio of 2 to 8 between two volumes, within 0.5 %: 0 where there is none.
@@ -197,8 +206,9 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     std::string why;
     std::optional<CheckedLattice> best = chosen_lattice(lines, start_of(members), model, why);
     if (!best) {
-      ranking.problems.push_back(where_given(members.front()) + ": no line fits the cell (" + why +
-                                 ")");
+      ranking.problems.push_back(where_given(members.front()) + ": its cell " +
+                                 cell_text(members.front().cell) +
+                                 " indexes too few of the lines to be refined (" + why + ")");
       continue;
     }
     best->found_by = members;

@@ -57,6 +57,10 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
     return false;
   }
   ListingRead read;
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    tell_problem(shown_name(name) + ": empty");
+    return false;
+  }
   if (text.find("<ConographOutput>") != std::string::npos) {
     read = read_conograph_listing(text);
   } else if (text.find("FINAL LIST OF CELL PROPOSALS") != std::string::npos ||
@@ -118,8 +122,10 @@ void ConversionRun::run_cell_check() {
   }
   std::vector<CandidateCell> candidates;
   std::vector<std::string> listings_read;
+  // A listing named that cannot be used is a problem of the run, the rest still checked.
+  bool named_unused = false;
   for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
-    read_listing(command_line_.names[at], lines.two_theta, candidates);
+    named_unused |= !read_listing(command_line_.names[at], lines.two_theta, candidates);
     listings_read.push_back(command_line_.names[at]);
   }
   // The listings our files lead to, where they lie beside the peak file and were not named.
@@ -233,7 +239,7 @@ void ConversionRun::run_cell_check() {
     tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
   }
   // A script reading the kept table must not take an older one for this run's.
-  console_.end_run(ranking.rows.empty() || unwritten ? 1 : 0);
+  console_.end_run(ranking.rows.empty() || unwritten || named_unused ? 1 : 0);
 }
 
 }  // namespace indexprep

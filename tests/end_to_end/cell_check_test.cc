@@ -3,6 +3,8 @@
 // JSON, and the problems and statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/scratch_run.h"
 
@@ -139,6 +141,13 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        "p.pks: other.dvo: a listing of other lines (line 1 is 12.300, not 22.206): left out\n"
        "p.pks: no candidate cells: name the listings, or give --cell\n",
        1},
+      // A listing named that cannot be used: said, the rest checked, and no success; a
+      // second peak file among the listings (a user's --cells *.pks) is no listing.
+      {{"--cells", "--cell", "4 4 4", "p.pks", "empty.dvo", "b.pks"},
+       kCubicPeaks,
+       "p.pks: empty.dvo: empty\n"
+       "p.pks: b.pks: not a listing of DICVOL91, McMaille or Conograph\n",
+       1},
       {{"--cells", "--cell", "4 4 4", "p.pks"},
        "100 0 22.206\n100 0 31.607\n",
        "p.pks: fewer than 5 lines (2): no cell can be checked\n",
@@ -161,9 +170,38 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
         "              2-THETA                                          ERROR\n\n"
         "               12.300                                         0.030\n" +
             kListing);
+    put("empty.dvo", " \n");
+    put("b.pks", kCubicPeaks);
     const RunResult result = run(c.arguments, "");
     EXPECT_EQ(result.error, error_lines(c.error)) << c.arguments.back();
     EXPECT_EQ(result.status, c.status) << c.arguments.back();
+  }
+}
+
+TEST_F(CellCheck, AListingsTextIsTakenWhateverItHolds) {
+  // DICVOL91's listing with CR line ends reads as with LF; a figure's label holding control
+  // characters and bytes that are no UTF-8 goes out as valid JSON text.
+  std::string cr = kListing;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  put("p.pks", kCubicPeaks);
+  put("cr.dvo", cr);
+  const RunResult lf_run = [&] {
+    put("lf.dvo", kListing);
+    return run({"--cells", "p.pks", "lf.dvo"}, "");
+  }();
+  const RunResult cr_run = run({"--cells", "p.pks", "cr.dvo"}, "");
+  EXPECT_EQ(cr_run.status, 0) << cr_run.error;
+  EXPECT_EQ(cr_run.output, lf_run.output);
+  std::string odd = kListing;
+  odd.replace(odd.find("M(12)"), 5, "M(2\t0\x01\x1b[31m\xff)");
+  put("odd.dvo", odd);
+  const RunResult json = run({"--cells", "--json", "p.pks", "odd.dvo"}, "");
+  EXPECT_EQ(json.status, 0) << json.error;
+  EXPECT_NE(json.output.find("\"figure\": \"M(2\\u00090\\u0001\\u001b[31m\xEF\xBF\xBD)\""),
+            std::string::npos)
+      << json.output;
+  for (const char c : json.output) {
+    EXPECT_TRUE(c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= 0x20) << int(c);
   }
 }
 
@@ -181,7 +219,7 @@ TEST_F(CellCheck, ListingsBeyondAnyProgramsAreBounded) {
   const RunResult result = run({"--cells", "--cell", "4 4 4", "p.pks", "many.dvo", "huge.dvo"}, "");
   EXPECT_EQ(result.error, error_lines("p.pks: huge.dvo: longer than any listing (64 MB): left out\n"
                                       "p.pks: 10001 candidate cells: the first 10000 checked\n"));
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);  // a listing named and left out
   // One lattice, found 10000 times by DICVOL91 and once typed.
   EXPECT_NE(result.output.find("   1 cP "), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("   2 "), std::string::npos) << result.output;
