@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cells/lattice_ranking.h"
 
 namespace indexprep {
+
+/// The start of the table's heading, the kept table's first line: a batch run over the peak
+/// files' folder knows the kept table by it.
+constexpr std::string_view kTableHeading = "rank lattice        a        b        c    alpha";
 
 /// "mP", "oC", "hR", "aP": the lattice's system and centring in the usual two letters.
 std::string lattice_symbol(const CandidateCell& cell);

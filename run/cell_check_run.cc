@@ -197,6 +197,10 @@ void ConversionRun::run_cell_check() {
                                    shown_name(base + "cells.txt"));
     }
   }
+  // Where nothing could be checked there is no table to keep, as where there was no candidate.
+  if (ranking.rows.empty()) {
+    console_.end_run(1);
+  }
   // The table and the first row's indexing kept beside the peak file, never over what this
   // run read (a link or another spelling may make it the peak file or a listing).
   const std::string kept = base + "cells.txt";

@@ -205,6 +205,18 @@ TEST_F(CellCheck, AListingsTextIsTakenWhateverItHolds) {
   }
 }
 
+// A batch over *.txt after the check meets its kept table, and leaves it out.
+TEST_F(CellCheck, ABatchRunLeavesTheKeptTableOut) {
+  put("c.txt", kCubicPeaks);
+  const RunResult before = run({"-b", "c.txt"}, "");
+  ASSERT_EQ(run({"--cells", "--cell", "4 4 4", "c.txt"}, "").status, 0);
+  const RunResult batch = run({"-b", "c.txt", "c.cells.txt"}, "");
+  EXPECT_EQ(batch.status, before.status);
+  EXPECT_EQ(batch.output, before.output);
+  EXPECT_EQ(batch.error, error_lines("c.cells.txt: left out: a cell check's table this program "
+                                     "wrote\n"));
+}
+
 TEST_F(CellCheck, ListingsBeyondAnyProgramsAreBounded) {
   put("p.pks", kCubicPeaks);
   std::string many = "                      C U B I C    S Y S T E M \n";
