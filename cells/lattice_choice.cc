@@ -204,8 +204,11 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
         niggli_reduced(primitive_metric(typed->refined.cell, typed->chosen.centring));
     std::vector<TypeTried> again_tried;
     std::string ignored;
+    // (Not for a lattice that leaves most lines over: no metric of it is worth a second look.)
+    const bool worth = 2 * typed->indexed >= static_cast<int>(lines.two_theta.size());
     std::optional<CheckedLattice> again =
-        refined ? typed_lattice(lines, *refined, model, ignored, again_tried) : std::nullopt;
+        refined && worth ? typed_lattice(lines, *refined, model, ignored, again_tried)
+                         : std::nullopt;
     const bool again_better = again && (describes_better(*again, *typed) ||
                                         (again->indexed == typed->indexed &&
                                          again->chosen.system == typed->chosen.system &&

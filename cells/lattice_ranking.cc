@@ -83,8 +83,8 @@ namespace {
 constexpr double kPlausibleM20 = 10;
 constexpr double kSimplerM20Share = 0.5;
 // The reflections a candidate may have up to the last line: the published lattices of the
-// real lists have at most some 330, a 5000 A3 cell on 25 lines to d = 2 A some 1300.
-constexpr double kMostReflections = 5000;
+// real lists have at most some 330, a 3000 A3 cell on 25 lines to d = 2.5 A some 400.
+constexpr double kMostReflections = 2000;
 
 int ranking_class(const CheckedLattice& row) {
   const int lines = static_cast<int>(row.refined.lines.size());
