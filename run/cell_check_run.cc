@@ -182,6 +182,17 @@ void ConversionRun::run_cell_check() {
                  " more candidates could not be checked");
   }
   const bool displacement = command_line_.radius_given;
+  // A zero the first row's refinement finds beyond DICVOL91's tolerance (and beyond its
+  // uncertainty) is the instrument's: the files are best written again with it corrected.
+  constexpr double kZeroTolerance = 0.03;
+  if (!ranking.rows.empty() && !displacement) {
+    const RefinedCell& first = ranking.rows.front().refined;
+    if (std::abs(first.offset) > kZeroTolerance && std::abs(first.offset) > 3 * first.offset_esd) {
+      tell_problem("the first row's zero is " + fixed_decimal(first.offset, 3) +
+                   " deg: convert again with -z " +
+                   fixed_decimal(settings.zero_error + first.offset, 3));
+    }
+  }
   const std::vector<std::string> table = ranking_table(ranking, displacement);
   if (command_line_.json) {
     console_.write_text_line(platform::ConsoleStream::output, ranking_json(ranking, displacement));

@@ -30,7 +30,7 @@ class CellCheckLists : public ScratchRun {
   // The first row of the table: its lattice, cell, V and lines, the figures left out.
   std::string first_row(const RunResult& result) const {
     const std::size_t start = result.output.find('\n') + 1;
-    const std::string row = result.output.substr(start, result.output.find('\n', start) - start);
+    std::string row = result.output.substr(start, result.output.find('\n', start) - start);
     char lattice[8] = {};
     double cell[7] = {};
     char lines[16] = {};

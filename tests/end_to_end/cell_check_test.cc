@@ -205,6 +205,23 @@ TEST_F(CellCheck, AListingsTextIsTakenWhateverItHolds) {
   }
 }
 
+// A zero the lines show beyond DICVOL91's tolerance: the check says what to convert again with,
+// the zero already given counted in.
+TEST_F(CellCheck, AZeroTheLinesShowIsToldAsTheOptionToConvertWith) {
+  put("z.pks",
+      "100 0 22.306\n100 0 31.707\n100 0 39.068\n100 0 45.405\n100 0 51.111\n100 0 56.389\n"
+      "100 0 66.104\n100 0 70.679\n100 0 75.129\n100 0 79.487\n100 0 83.785\n100 0 88.046\n");
+  const RunResult plain = run({"--cells", "--cell", "4 4 4", "z.pks"}, "");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.error, error_lines("z.pks: the first row's zero is 0.100 deg: convert again with "
+                                     "-z 0.100\n"));
+  const RunResult given = run({"--cells", "-z", "0.04", "--cell", "4 4 4", "z.pks"}, "");
+  EXPECT_EQ(given.error, error_lines("z.pks: the first row's zero is 0.060 deg: convert again with "
+                                     "-z 0.100\n"));
+  // Within the tolerance, nothing is said.
+  EXPECT_EQ(run({"--cells", "-z", "0.1", "--cell", "4 4 4", "z.pks"}, "").error, "");
+}
+
 // A batch over *.txt after the check meets its kept table, and leaves it out.
 TEST_F(CellCheck, ABatchRunLeavesTheKeptTableOut) {
   put("c.txt", kCubicPeaks);
