@@ -136,6 +136,31 @@ std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement
   return lines;
 }
 
+std::vector<std::string> shown_table(const Ranking& ranking, bool displacement, std::size_t rows,
+                                     const std::string& kept_name) {
+  const std::vector<std::string> table = ranking_table(ranking, displacement);
+  std::vector<std::size_t> folded(ranking.rows.size() + 1, 0);  // by rank
+  for (const CheckedLattice& row : ranking.rows) {
+    ++folded[row.super_cell_of];
+  }
+  std::vector<std::string> shown = {table.front()};
+  std::size_t shown_rows = 0;
+  for (std::size_t at = 0; at < ranking.rows.size() && shown.size() <= rows; ++at) {
+    if (ranking.rows[at].super_cell_of != 0) {
+      continue;
+    }
+    shown.push_back(table[at + 1]);
+    ++shown_rows;
+    if (const std::size_t count = folded[at + 1]; count > 0) {
+      shown.push_back(printed("          and %zu super-cell%s of it", count, count > 1 ? "s" : ""));
+    }
+  }
+  if (shown_rows < ranking.rows.size()) {
+    shown.push_back(printed("%zu rows in all in ", ranking.rows.size()) + kept_name);
+  }
+  return shown;
+}
+
 std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,
                                            bool displacement) {
   std::vector<std::string> lines;

@@ -21,6 +21,12 @@ std::string lattice_symbol(const CandidateCell& cell);
 /// and V, M20, F20, lines indexed, zero or displacement, who found it).
 std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement);
 
+/// The table as the console shows it: the super-cells of a row (derivative cells of its
+/// lattice, a listing's dozens) folded under it as their count, at most `rows` rows, and where
+/// rows are left out, the name of the file that keeps them.
+std::vector<std::string> shown_table(const Ranking& ranking, bool displacement, std::size_t rows,
+                                     const std::string& kept_name);
+
 /// The first row's uncertainties, its hkl table (h k l, 2θ obs, 2θ calc, Δ2θ, d obs, d calc)
 /// and the lines it leaves unexplained.
 std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,

@@ -272,6 +272,7 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       }
       if (whole_ratio(v, w) != 0) {
         ranking.rows[at].relation = "super-cell of " + std::to_string(earlier + 1);
+        ranking.rows[at].super_cell_of = earlier + 1;
         break;
       }
     }

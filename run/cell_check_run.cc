@@ -197,15 +197,12 @@ void ConversionRun::run_cell_check() {
   if (command_line_.json) {
     console_.write_text_line(platform::ConsoleStream::output, ranking_json(ranking, displacement));
   } else {
-    // The best rows; the file beside the peak file keeps them all.
+    // The best rows, a row's super-cells folded under it; the file beside the peak file keeps
+    // them all.
     constexpr std::size_t kShownRows = 20;
-    for (std::size_t at = 0; at < table.size() && at <= kShownRows; ++at) {
-      console_.write_text_line(platform::ConsoleStream::output, table[at]);
-    }
-    if (table.size() > kShownRows + 1) {
-      console_.write_text_line(platform::ConsoleStream::output,
-                               std::to_string(table.size() - kShownRows - 1) + " more in " +
-                                   shown_name(base + "cells.txt"));
+    for (const std::string& line :
+         shown_table(ranking, displacement, kShownRows, shown_name(base + "cells.txt"))) {
+      console_.write_text_line(platform::ConsoleStream::output, line);
     }
   }
   // Where nothing could be checked there is no table to keep, as where there was no candidate.

@@ -62,9 +62,14 @@ TEST_F(CellCheck, RanksTheCellThatExplainsTheLinesFirstAndKeepsTheTable) {
   EXPECT_TRUE(json.output.starts_with(
       "[\n  {\"rank\": 1, \"system\": \"cubic\", \"centring\": \"P\", \"cell\": [4.0000"))
       << json.output;
-  // The wrong cell is three times the right one's volume: a super-cell, below it.
-  EXPECT_NE(result.output.find("   2 tP "), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("(super-cell of 1)"), std::string::npos);
+  // The wrong cell is three times the right one's volume: a super-cell, below it, folded
+  // under it on the console and kept in the file.
+  EXPECT_NE(result.output.find(error_lines("          and 1 super-cell of it\n"
+                                           "2 rows in all in c.cells.txt\n")),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(kept.find("   2 tP "), std::string::npos) << kept;
+  EXPECT_NE(kept.find("(super-cell of 1)"), std::string::npos);
   EXPECT_NE(json.output.find("\"found_by\": [{\"program\": \"DICVOL91\", \"cell\": [4.0001, "
                              "4.0001, 4.0001, 90, 90, 90], \"figure_of_merit\": 500, "
                              "\"figure\": \"M(12)\"}, {\"program\": \"DICVOL91\", \"cell\": "
