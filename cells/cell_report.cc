@@ -180,15 +180,19 @@ std::vector<std::string> first_row_details(const Ranking& ranking, double wavele
   const auto d_of = [&](double two_theta) {
     return wavelength / (2 * std::sin(two_theta * 3.14159265358979323846 / 360));
   };
-  for (const IndexedLine& line : r.lines) {
+  for (std::size_t at = 0; at < r.lines.size(); ++at) {
+    const IndexedLine& line = r.lines[at];
     if (!line.reflection) {
       unexplained.push_back(line.two_theta_obs);
       continue;
     }
+    // The observed d from the angle the offset corrected, as the calculated one is.
+    const double corrected =
+        at < r.corrected_two_theta.size() ? r.corrected_two_theta[at] : line.two_theta_obs;
     const auto& hkl = line.reflection->hkl;
     lines.push_back(printed("%4d%4d%4d %9.3f %9.3f %7.3f %9.5f %9.5f", hkl[0], hkl[1], hkl[2],
                             line.two_theta_obs, line.two_theta_calc,
-                            line.two_theta_obs - line.two_theta_calc, d_of(line.two_theta_obs),
+                            line.two_theta_obs - line.two_theta_calc, d_of(corrected),
                             1 / std::sqrt(line.reflection->q)));
   }
   std::string left = "unindexed:";

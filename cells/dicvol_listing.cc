@@ -66,6 +66,17 @@ ListingRead read_dicvol_listing(std::string_view listing) {
     const std::string_view line = listing.substr(start, end - start);
     start = end + (listing.substr(end, 2) == "\r\n" ? 2 : 1);
     ++number;
+    if (const std::size_t at = line.find("WAVELENGTH ="); at != std::string_view::npos) {
+      const std::size_t first = line.find_first_not_of(' ', at + 12);
+      double wavelength = 0;
+      if (first != std::string_view::npos &&
+          std::from_chars(line.data() + first, line.data() + line.size(), wavelength).ec ==
+              std::errc() &&
+          wavelength > 0) {
+        read.wavelength = wavelength;
+      }
+      continue;
+    }
     if (line.find("INPUT DATA") != std::string_view::npos) {
       in_input = true;
       continue;

@@ -1,5 +1,8 @@
 #include "cells/metric_symmetry.h"
 
+#include "cells/lattice_centring.h"
+#include "cells/metric_deviation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,7 +11,6 @@
 #include <numbers>
 #include <numeric>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace indexprep {
@@ -34,66 +36,6 @@ LatticeVector negated(const LatticeVector& u) {
   return {-u[0], -u[1], -u[2]};
 }
 
-// The reduced cell's vectors in the conventional cell's, times the determinant d: the rows of
-// the adjugate. Their sums modulo d are the centring translations, in units of 1/d.
-std::set<LatticeVector> centring_translations(const Transformation& m, int d) {
-  Transformation adjugate{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      const int r1 = (j + 1) % 3, r2 = (j + 2) % 3, c1 = (i + 1) % 3, c2 = (i + 2) % 3;
-      adjugate[i][j] = m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
-    }
-  }
-  std::set<LatticeVector> group = {{0, 0, 0}};
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const LatticeVector& t : std::set<LatticeVector>(group)) {
-      for (const LatticeVector& row : adjugate) {
-        LatticeVector sum{};
-        for (int k = 0; k < 3; ++k) {
-          sum[k] = ((t[k] + row[k]) % d + d) % d;
-        }
-        grew = group.insert(sum).second || grew;
-      }
-    }
-  }
-  return group;
-}
-
-// The centring the transformation gives the lattice, among those the system can have; a
-// reverse rhombohedral cell is made obverse by turning it half round c.
-std::optional<Centring> centring_of(Transformation& m, int d) {
-  if (d == 1) {
-    return Centring::P;
-  }
-  const std::set<LatticeVector> group = centring_translations(m, d);
-  const auto is = [&](std::set<LatticeVector> expected) {
-    expected.insert({0, 0, 0});
-    return group == expected;
-  };
-  if (d == 2) {
-    if (is({{1, 1, 0}}))
-      return Centring::C;
-    if (is({{0, 1, 1}}))
-      return Centring::A;
-    if (is({{1, 0, 1}}))
-      return Centring::B;
-    if (is({{1, 1, 1}}))
-      return Centring::I;
-  } else if (d == 3) {
-    if (is({{2, 1, 1}, {1, 2, 2}}))
-      return Centring::R;
-    if (is({{1, 2, 1}, {2, 1, 2}})) {
-      m[0] = negated(m[0]);
-      m[1] = negated(m[1]);
-      return Centring::R;
-    }
-  } else if (d == 4 && is({{0, 2, 2}, {2, 0, 2}, {2, 2, 0}})) {
-    return Centring::F;
-  }
-  return std::nullopt;
-}
-
 // The types in the order they are given, highest symmetry first: within a system the
 // centred lattice before the primitive one.
 struct TypeName {
@@ -117,76 +59,6 @@ std::size_t type_at(CrystalSystem system, Centring centring) {
     }
   }
   return kTypeCount;
-}
-
-double relative_difference(double x, double y) {
-  return std::abs(x - y) / std::max(x, y);
-}
-
-// Le Page's δ of an axis: the angle between a cell's edge and the normal of the other two
-// (its reciprocal axis), 0 for a true twofold axis. It belongs to the axis and the lattice
-// plane across it, not to which two vectors of that plane the cell takes: of the cells of one
-// type on the same axes, the shortest is then kept, however rough the metric. cos δ_b =
-// V / (a b c sin β), and alike for a and c.
-double axis_tilt(const UnitCell& cell, double opposite_angle) {
-  const std::optional<double> volume = cell_volume(cell);
-  const double sine = std::sin(opposite_angle * std::numbers::pi / 180);
-  if (!volume || !(sine > 0)) {
-    return 180;
-  }
-  const double cosine = std::clamp(*volume / (cell.a * cell.b * cell.c * sine), -1.0, 1.0);
-  return std::acos(cosine) * 180 / std::numbers::pi;
-}
-
-// How far a cell is from the metric of its system (the largest δ of its axes, the hexagonal γ
-// off 120°, 100 times the relative difference of edges meant equal), and the cell with that
-// metric made exact.
-double deviation_of(CrystalSystem system, UnitCell& cell) {
-  double off = 0;
-  const auto tilted = [&](double opposite_angle) {
-    off = std::max(off, axis_tilt(cell, opposite_angle));
-  };
-  const auto edges_equal = [&](std::initializer_list<double*> edges) {
-    double sum = 0;
-    for (const double* edge : edges) {
-      sum += *edge;
-    }
-    const double mean = sum / static_cast<double>(edges.size());
-    for (double* edge : edges) {
-      off = std::max(off, 100 * relative_difference(*edge, mean));
-      *edge = mean;
-    }
-  };
-  switch (system) {
-    case CrystalSystem::cubic:
-    case CrystalSystem::tetragonal:
-    case CrystalSystem::orthorhombic:
-      tilted(cell.alpha);
-      tilted(cell.beta);
-      tilted(cell.gamma);
-      if (system == CrystalSystem::cubic) {
-        edges_equal({&cell.a, &cell.b, &cell.c});
-      } else if (system == CrystalSystem::tetragonal) {
-        edges_equal({&cell.a, &cell.b});
-      }
-      cell.alpha = cell.beta = cell.gamma = 90;
-      break;
-    case CrystalSystem::monoclinic:
-      tilted(cell.beta);
-      cell.alpha = cell.gamma = 90;
-      break;
-    case CrystalSystem::hexagonal:
-    case CrystalSystem::rhombohedral:
-      tilted(cell.gamma);
-      off = std::max(off, std::abs(cell.gamma - 120));
-      edges_equal({&cell.a, &cell.b});
-      cell.alpha = cell.beta = 90;
-      cell.gamma = 120;
-      break;
-    case CrystalSystem::triclinic:
-      break;
-  }
-  return off;
 }
 
 struct Found {
@@ -315,7 +187,7 @@ std::vector<BravaisType> bravais_types(const GruberVector& reduced) {
     }
     Found candidate{m, *cell, 0, cell->a + cell->b + cell->c};
     UnitCell exact = *cell;
-    candidate.deviation = deviation_of(system, exact);
+    candidate.deviation = metric_deviation(system, exact);
     if (candidate.deviation > kMetricDeviation) {
       return;
     }
@@ -375,7 +247,7 @@ std::vector<BravaisType> bravais_types(const GruberVector& reduced) {
     bravais.conventional.system = kTypes[type].system;
     bravais.conventional.centring = kTypes[type].centring;
     bravais.conventional.cell = found.cell;
-    bravais.deviation = deviation_of(kTypes[type].system, bravais.conventional.cell);
+    bravais.deviation = metric_deviation(kTypes[type].system, bravais.conventional.cell);
     bravais.to_conventional = found.m;
     types.push_back(bravais);
   }

@@ -29,7 +29,7 @@ constexpr std::size_t kMostCandidates = 10000;
 }  // namespace
 
 bool ConversionRun::read_listing(const std::string& name, const std::vector<double>& observed,
-                                 std::vector<CandidateCell>& candidates) {
+                                 double wavelength, std::vector<CandidateCell>& candidates) {
   const std::optional<std::string> path = text_file_path(system_, name);
   const platform::OpenedFile opened =
       path ? system_.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
@@ -75,6 +75,14 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
   }
   if (!read.problem.empty()) {
     tell_problem(shown_name(name) + ": " + read.problem);
+  }
+  // A listing of the lines at another wavelength: the conversion's options were others.
+  if (read.wavelength && std::abs(*read.wavelength - wavelength) > 5e-6) {
+    tell_problem(shown_name(name) + ": DICVOL91 was given the lines at " +
+                 fixed_decimal(*read.wavelength, 5) + " A, these are checked at " +
+                 fixed_decimal(wavelength, 5) + " A: left out (give -w " +
+                 fixed_decimal(*read.wavelength, 5) + " and the conversion's options)");
+    return false;
   }
   // A listing the program wrote for other lines checks nothing about these.
   for (std::size_t at = 0; at < read.lines.size() && at < observed.size(); ++at) {
@@ -125,7 +133,8 @@ void ConversionRun::run_cell_check() {
   // A listing named that cannot be used is a problem of the run, the rest still checked.
   bool named_unused = false;
   for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
-    named_unused |= !read_listing(command_line_.names[at], lines.two_theta, candidates);
+    named_unused |=
+        !read_listing(command_line_.names[at], lines.two_theta, lines.wavelength, candidates);
     listings_read.push_back(command_line_.names[at]);
   }
   // The listings our files lead to, where they lie beside the peak file and were not named.
@@ -145,7 +154,7 @@ void ConversionRun::run_cell_check() {
                        : platform::OpenedFile();
     if (probe.opened) {
       system_.close_file(probe.handle);
-      read_listing(name, lines.two_theta, candidates);
+      read_listing(name, lines.two_theta, lines.wavelength, candidates);
       listings_read.push_back(name);
     }
   }
@@ -232,6 +241,18 @@ void ConversionRun::run_cell_check() {
         first_row_details(ranking, lines.wavelength, displacement);
     lines_kept.emplace_back("");
     lines_kept.insert(lines_kept.end(), details.begin(), details.end());
+    // What was checked, so that the table says how it was made.
+    std::string what = "checked at " + fixed_decimal(lines.wavelength, 5) + " A, zero " +
+                       fixed_decimal(settings.zero_error, 3) + ", shift " +
+                       fixed_decimal(settings.sample_shift, 3) + " mm, " +
+                       std::to_string(lines.two_theta.size()) + " lines; listings:";
+    for (const std::string& listing : listings_read) {
+      what += " " + shown_name(listing);
+    }
+    what += listings_read.empty() ? " none" : "";
+    what += "; cells typed: " + std::to_string(typed_count);
+    lines_kept.emplace_back("");
+    lines_kept.push_back(what);
     // The types a crystallographer would weigh for the best few lattices.
     constexpr std::size_t kRowsWithTypes = 5;
     const std::vector<std::string> types = types_tried(ranking, kRowsWithTypes);

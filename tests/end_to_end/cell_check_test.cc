@@ -153,6 +153,12 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        "p.pks: empty.dvo: empty\n"
        "p.pks: b.pks: not a listing of DICVOL91, McMaille or Conograph\n",
        1},
+      // DICVOL91 was given the lines at another wavelength: the conversion's options were others.
+      {{"--cells", "--cell", "4 4 4", "p.pks", "w.dvo"},
+       kCubicPeaks,
+       "p.pks: w.dvo: DICVOL91 was given the lines at 1.23795 A, these are checked at 1.54056 A: "
+       "left out (give -w 1.23795 and the conversion's options)\n",
+       1},
       {{"--cells", "--cell", "4 4 4", "p.pks"},
        "100 0 22.206\n100 0 31.607\n",
        "p.pks: fewer than 5 lines (2): no cell can be checked\n",
@@ -176,6 +182,7 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
         "               12.300                                         0.030\n" +
             kListing);
     put("empty.dvo", " \n");
+    put("w.dvo", "                               WAVELENGTH = 1.237950\n" + kListing);
     put("b.pks", kCubicPeaks);
     const RunResult result = run(c.arguments, "");
     EXPECT_EQ(result.error, error_lines(c.error)) << c.arguments.back();
