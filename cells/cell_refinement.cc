@@ -270,6 +270,7 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
   refined.volume = (*numbers)[6];
   refined.offset = offset;
   refined.offset_esd = std::sqrt(variance * covariance.back().back());
+  refined.residual_sigma = std::sqrt(variance);
   // Each number's uncertainty from the parameters' covariance, through central differences.
   std::array<double, 7> spread{};
   for (std::size_t i = 0; i < basis.size(); ++i) {

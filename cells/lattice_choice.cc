@@ -59,20 +59,21 @@ UnitCell monoclinic_c_setting(const UnitCell& cell, Centring centring) {
 // allows is refined from the one reduced cell, and the lines decide, not M20: a lower type's
 // extra parameters always fit a little closer, and M20 rewards that. The most lines any type
 // indexes are what the lattice explains; the type taken is the highest that indexes as many,
-// where its lines lie about as close as those of the lowest type that indexes them (a mean
-// |Δ2θ| at most twice that, and 0.005° more), so that a metric merely close to a higher one
+// where its lines lie about as close as those of the others that index them (the residuals'
+// standard deviation, over the lines less the parameters, at most twice the second smallest
+// of theirs and 0.01° more), so that a metric merely close to a higher one
 // (c/a = 1.002) is taken only where its refinement indexes the lines as well. A centring the
 // chosen primitive type may hide is then tried on its refined cell, and taken where it leaves
 // at most two lines more unexplained, and no more than a tenth of the lines, as closely: one
 // or two impurity lines that only a forbidden reflection explains do not outweigh a centring
 // every other line obeys. The centred lattice, a smaller cell, is typed again the same way.
 constexpr double kCloseFactor = 2;
-constexpr double kCloseMargin = 0.005;  // degrees 2θ
+constexpr double kCloseMargin = 0.01;  // degrees 2θ
 constexpr int kForbiddenAllowed = 2;
 constexpr int kTypingRounds = 3;  // a lattice, a centred one of it, and one of that
 
-bool as_close(const CheckedLattice& other, const CheckedLattice& reference) {
-  return mean_deviation(other) <= kCloseFactor * mean_deviation(reference) + kCloseMargin;
+bool as_close(const CheckedLattice& other, double reference_sigma) {
+  return other.refined.residual_sigma <= kCloseFactor * reference_sigma + kCloseMargin;
 }
 
 TypeTried tried(const CheckedLattice& checked) {
@@ -124,15 +125,25 @@ std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const Gr
   for (const CheckedLattice& checked : refined) {
     most = std::max(most, checked.indexed);
   }
-  // The lowest type indexing the most: the types come highest first.
-  const auto reference = std::find_if(refined.rbegin(), refined.rend(),
-                                      [&](const auto& checked) { return checked.indexed == most; });
+  // How close the lines lie: of the types indexing the most, the second closest fit (the
+  // closest may be a triclinic one whose choice among many near reflections fitted the noise
+  // itself), or the only one.
+  std::vector<double> sigmas;
   for (const CheckedLattice& checked : refined) {
-    if (checked.indexed == most && as_close(checked, *reference)) {
+    if (checked.indexed == most) {
+      sigmas.push_back(checked.refined.residual_sigma);
+    }
+  }
+  std::sort(sigmas.begin(), sigmas.end());
+  const double reference = sigmas[std::min<std::size_t>(1, sigmas.size() - 1)];
+  for (const CheckedLattice& checked : refined) {
+    if (checked.indexed == most && as_close(checked, reference)) {
       return checked;
     }
   }
-  return *reference;
+  // The lowest type indexing the most: the types come highest first.
+  return *std::find_if(refined.rbegin(), refined.rend(),
+                       [&](const auto& checked) { return checked.indexed == most; });
 }
 
 }  // namespace
@@ -239,7 +250,8 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
         continue;
       }
       alternatives.push_back(tried(*checked));
-      if (checked->indexed >= best->indexed - allowed && as_close(*checked, *best)) {
+      if (checked->indexed >= best->indexed - allowed &&
+          as_close(*checked, best->refined.residual_sigma)) {
         centred_lattice =
             niggli_reduced(primitive_metric(checked->refined.cell, checked->chosen.centring));
         break;
