@@ -1,8 +1,11 @@
 // The cell check as a run: the peaks read as a conversion reads them, the listings read, and
 // the ranked table told and kept beside the peak file.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "cells/cell_report.h"
 #include "cells/conograph_listing.h"
@@ -25,6 +28,43 @@ namespace {
 constexpr std::size_t kLargestListing = 64u << 20;  // Conograph's XML runs to a few MB
 // Each lattice is compared with every other: a listing holds hundreds of cells, not this.
 constexpr std::size_t kMostCandidates = 10000;
+
+// The wavelength Conograph's parameter file beside its listing states (`<stem>.inp.xml`, its
+// `<WaveLength>`); nothing where there is none to read.
+std::optional<double> conograph_wavelength(platform::System& system, const std::string& listing) {
+  constexpr std::string_view kListingEnd = ".index.xml";
+  if (!listing.ends_with(kListingEnd)) {
+    return std::nullopt;
+  }
+  const std::string parameters =
+      listing.substr(0, listing.size() - kListingEnd.size()) + ".inp.xml";
+  const std::optional<std::string> path = text_file_path(system, parameters);
+  const platform::OpenedFile opened =
+      path ? system.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
+  if (!opened.opened) {
+    return std::nullopt;
+  }
+  std::string text(1 << 16, '\0');  // the parameter file is a few hundred bytes
+  const platform::BlockRead read = system.read_file(opened.handle, text.data(), text.size());
+  system.close_file(opened.handle);
+  if (read.code != platform::kSuccess) {
+    return std::nullopt;
+  }
+  text.resize(read.count);
+  const std::size_t tag = text.find("<WaveLength>");
+  if (tag == std::string::npos) {
+    return std::nullopt;
+  }
+  const std::size_t first = text.find_first_not_of(" \t\r\n", tag + 12);
+  double wavelength = 0;
+  if (first == std::string::npos ||
+      std::from_chars(text.data() + first, text.data() + text.size(), wavelength).ec !=
+          std::errc() ||
+      !(wavelength > 0)) {
+    return std::nullopt;
+  }
+  return wavelength;
+}
 
 }  // namespace
 
@@ -61,8 +101,11 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
     tell_problem(shown_name(name) + ": empty");
     return false;
   }
+  const char* program = "DICVOL91";
   if (text.find("<ConographOutput>") != std::string::npos) {
     read = read_conograph_listing(text);
+    read.wavelength = path ? conograph_wavelength(system_, *path) : std::nullopt;
+    program = "Conograph";
   } else if (text.find("FINAL LIST OF CELL PROPOSALS") != std::string::npos ||
              text.find("McMaille") != std::string::npos) {
     read = read_mcmaille_listing(text);
@@ -78,7 +121,7 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
   }
   // A listing of the lines at another wavelength: the conversion's options were others.
   if (read.wavelength && std::abs(*read.wavelength - wavelength) > 5e-6) {
-    tell_problem(shown_name(name) + ": DICVOL91 was given the lines at " +
+    tell_problem(shown_name(name) + ": " + program + " was given the lines at " +
                  fixed_decimal(*read.wavelength, 5) + " A, these are checked at " +
                  fixed_decimal(wavelength, 5) + " A: left out (give -w " +
                  fixed_decimal(*read.wavelength, 5) + " and the conversion's options)");

@@ -159,6 +159,12 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        "p.pks: w.dvo: DICVOL91 was given the lines at 1.23795 A, these are checked at 1.54056 A: "
        "left out (give -w 1.23795 and the conversion's options)\n",
        1},
+      // Conograph's parameter file beside its listing states the wavelength it was given.
+      {{"--cells", "--cell", "4 4 4", "p.pks", "c/p.index.xml"},
+       kCubicPeaks,
+       "p.pks: c/p.index.xml: Conograph was given the lines at 1.23795 A, these are checked at "
+       "1.54056 A: left out (give -w 1.23795 and the conversion's options)\n",
+       1},
       {{"--cells", "--cell", "4 4 4", "p.pks"},
        "100 0 22.206\n100 0 31.607\n",
        "p.pks: fewer than 5 lines (2): no cell can be checked\n",
@@ -183,6 +189,14 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
             kListing);
     put("empty.dvo", " \n");
     put("w.dvo", "                               WAVELENGTH = 1.237950\n" + kListing);
+    fs::create_directory(work() / "c");
+    put("c/p.index.xml",
+        "<ZCodeParameters>\n <ConographOutput>\n  <LatticeCandidate number=\"1\">\n"
+        "   <CrystalSystem>  Cubic(P) </CrystalSystem>\n"
+        "   <OptimizedLatticeParameters> 4.0 4.0 4.0 90 90 90 </OptimizedLatticeParameters>\n"
+        "  </LatticeCandidate>\n </ConographOutput>\n</ZCodeParameters>\n");
+    put("c/p.inp.xml",
+        "<ZCodeParameters>\n  <WaveLength> 1.23795 </WaveLength>\n</ZCodeParameters>\n");
     put("b.pks", kCubicPeaks);
     const RunResult result = run(c.arguments, "");
     EXPECT_EQ(result.error, error_lines(c.error)) << c.arguments.back();
