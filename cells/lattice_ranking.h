@@ -1,5 +1,5 @@
 // The candidates of every listing checked the same way against the user's lines and ranked:
-// settings of one lattice are one row, refined in the highest system that keeps its lines.
+// settings of one lattice are one row, in the Bravais type its lines choose.
 #pragma once
 
 #include <optional>
