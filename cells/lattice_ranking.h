@@ -25,7 +25,7 @@ struct Ranking {
 /// indexes as many lines at half the M20 or more. Settings of one lattice are one row, its
 /// proposals in one order (DICVOL91, McMaille, Conograph, typed): the table is the same
 /// whatever the order of the candidates.
-/// The figure rows are ranked by within their class: M20 × (lines indexed / lines)⁸.
+/// The figure a row is ranked by within its class: M20 × (lines indexed / lines)⁸.
 double ranking_score(const CheckedLattice& row);
 
 Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,
