@@ -40,6 +40,8 @@ struct ListingRead {
   /// The 2θ of the lines the program was given, as its listing echoes them (DICVOL91's
   /// INPUT DATA, McMaille's table of lines), to tell a listing of another peak list.
   std::vector<double> lines;
+  /// The wavelength in Å the program was given, where its listing states it (DICVOL91's).
+  std::optional<double> wavelength;
 };
 
 /// The system a cell's edges and angles show (a = b = c with right angles is cubic, ...),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace indexprep {
 
@@ -161,12 +162,21 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
   constexpr double kWindows[] = {0.2, 0.1, 0.045};
   // After the wider rounds, the last window until the offset settles (each round takes the
   // offset's change from the line's slope at the angle so far: a few rounds more).
-  constexpr std::size_t kMostRounds = 12;
+  // The last window's rounds go on until the indices given the lines no longer change and the
+  // offset has settled: the cell then depends on the lines alone, not on how near the start
+  // was. An assignment that keeps moving between two states ends at the bound.
+  constexpr std::size_t kMostRounds = 24;
   double change = 1;
+  std::vector<std::optional<std::array<int, 3>>> assigned;
+  // The reflections are found once, a little beyond the widest reach of the rounds (the first
+  // window, and a metric that may still move by a few per cent): each round takes their Q anew.
+  std::vector<Reflection> reflections;
+  if (!lines.two_theta.empty()) {
+    const double reach = std::min(lines.two_theta.back() + kWindows[0] + 0.01, 179.9);
+    reflections = allowed_reflections(candidate, metric_of(p, basis),
+                                      1.05 * q_of_two_theta(reach, lines.wavelength));
+  }
   for (std::size_t round = 0; round < kMostRounds; ++round) {
-    if (round > std::size(kWindows) && std::abs(change) < 1e-12) {
-      break;
-    }
     const double window = kWindows[std::min(round, std::size(kWindows) - 1)];
     const Matrix3 metric = metric_of(p, basis);
     std::vector<IndexedLine> indexed;
@@ -178,8 +188,17 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
       }
       // The first rounds, before the offset is known, look wider: a program that fitted a
       // zero shift of its own gives a cell some 0.1° off the lines as read.
-      indexed = index_lines(corrected, candidate, metric, 0, window);
+      indexed = index_lines_among(corrected, reflections, metric, 0, window);
     }
+    std::vector<std::optional<std::array<int, 3>>> now;
+    now.reserve(indexed.size());
+    for (const IndexedLine& line : indexed) {
+      now.push_back(line.reflection ? std::optional(line.reflection->hkl) : std::nullopt);
+    }
+    if (round >= std::size(kWindows) && now == assigned && std::abs(change) < 1e-10) {
+      break;
+    }
+    assigned = std::move(now);
     struct FitRow {
       std::vector<double> terms;
       double q;
@@ -251,6 +270,7 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
   refined.volume = (*numbers)[6];
   refined.offset = offset;
   refined.offset_esd = std::sqrt(variance * covariance.back().back());
+  refined.residual_sigma = std::sqrt(variance);
   // Each number's uncertainty from the parameters' covariance, through central differences.
   std::array<double, 7> spread{};
   for (std::size_t i = 0; i < basis.size(); ++i) {

@@ -19,6 +19,9 @@ struct RefinedCell {
   double volume_esd = 0;
   double offset = 0;  ///< the zero offset in degrees 2θ, or the displacement in mm
   double offset_esd = 0;
+  /// The residuals' standard deviation in degrees 2θ, over the lines fitted less the
+  /// parameters: a type of more parameters is not made to look closer by them.
+  double residual_sigma = 0;
   std::vector<IndexedLine> lines;           ///< every observed line, as the refined cell indexes it
   std::vector<double> corrected_two_theta;  ///< the observed angles less the offset
 };

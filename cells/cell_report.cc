@@ -49,13 +49,54 @@ std::string json_cell(const UnitCell& cell) {
   return json;
 }
 
+// The length of the UTF-8 sequence that starts at `at`, or 0 where the bytes there are none
+// (a stray continuation byte, an overlong or truncated form, a surrogate, past U+10FFFF).
+std::size_t utf8_length(const std::string& text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+  if (length == 0 || at + length > text.size()) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  const unsigned char second = length > 1 ? byte(at + 1) : 0x80;
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
+    return 0;
+  }
+  return length;
+}
+
+// A JSON string of any text a listing holds: quotes, backslashes and control characters
+// escaped, and each byte that begins no UTF-8 character replaced by U+FFFD.
 std::string json_text(const std::string& text) {
   std::string out(1, '"');
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    const std::size_t length = utf8_length(text, at);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      ++at;
+      continue;
+    }
     if (c == '"' || c == '\\') {
       out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      out += printed("\\u%04x", static_cast<unsigned>(c));
+    } else {
+      out.append(text, at, length);
     }
-    out += c;
+    at += length;
   }
   out += '"';
   return out;
@@ -95,6 +136,31 @@ std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement
   return lines;
 }
 
+std::vector<std::string> shown_table(const Ranking& ranking, bool displacement, std::size_t rows,
+                                     const std::string& kept_name) {
+  const std::vector<std::string> table = ranking_table(ranking, displacement);
+  std::vector<std::size_t> folded(ranking.rows.size() + 1, 0);  // by rank
+  for (const CheckedLattice& row : ranking.rows) {
+    ++folded[row.super_cell_of];
+  }
+  std::vector<std::string> shown = {table.front()};
+  std::size_t shown_rows = 0;
+  for (std::size_t at = 0; at < ranking.rows.size() && shown.size() <= rows; ++at) {
+    if (ranking.rows[at].super_cell_of != 0) {
+      continue;
+    }
+    shown.push_back(table[at + 1]);
+    ++shown_rows;
+    if (const std::size_t count = folded[at + 1]; count > 0) {
+      shown.push_back(printed("          and %zu super-cell%s of it", count, count > 1 ? "s" : ""));
+    }
+  }
+  if (shown_rows < ranking.rows.size()) {
+    shown.push_back(printed("%zu rows in all in ", ranking.rows.size()) + kept_name);
+  }
+  return shown;
+}
+
 std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,
                                            bool displacement) {
   std::vector<std::string> lines;
@@ -114,15 +180,19 @@ std::vector<std::string> first_row_details(const Ranking& ranking, double wavele
   const auto d_of = [&](double two_theta) {
     return wavelength / (2 * std::sin(two_theta * 3.14159265358979323846 / 360));
   };
-  for (const IndexedLine& line : r.lines) {
+  for (std::size_t at = 0; at < r.lines.size(); ++at) {
+    const IndexedLine& line = r.lines[at];
     if (!line.reflection) {
       unexplained.push_back(line.two_theta_obs);
       continue;
     }
+    // The observed d from the angle the offset corrected, as the calculated one is.
+    const double corrected =
+        at < r.corrected_two_theta.size() ? r.corrected_two_theta[at] : line.two_theta_obs;
     const auto& hkl = line.reflection->hkl;
     lines.push_back(printed("%4d%4d%4d %9.3f %9.3f %7.3f %9.5f %9.5f", hkl[0], hkl[1], hkl[2],
                             line.two_theta_obs, line.two_theta_calc,
-                            line.two_theta_obs - line.two_theta_calc, d_of(line.two_theta_obs),
+                            line.two_theta_obs - line.two_theta_calc, d_of(corrected),
                             1 / std::sqrt(line.reflection->q)));
   }
   std::string left = "unindexed:";
@@ -130,6 +200,24 @@ std::vector<std::string> first_row_details(const Ranking& ranking, double wavele
     left += printed(" %.3f", two_theta);
   }
   lines.push_back(unexplained.empty() ? "unindexed: none" : left);
+  return lines;
+}
+
+std::vector<std::string> types_tried(const Ranking& ranking, std::size_t rows) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < ranking.rows.size() && at < rows; ++at) {
+    const CheckedLattice& row = ranking.rows[at];
+    lines.push_back(printed("rank %zu, the types tried:", at + 1));
+    for (const TypeTried& tried : row.alternatives) {
+      const UnitCell& c = tried.type.cell;
+      const bool taken = tried.type.system == row.chosen.system &&
+                         tried.type.centring == row.chosen.centring && c == row.refined.cell;
+      lines.push_back(printed(
+          "  %s %-3s %8.4f %8.4f %8.4f %8.3f %8.3f %8.3f %6s  M20 %.1f", taken ? "*" : " ",
+          lattice_symbol(tried.type).c_str(), c.a, c.b, c.c, c.alpha, c.beta, c.gamma,
+          (std::to_string(tried.indexed) + "/" + std::to_string(tried.lines)).c_str(), tried.m20));
+    }
+  }
   return lines;
 }
 
@@ -172,6 +260,15 @@ std::string ranking_json(const Ranking& ranking, bool displacement) {
                 ", \"figure\": " + json_text(cell.figure_name);
       }
       json += "}";
+    }
+    json += "], \"alternatives\": [";
+    for (std::size_t at = 0; at < row.alternatives.size(); ++at) {
+      const TypeTried& tried = row.alternatives[at];
+      json += (at == 0 ? "" : ", ") + std::string("{\"lattice\": ") +
+              json_text(lattice_symbol(tried.type)) + ", \"cell\": " + json_cell(tried.type.cell) +
+              ", \"indexed\": " + std::to_string(tried.indexed) +
+              ", \"lines\": " + std::to_string(tried.lines) +
+              ", \"m20\": " + json_number(tried.m20) + "}";
     }
     json += "]}";
   }

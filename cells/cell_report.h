@@ -3,11 +3,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cells/lattice_ranking.h"
 
 namespace indexprep {
+
+/// The start of the table's heading, the kept table's first line: a batch run over the peak
+/// files' folder knows the kept table by it.
+constexpr std::string_view kTableHeading = "rank lattice        a        b        c    alpha";
 
 /// "mP", "oC", "hR", "aP": the lattice's system and centring in the usual two letters.
 std::string lattice_symbol(const CandidateCell& cell);
@@ -16,10 +21,20 @@ std::string lattice_symbol(const CandidateCell& cell);
 /// and V, M20, F20, lines indexed, zero or displacement, who found it).
 std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement);
 
+/// The table as the console shows it: the super-cells of a row (derivative cells of its
+/// lattice, a listing's dozens) folded under it as their count, at most `rows` rows, and where
+/// rows are left out, the name of the file that keeps them.
+std::vector<std::string> shown_table(const Ranking& ranking, bool displacement, std::size_t rows,
+                                     const std::string& kept_name);
+
 /// The first row's uncertainties, its hkl table (h k l, 2θ obs, 2θ calc, Δ2θ, d obs, d calc)
 /// and the lines it leaves unexplained.
 std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,
                                            bool displacement);
+
+/// For the first `rows` rows, the Bravais types tried for the lattice: each with its refined
+/// conventional cell, lines indexed and M20, the type taken marked.
+std::vector<std::string> types_tried(const Ranking& ranking, std::size_t rows);
 
 /// The table as one JSON array in rank order.
 std::string ranking_json(const Ranking& ranking, bool displacement);

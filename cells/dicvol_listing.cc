@@ -59,14 +59,23 @@ ListingRead read_dicvol_listing(std::string_view listing) {
   bool in_input = false;       // the INPUT DATA table, one observed line per row
   bool values_follow = false;  // the triclinic block gives its values on the next line
   int number = 0;
+  // Lines end with LF, CR LF, or CR alone (a listing kept by an old Mac editor).
   for (std::size_t start = 0; start < listing.size();) {
-    std::size_t end = listing.find('\n', start);
+    std::size_t end = listing.find_first_of("\r\n", start);
     end = end == std::string_view::npos ? listing.size() : end;
-    std::string_view line = listing.substr(start, end - start);
-    start = end + 1;
+    const std::string_view line = listing.substr(start, end - start);
+    start = end + (listing.substr(end, 2) == "\r\n" ? 2 : 1);
     ++number;
-    if (line.ends_with('\r')) {
-      line.remove_suffix(1);
+    if (const std::size_t at = line.find("WAVELENGTH ="); at != std::string_view::npos) {
+      const std::size_t first = line.find_first_not_of(' ', at + 12);
+      double wavelength = 0;
+      if (first != std::string_view::npos &&
+          std::from_chars(line.data() + first, line.data() + line.size(), wavelength).ec ==
+              std::errc() &&
+          wavelength > 0) {
+        read.wavelength = wavelength;
+      }
+      continue;
     }
     if (line.find("INPUT DATA") != std::string_view::npos) {
       in_input = true;

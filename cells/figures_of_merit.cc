@@ -50,6 +50,43 @@ std::vector<IndexedLine> index_lines(const ObservedLines& lines, const Candidate
   return indexed;
 }
 
+std::vector<IndexedLine> index_lines_among(const ObservedLines& lines,
+                                           const std::vector<Reflection>& reflections,
+                                           const ReciprocalMetric& metric, double zero,
+                                           double window) {
+  std::vector<double> q(reflections.size());
+  for (std::size_t at = 0; at < reflections.size(); ++at) {
+    q[at] = q_of(metric, reflections[at].hkl);
+  }
+  std::vector<IndexedLine> indexed;
+  indexed.reserve(lines.two_theta.size());
+  for (const double observed : lines.two_theta) {
+    IndexedLine line{observed, std::nullopt, 0};
+    const double two_theta = observed - zero;
+    const double q_obs = q_of_two_theta(two_theta, lines.wavelength);
+    // The window in 2θ as bounds on Q, which grows with 2θ: no angle computed per reflection.
+    const double q_low =
+        two_theta - window > 0 ? q_of_two_theta(two_theta - window, lines.wavelength) : 0;
+    const double q_high = two_theta + window < 180
+                              ? q_of_two_theta(two_theta + window, lines.wavelength)
+                              : std::numeric_limits<double>::infinity();
+    double best = std::numeric_limits<double>::infinity();
+    std::size_t chosen = reflections.size();
+    for (std::size_t at = 0; at < reflections.size(); ++at) {
+      if (q[at] >= q_low && q[at] <= q_high && std::abs(q[at] - q_obs) < best) {
+        best = std::abs(q[at] - q_obs);
+        chosen = at;
+      }
+    }
+    if (chosen < reflections.size()) {
+      line.reflection = Reflection{reflections[chosen].hkl, q[chosen]};
+      line.two_theta_calc = two_theta_of_q(q[chosen], lines.wavelength) + zero;
+    }
+    indexed.push_back(line);
+  }
+  return indexed;
+}
+
 std::optional<Merits> figures_of_merit(const ObservedLines& lines, const CandidateCell& candidate,
                                        const ReciprocalMetric& metric, int most_lines,
                                        double tolerance) {

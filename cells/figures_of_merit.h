@@ -32,6 +32,13 @@ std::vector<IndexedLine> index_lines(const ObservedLines& lines, const Candidate
                                      const ReciprocalMetric& metric, double zero = 0,
                                      double window = 0.045);
 
+/// `index_lines` over a set of reflections found once, each one's Q taken anew from `metric`:
+/// the rounds of a refinement, whose metric moves little, walk the indices once.
+std::vector<IndexedLine> index_lines_among(const ObservedLines& lines,
+                                           const std::vector<Reflection>& reflections,
+                                           const ReciprocalMetric& metric, double zero,
+                                           double window);
+
 struct Merits {
   int lines = 0;        ///< N: 20 (or the bound asked), or all where fewer
   int possible = 0;     ///< N_poss

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "cells/cell_reduction.h"
 #include "cells/metric_symmetry.h"
 
 namespace indexprep {
@@ -54,12 +55,110 @@ UnitCell monoclinic_c_setting(const UnitCell& cell, Centring centring) {
   return c_cell;
 }
 
-// `other` in place of `best` where it explains as many lines at an M20 no lower.
-bool takes_over(const std::optional<CheckedLattice>& other, const CheckedLattice& best) {
-  return other && other->indexed >= best.indexed && other->merits.m >= best.merits.m;
+// The choice of a lattice's type, the rule the manual states. Every Bravais type the metric
+// allows is refined from the one reduced cell, and the lines decide, not M20: a lower type's
+// extra parameters always fit a little closer, and M20 rewards that. The most lines any type
+// indexes are what the lattice explains; the type taken is the highest that indexes as many,
+// where its lines lie about as close as those of the others that index them (the residuals'
+// standard deviation, over the lines less the parameters, at most twice the second smallest
+// of theirs and 0.01° more), so that a metric merely close to a higher one
+// (c/a = 1.002) is taken only where its refinement indexes the lines as well. A centring the
+// chosen primitive type may hide is then tried on its refined cell, and taken where it leaves
+// at most two lines more unexplained, and no more than a tenth of the lines, as closely: one
+// or two impurity lines that only a forbidden reflection explains do not outweigh a centring
+// every other line obeys. The centred lattice, a smaller cell, is typed again the same way.
+constexpr double kCloseFactor = 2;
+constexpr double kCloseMargin = 0.01;  // degrees 2θ
+constexpr int kForbiddenAllowed = 2;
+constexpr int kTypingRounds = 3;  // a lattice, a centred one of it, and one of that
+
+bool as_close(const CheckedLattice& other, double reference_sigma) {
+  return other.refined.residual_sigma <= kCloseFactor * reference_sigma + kCloseMargin;
+}
+
+TypeTried tried(const CheckedLattice& checked) {
+  TypeTried type{checked.chosen, checked.indexed, static_cast<int>(checked.refined.lines.size()),
+                 checked.merits.m};
+  type.type.cell = checked.refined.cell;
+  return type;
+}
+
+// A type refined, its orthorhombic axes then put in order (a ≤ b ≤ c, a ≤ b for C) where the
+// refinement turned two that started equal round: refined again from the cell in order, which
+// it keeps.
+std::optional<CheckedLattice> checked_in_order(const ObservedLines& lines,
+                                               const CandidateCell& conventional,
+                                               const OffsetModel& model, std::string& why) {
+  std::optional<CheckedLattice> checked = checked_lattice(lines, conventional, model, why);
+  if (!checked || conventional.system != CrystalSystem::orthorhombic) {
+    return checked;
+  }
+  UnitCell cell = checked->refined.cell;
+  const bool c_free = conventional.centring != Centring::C;
+  if (cell.a <= cell.b && (!c_free || cell.b <= cell.c)) {
+    return checked;
+  }
+  double edges[3] = {cell.a, cell.b, cell.c};
+  std::sort(edges, edges + (c_free ? 3 : 2));
+  CandidateCell ordered = conventional;
+  ordered.cell = {edges[0], edges[1], edges[2], 90, 90, 90};
+  std::optional<CheckedLattice> again = checked_lattice(lines, ordered, model, why);
+  return again ? again : checked;
+}
+
+// The type of the lattice `reduced` the rule takes, every type refined kept in `alternatives`.
+std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const GruberVector& reduced,
+                                            const OffsetModel& model, std::string& why,
+                                            std::vector<TypeTried>& alternatives) {
+  std::vector<CheckedLattice> refined;
+  for (const BravaisType& type : bravais_types(reduced)) {
+    std::optional<CheckedLattice> checked = checked_in_order(lines, type.conventional, model, why);
+    if (checked) {
+      alternatives.push_back(tried(*checked));
+      refined.push_back(std::move(*checked));
+    }
+  }
+  if (refined.empty()) {
+    return std::nullopt;
+  }
+  int most = 0;
+  for (const CheckedLattice& checked : refined) {
+    most = std::max(most, checked.indexed);
+  }
+  // How close the lines lie: of the types indexing the most, the second closest fit (the
+  // closest may be a triclinic one whose choice among many near reflections fitted the noise
+  // itself), or the only one.
+  std::vector<double> sigmas;
+  for (const CheckedLattice& checked : refined) {
+    if (checked.indexed == most) {
+      sigmas.push_back(checked.refined.residual_sigma);
+    }
+  }
+  std::sort(sigmas.begin(), sigmas.end());
+  const double reference = sigmas[std::min<std::size_t>(1, sigmas.size() - 1)];
+  for (const CheckedLattice& checked : refined) {
+    if (checked.indexed == most && as_close(checked, reference)) {
+      return checked;
+    }
+  }
+  // The lowest type indexing the most: the types come highest first.
+  return *std::find_if(refined.rbegin(), refined.rend(),
+                       [&](const auto& checked) { return checked.indexed == most; });
 }
 
 }  // namespace
+
+double mean_deviation(const CheckedLattice& checked) {
+  double sum = 0;
+  int count = 0;
+  for (const IndexedLine& line : checked.refined.lines) {
+    if (line.reflection) {
+      sum += std::abs(line.two_theta_obs - line.two_theta_calc);
+      ++count;
+    }
+  }
+  return count == 0 ? 0 : sum / count;
+}
 
 int symmetry_rank(CrystalSystem system) {
   return static_cast<int>(system);
@@ -98,52 +197,46 @@ std::optional<CheckedLattice> checked_lattice(const ObservedLines& lines,
 }
 
 std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
-                                             const std::vector<CandidateCell>& members,
-                                             const UnitCell& reduced, const OffsetModel& model,
+                                             const GruberVector& reduced, const OffsetModel& model,
                                              std::string& why) {
-  std::vector<const CandidateCell*> order;
-  order.reserve(members.size());
-  for (const CandidateCell& member : members) {
-    order.push_back(&member);
-  }
-  std::stable_sort(order.begin(), order.end(), [](const auto* x, const auto* y) {
-    return symmetry_rank(x->system) < symmetry_rank(y->system);
-  });
+  std::vector<TypeTried> alternatives;
+  GruberVector lattice = reduced;
   std::optional<CheckedLattice> best;
-  const auto same_proposal = [](const CandidateCell* x, const CandidateCell* y) {
-    return x->system == y->system && x->centring == y->centring && x->cell == y->cell;
-  };
-  for (auto member = order.begin(); member != order.end(); ++member) {
-    // A cell proposed again as it was (by another program, or twice in one listing) is
-    // checked once: the same start gives the same refinement.
-    if (std::any_of(order.begin(), member,
-                    [&](const auto* x) { return same_proposal(x, *member); })) {
-      continue;
-    }
-    std::optional<CheckedLattice> checked = checked_lattice(lines, **member, model, why);
-    // Highest first: a lower system is taken only where it explains more lines.
-    if (checked && (!best || describes_better(*checked, *best))) {
-      best = checked;
-    }
-  }
-  if (!best) {
-    return std::nullopt;
-  }
-  std::string ignored;
-  for (const CandidateCell& higher : metric_symmetries(gruber_vector(reduced))) {
-    if (symmetry_rank(higher.system) >= symmetry_rank(best->chosen.system)) {
+  for (int round = 0; round < kTypingRounds; ++round) {
+    std::optional<CheckedLattice> typed = typed_lattice(lines, lattice, model, why, alternatives);
+    if (!typed) {
       break;
     }
-    std::optional<CheckedLattice> checked = checked_lattice(lines, higher, model, ignored);
-    if (takes_over(checked, *best)) {
-      best = checked;
+    // Typed again from the lattice as refined: a rough start (a program's triclinic cell, a
+    // typed one) may hide a twofold axis the refined metric shows, and the second typing
+    // starts from a cell that no longer depends on who proposed the lattice. It is taken where
+    // it describes the lines better, or as well and as closely.
+    const std::optional<GruberVector> refined =
+        niggli_reduced(primitive_metric(typed->refined.cell, typed->chosen.centring));
+    std::vector<TypeTried> again_tried;
+    std::string ignored;
+    // (Not for a lattice that leaves most lines over: no metric of it is worth a second look.)
+    const bool worth = 2 * typed->indexed >= static_cast<int>(lines.two_theta.size());
+    std::optional<CheckedLattice> again =
+        refined && worth ? typed_lattice(lines, *refined, model, ignored, again_tried)
+                         : std::nullopt;
+    const bool again_better = again && (describes_better(*again, *typed) ||
+                                        (again->indexed == typed->indexed &&
+                                         again->chosen.system == typed->chosen.system &&
+                                         mean_deviation(*again) <= mean_deviation(*typed)));
+    if (again_better) {
+      typed = std::move(again);
+      alternatives = std::move(again_tried);
+    }
+    best = std::move(typed);
+    if (best->chosen.centring != Centring::P) {
       break;
     }
-  }
-  if (best->chosen.centring == Centring::P) {
+    const int lines_count = static_cast<int>(lines.two_theta.size());
+    const int allowed = std::min(kForbiddenAllowed, lines_count / 10);
+    std::optional<GruberVector> centred_lattice;
     for (const Centring centring : hidden_centrings(best->chosen.system)) {
       CandidateCell centred = best->chosen;
-      centred.program = "cell check";
       centred.cell = best->refined.cell;
       centred.centring = centring;
       if (centring == Centring::R) {
@@ -153,12 +246,26 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
         centred.centring = Centring::C;
       }
       std::optional<CheckedLattice> checked = checked_lattice(lines, centred, model, ignored);
-      if (takes_over(checked, *best)) {
-        best = checked;
+      if (!checked) {
+        continue;
+      }
+      alternatives.push_back(tried(*checked));
+      if (checked->indexed >= best->indexed - allowed &&
+          as_close(*checked, best->refined.residual_sigma)) {
+        centred_lattice =
+            niggli_reduced(primitive_metric(checked->refined.cell, checked->chosen.centring));
         break;
       }
     }
+    if (!centred_lattice) {
+      break;
+    }
+    lattice = *centred_lattice;
   }
+  if (!best) {
+    return std::nullopt;
+  }
+  best->alternatives = std::move(alternatives);
   return best;
 }
 

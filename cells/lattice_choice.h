@@ -1,5 +1,5 @@
-// Which description of one lattice is checked: its crystal system and centring, from what the
-// programs gave, what its metric shows and what the lines it indexes allow.
+// Which description of one lattice is checked: its Bravais type and conventional cell, from
+// what its metric allows and what the lines it indexes show, whatever cell proposed it.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,14 @@
 
 namespace indexprep {
 
+/// A Bravais type refined for a lattice, as the alternatives a crystallographer weighs.
+struct TypeTried {
+  CandidateCell type;  ///< its system, centring and refined conventional cell
+  int indexed = 0;
+  int lines = 0;
+  double m20 = 0;
+};
+
 struct CheckedLattice {
   CandidateCell chosen;  ///< the description refined: its system and centring
   RefinedCell refined;
@@ -19,6 +27,8 @@ struct CheckedLattice {
   int indexed = 0;                      ///< lines the refined cell explains
   std::vector<CandidateCell> found_by;  ///< every proposal of this lattice, as given
   std::string relation;                 ///< "sub-cell of 1", "super-cell of 2", or empty
+  std::size_t super_cell_of = 0;        ///< the rank of the row this is a super-cell of, or 0
+  std::vector<TypeTried> alternatives;  ///< every type refined on the way, the chosen among them
 };
 
 /// A description refined, indexed and given its figures of merit; nothing, with why, where it
@@ -27,15 +37,13 @@ std::optional<CheckedLattice> checked_lattice(const ObservedLines& lines,
                                               const CandidateCell& candidate,
                                               const OffsetModel& model, std::string& why);
 
-/// The description of the lattice `members` propose (`reduced` its Niggli cell) that is
-/// checked: the highest system a program gave whose refinement keeps the lines (a lower one
-/// only where it explains more); then a higher system its metric has, where it explains as
-/// many lines at an M20 no lower; then a centring its lines allow (all of a hexagonal P cell's
-/// lines obeying −h + k + l = 3n make it the R lattice), alike. Nothing, with why, where no
-/// description can be refined. `found_by` is left empty.
+/// The description of the lattice whose Niggli cell is `reduced` that is checked: every
+/// Bravais type its metric allows refined from its conventional cell, the type taken by the
+/// rule of `lattice_choice.cc` (the highest that indexes as many lines as any, as closely), and
+/// a centring the lines show taken alike, the lattice it makes then typed again. Nothing, with
+/// why, where no type can be refined. `found_by` is left empty.
 std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
-                                             const std::vector<CandidateCell>& members,
-                                             const UnitCell& reduced, const OffsetModel& model,
+                                             const GruberVector& reduced, const OffsetModel& model,
                                              std::string& why);
 
 /// The higher the system, the smaller the number.
@@ -44,5 +52,8 @@ int symmetry_rank(CrystalSystem system);
 /// Whether `other` describes a lattice better than `kept`: it explains more lines, or as many
 /// in a higher system.
 bool describes_better(const CheckedLattice& other, const CheckedLattice& kept);
+
+/// The mean |Δ2θ| of the lines a refined cell indexes, in degrees.
+double mean_deviation(const CheckedLattice& checked);
 
 }  // namespace indexprep

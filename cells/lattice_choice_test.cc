@@ -24,8 +24,7 @@ std::optional<CheckedLattice> chosen_for(const ObservedLines& lines, const Candi
       niggli_reduced(primitive_metric(given.cell, given.centring));
   EXPECT_TRUE(reduced.has_value());
   std::string why;
-  std::optional<CheckedLattice> chosen =
-      chosen_lattice(lines, {given}, cell_of(*reduced).value(), {}, why);
+  std::optional<CheckedLattice> chosen = chosen_lattice(lines, reduced.value(), {}, why);
   EXPECT_TRUE(chosen.has_value()) << why;
   return chosen;
 }
@@ -78,7 +77,6 @@ TEST(LatticeChoice, APrimitiveLatticeStaysAsGiven) {
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->chosen.system, CrystalSystem::monoclinic);
   EXPECT_EQ(chosen->chosen.centring, Centring::P);
-  EXPECT_EQ(chosen->chosen.program, "DICVOL91");
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "cells/lattice_ranking.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <numbers>
 
 #include "cells/cell_reduction.h"
 #include "cells/figures_of_merit.h"
@@ -28,6 +31,14 @@ std::string where_given(const CandidateCell& candidate) {
   return candidate.program == "typed"
              ? "typed cell " + std::to_string(candidate.line_number)
              : candidate.program + " line " + std::to_string(candidate.line_number);
+}
+
+// A cell as a problem names it: a b c alpha beta gamma.
+std::string cell_text(const UnitCell& cell) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.3f %.3f %.3f", cell.a, cell.b, cell.c,
+                cell.alpha, cell.beta, cell.gamma);
+  return text;
 }
 
 // A whole ratio of 2 to 8 between two volumes, within 0.5 %: 0 where there is none.
@@ -64,14 +75,39 @@ double ranking_score(const CheckedLattice& row) {
 
 namespace {
 
+// The short lists' rule, the manual's: a row leaving more than one line in twenty unexplained
+// never outranks, by its M20, a row of M20 at least 10 that leaves no more. A lattice of a
+// fraction of the true volume that fits most lines is the classic false solution of a short
+// list: few reflections make its M20 large (1482 for a triclinic cell of corundum of 27 A3
+// indexing 10 of its 11 lines, against 515 for its hR lattice, all 11).
+constexpr double kPlausibleM20 = 10;
+constexpr double kSimplerM20Share = 0.5;
+// The reflections a candidate may have up to the last line: the published lattices of the
+// real lists have at most some 330, a 3000 A3 cell on 25 lines to d = 2.5 A some 400.
+constexpr double kMostReflections = 2000;
+
+int ranking_class(const CheckedLattice& row) {
+  const int lines = static_cast<int>(row.refined.lines.size());
+  const int unexplained = lines - row.indexed;
+  if (unexplained <= std::min(kUnexplainedAllowed, lines / 20) && row.merits.m >= kPlausibleM20) {
+    return 0;
+  }
+  return unexplained <= kUnexplainedAllowed ? 1 : 2;
+}
+
+std::array<double, 6> cell_numbers(const CheckedLattice& row) {
+  const UnitCell& c = row.refined.cell;
+  return {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
+}
+
 bool better(const CheckedLattice& x, const CheckedLattice& y) {
+  const int cx = ranking_class(x);
+  const int cy = ranking_class(y);
+  if (cx != cy) {
+    return cx < cy;
+  }
   const int ux = static_cast<int>(x.refined.lines.size()) - x.indexed;
   const int uy = static_cast<int>(y.refined.lines.size()) - y.indexed;
-  const bool x_fits = ux <= kUnexplainedAllowed;
-  const bool y_fits = uy <= kUnexplainedAllowed;
-  if (x_fits != y_fits) {
-    return x_fits;
-  }
   const double sx = ranking_score(x);
   const double sy = ranking_score(y);
   if (sx != sy) {
@@ -80,7 +116,47 @@ bool better(const CheckedLattice& x, const CheckedLattice& y) {
   if (ux != uy) {
     return ux < uy;
   }
-  return x.refined.volume < y.refined.volume;
+  if (x.refined.volume != y.refined.volume) {
+    return x.refined.volume < y.refined.volume;
+  }
+  // Whatever the order the candidates came in, the same table.
+  if (symmetry_rank(x.chosen.system) != symmetry_rank(y.chosen.system)) {
+    return symmetry_rank(x.chosen.system) < symmetry_rank(y.chosen.system);
+  }
+  return cell_numbers(x) < cell_numbers(y);
+}
+
+// The proposals of a row in one order whatever the order they came in: by program, then
+// where they stand.
+void sort_proposals(std::vector<CandidateCell>& found_by) {
+  const auto program_rank = [](const std::string& program) {
+    return program == "DICVOL91" ? 0 : program == "McMaille" ? 1 : program == "Conograph" ? 2 : 3;
+  };
+  std::stable_sort(found_by.begin(), found_by.end(), [&](const auto& x, const auto& y) {
+    const int px = program_rank(x.program);
+    const int py = program_rank(y.program);
+    if (px != py) {
+      return px < py;
+    }
+    if (x.program != y.program) {
+      return x.program < y.program;
+    }
+    return x.line_number < y.line_number;
+  });
+}
+
+// The reduced cell a lattice's types are refined from: of its proposals' reduced cells, the
+// least by its numbers, the same whatever their order.
+GruberVector start_of(const std::vector<CandidateCell>& members) {
+  std::optional<GruberVector> least;
+  for (const CandidateCell& member : members) {
+    const std::optional<GruberVector> reduced =
+        niggli_reduced(primitive_metric(member.cell, member.centring));
+    if (reduced && (!least || *reduced < *least)) {
+      least = reduced;
+    }
+  }
+  return least.value_or(GruberVector{});
 }
 
 }  // namespace
@@ -103,8 +179,15 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       ranking.problems.push_back(named + ": a cell of no volume");
       continue;
     }
+    // The reflections of the primitive lattice up to the last line, half the sphere of
+    // radius √Q in the reciprocal lattice: beyond the bound every line finds one whatever the
+    // cell, and the refinements of its types would take seconds each.
+    const double reflections = 2 * std::numbers::pi / 3 *
+                               (*volume / lattice_points(candidate.centring)) *
+                               std::pow(q_last, 1.5);
     if (!(std::max(indices_looked_at(candidate.cell, q_last),
-                   indices_looked_at(*reduced, q_last)) <= kMostIndicesChecked)) {
+                   indices_looked_at(*reduced, q_last)) <= kMostIndicesChecked) ||
+        !(reflections <= kMostReflections)) {
       ranking.problems.push_back(named + ": a cell too large to check against these lines (V " +
                                  std::to_string(std::llround(std::min(*volume, 1e18))) + " A3)");
       continue;
@@ -119,11 +202,13 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
   }
   std::vector<std::optional<UnitCell>> row_lattices;  // the reduced cell of each row
   for (auto& [reduced, members] : groups) {
+    sort_proposals(members);
     std::string why;
-    std::optional<CheckedLattice> best = chosen_lattice(lines, members, reduced, model, why);
+    std::optional<CheckedLattice> best = chosen_lattice(lines, start_of(members), model, why);
     if (!best) {
-      ranking.problems.push_back(where_given(members.front()) + ": no line fits the cell (" + why +
-                                 ")");
+      ranking.problems.push_back(where_given(members.front()) + ": its cell " +
+                                 cell_text(members.front().cell) +
+                                 " indexes too few of the lines to be refined (" + why + ")");
       continue;
     }
     best->found_by = members;
@@ -145,18 +230,28 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     if (describes_better(*best, row) || (as_good && better(*best, row))) {
       row = *best;
     }
+    sort_proposals(both);
     row.found_by = both;
   }
   std::stable_sort(ranking.rows.begin(), ranking.rows.end(), better);
   // A sub-cell that leaves lines unexplained goes below the cell of it that explains them.
-  // Each sub-cell moves at most once per super-cell below it, so the passes end.
+  // And of a lattice and a sub- or super-cell of it indexing as many lines, the one of higher
+  // symmetry (fewer parameters explaining the same lines) goes first where its M20 is at least
+  // half the other's: nac's 20 lines all lie on a tP lattice of half its cI's volume, M20 190
+  // against 185. Either move takes a row above one it never goes below again, so the passes
+  // end.
   std::size_t moves = 0;
   for (std::size_t at = 0; at + 1 < ranking.rows.size() && moves < 4 * ranking.rows.size(); ++at) {
     for (std::size_t later = at + 1; later < ranking.rows.size(); ++later) {
       const CheckedLattice& upper = ranking.rows[at];
       const CheckedLattice& lower = ranking.rows[later];
-      if (whole_ratio(primitive_volume(lower), primitive_volume(upper)) != 0 &&
-          lower.indexed > upper.indexed) {
+      const bool super_cell = whole_ratio(primitive_volume(lower), primitive_volume(upper)) != 0;
+      const bool sub_cell = whole_ratio(primitive_volume(upper), primitive_volume(lower)) != 0;
+      const bool simpler =
+          (super_cell || sub_cell) && lower.indexed >= upper.indexed &&
+          symmetry_rank(lower.chosen.system) < symmetry_rank(upper.chosen.system) &&
+          lower.merits.m >= kSimplerM20Share * upper.merits.m;
+      if ((super_cell && lower.indexed > upper.indexed) || simpler) {
         // The sub-cell goes just below its cell; the rows between move up by one.
         std::rotate(ranking.rows.begin() + static_cast<std::ptrdiff_t>(at),
                     ranking.rows.begin() + static_cast<std::ptrdiff_t>(at + 1),
@@ -177,6 +272,7 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       }
       if (whole_ratio(v, w) != 0) {
         ranking.rows[at].relation = "super-cell of " + std::to_string(earlier + 1);
+        ranking.rows[at].super_cell_of = earlier + 1;
         break;
       }
     }

@@ -1,5 +1,5 @@
 // The candidates of every listing checked the same way against the user's lines and ranked:
-// settings of one lattice are one row, refined in the highest system that keeps its lines.
+// settings of one lattice are one row, in the Bravais type its lines choose.
 #pragma once
 
 #include <optional>
@@ -16,12 +16,16 @@ struct Ranking {
   std::vector<std::string> problems;  ///< candidates that could not be checked, and why
 };
 
-/// The ranking rule: rows leaving at most 3 lines unexplained (an impurity line or two is
-/// common) come first, by M20 of the refined cell, then fewer unexplained lines, then the
-/// smaller volume; the others after them alike. A row whose volume is a whole multiple or
-/// fraction of a better row's is marked as its super- or sub-cell, and a sub-cell that leaves
-/// lines unexplained goes below the cell of it that explains them.
-/// The figure rows are ranked by: M20 × (lines indexed / lines)⁸.
+/// The ranking rule: rows leaving at most one line in twenty unexplained, of M20 10 or more,
+/// come first; then those leaving at most 3 (an impurity line or two is common); then the
+/// others; within each, by M20 × (lines indexed / lines)⁸, then fewer unexplained lines, then
+/// the smaller volume. A row whose volume is a whole multiple or fraction of a better row's is
+/// marked as its super- or sub-cell; a sub-cell that leaves lines unexplained goes below the
+/// cell of it that explains them, and of the two the higher symmetry goes first where it
+/// indexes as many lines at half the M20 or more. Settings of one lattice are one row, its
+/// proposals in one order (DICVOL91, McMaille, Conograph, typed): the table is the same
+/// whatever the order of the candidates.
+/// The figure a row is ranked by within its class: M20 × (lines indexed / lines)⁸.
 double ranking_score(const CheckedLattice& row);
 
 Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,

@@ -1,12 +1,16 @@
 #include "cells/metric_symmetry.h"
 
+#include "cells/lattice_centring.h"
+#include "cells/metric_deviation.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <numbers>
 #include <numeric>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace indexprep {
@@ -19,9 +23,11 @@ namespace {
 // Niggli cell may need a 3 for it). Every system above triclinic has an axis perpendicular to
 // two edges: each vector is tried as that axis, the pairs of vectors perpendicular to it as
 // the other two edges, and the cell's centring read off the transformation.
+// The search takes vectors within the tolerance's bounds; each cell found is then measured
+// whole (`deviation`), as Le Page's δ measures a twofold axis.
 constexpr int kReach = 3;
-constexpr double kEdgeTolerance = 3e-3;
-constexpr double kAngleTolerance = 0.3;  // degrees
+constexpr double kEdgeTolerance = kMetricDeviation / 100;
+constexpr double kAngleTolerance = kMetricDeviation;  // degrees
 
 // The rows: the conventional cell's vectors in the reduced cell's.
 using Transformation = LatticeVectors;
@@ -30,76 +36,84 @@ LatticeVector negated(const LatticeVector& u) {
   return {-u[0], -u[1], -u[2]};
 }
 
-// The reduced cell's vectors in the conventional cell's, times the determinant d: the rows of
-// the adjugate. Their sums modulo d are the centring translations, in units of 1/d.
-std::set<LatticeVector> centring_translations(const Transformation& m, int d) {
-  Transformation adjugate{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      const int r1 = (j + 1) % 3, r2 = (j + 2) % 3, c1 = (i + 1) % 3, c2 = (i + 2) % 3;
-      adjugate[i][j] = m[r1][c1] * m[r2][c2] - m[r1][c2] * m[r2][c1];
-    }
-  }
-  std::set<LatticeVector> group = {{0, 0, 0}};
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const LatticeVector& t : std::set<LatticeVector>(group)) {
-      for (const LatticeVector& row : adjugate) {
-        LatticeVector sum{};
-        for (int k = 0; k < 3; ++k) {
-          sum[k] = ((t[k] + row[k]) % d + d) % d;
-        }
-        grew = group.insert(sum).second || grew;
-      }
-    }
-  }
-  return group;
-}
+// The types in the order they are given, highest symmetry first: within a system the
+// centred lattice before the primitive one.
+struct TypeName {
+  CrystalSystem system;
+  Centring centring;
+};
+constexpr TypeName kTypes[] = {
+    {CrystalSystem::cubic, Centring::P},        {CrystalSystem::cubic, Centring::I},
+    {CrystalSystem::cubic, Centring::F},        {CrystalSystem::hexagonal, Centring::P},
+    {CrystalSystem::rhombohedral, Centring::R}, {CrystalSystem::tetragonal, Centring::P},
+    {CrystalSystem::tetragonal, Centring::I},   {CrystalSystem::orthorhombic, Centring::P},
+    {CrystalSystem::orthorhombic, Centring::C}, {CrystalSystem::orthorhombic, Centring::I},
+    {CrystalSystem::orthorhombic, Centring::F}, {CrystalSystem::monoclinic, Centring::P},
+    {CrystalSystem::monoclinic, Centring::C},   {CrystalSystem::triclinic, Centring::P}};
+constexpr std::size_t kTypeCount = std::size(kTypes);
 
-// The centring the transformation gives the lattice, among those the system can have; a
-// reverse rhombohedral cell is made obverse by turning it half round c.
-std::optional<Centring> centring_of(Transformation& m, int d) {
-  if (d == 1) {
-    return Centring::P;
-  }
-  const std::set<LatticeVector> group = centring_translations(m, d);
-  const auto is = [&](std::set<LatticeVector> expected) {
-    expected.insert({0, 0, 0});
-    return group == expected;
-  };
-  if (d == 2) {
-    if (is({{1, 1, 0}}))
-      return Centring::C;
-    if (is({{0, 1, 1}}))
-      return Centring::A;
-    if (is({{1, 0, 1}}))
-      return Centring::B;
-    if (is({{1, 1, 1}}))
-      return Centring::I;
-  } else if (d == 3) {
-    if (is({{2, 1, 1}, {1, 2, 2}}))
-      return Centring::R;
-    if (is({{1, 2, 1}, {2, 1, 2}})) {
-      m[0] = negated(m[0]);
-      m[1] = negated(m[1]);
-      return Centring::R;
+std::size_t type_at(CrystalSystem system, Centring centring) {
+  for (std::size_t at = 0; at < kTypeCount; ++at) {
+    if (kTypes[at].system == system && kTypes[at].centring == centring) {
+      return at;
     }
-  } else if (d == 4 && is({{0, 2, 2}, {2, 0, 2}, {2, 2, 0}})) {
-    return Centring::F;
   }
-  return std::nullopt;
+  return kTypeCount;
 }
 
 struct Found {
-  CrystalSystem system;
-  Centring centring;
   Transformation m;
-  double edges;  // the sum of the edges: the shortest cell of a system is kept
+  UnitCell cell;  // as the metric gives it
+  double deviation;
+  double edges;  // the sum of the edges: the shortest cell of a type is kept
 };
+
+// Whether `other` is the better transformation to one type: nearer the metric by more than
+// the scatter of a cell's angles, or as near and shorter, or as short and with β nearer 90°,
+// or the same with a the shorter edge.
+bool preferred(const Found& other, const Found& kept) {
+  constexpr double kSameDeviation = 0.05;
+  if (std::abs(other.deviation - kept.deviation) > kSameDeviation) {
+    return other.deviation < kept.deviation;
+  }
+  if (std::abs(other.edges - kept.edges) > 1e-6 * kept.edges) {
+    return other.edges < kept.edges;
+  }
+  if (std::abs(std::abs(other.cell.beta - 90) - std::abs(kept.cell.beta - 90)) > 1e-9) {
+    return std::abs(other.cell.beta - 90) < std::abs(kept.cell.beta - 90);
+  }
+  return other.cell.a < kept.cell.a - 1e-9;  // a primitive monoclinic cell's a the shorter
+}
+
+// The axes of an orthorhombic cell put in order (a ≤ b ≤ c, or a ≤ b for C), the cell kept
+// right-handed.
+void order_axes(Found& found, Centring centring) {
+  std::array<std::size_t, 3> order = {0, 1, 2};
+  const double lengths[3] = {found.cell.a, found.cell.b, found.cell.c};
+  const std::size_t sorted = centring == Centring::C ? 2 : 3;
+  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(sorted),
+            [&](std::size_t x, std::size_t y) { return lengths[x] < lengths[y]; });
+  Transformation m{};
+  for (std::size_t i = 0; i < 3; ++i) {
+    m[i] = found.m[order[i]];
+  }
+  if (lattice_determinant(m) < 0) {
+    m[2] = negated(m[2]);
+  }
+  found.m = m;
+  found.cell.a = lengths[order[0]];
+  found.cell.b = lengths[order[1]];
+  found.cell.c = lengths[order[2]];
+}
 
 }  // namespace
 
-std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
+std::vector<BravaisType> bravais_types(const GruberVector& reduced) {
+  std::vector<BravaisType> types;
+  const std::optional<UnitCell> reduced_cell = cell_of(reduced);
+  if (!reduced_cell) {
+    return types;
+  }
   // One of each ±pair of primitive vectors.
   std::vector<LatticeVector> vectors;
   for (int i = -kReach; i <= kReach; ++i) {
@@ -138,7 +152,7 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
   const auto equal = [&](std::size_t i, std::size_t j) {
     return std::abs(lengths[i] - lengths[j]) <= kEdgeTolerance * std::max(lengths[i], lengths[j]);
   };
-  std::array<std::optional<Found>, 7> best;  // by system
+  std::array<std::optional<Found>, kTypeCount> best;
   const auto consider = [&](CrystalSystem system, Transformation m, int largest_points) {
     int d = lattice_determinant(m);
     if (d < 0) {  // a right-handed cell: the unique axis (c, or b when monoclinic) turned
@@ -163,23 +177,23 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
                                   : Transformation{m[2], m[0], m[1]};
       centring = Centring::C;
     }
-    const bool allowed =
-        system == CrystalSystem::cubic          ? centring != Centring::C
-        : system == CrystalSystem::hexagonal    ? centring == Centring::P
-        : system == CrystalSystem::rhombohedral ? centring == Centring::R
-        : system == CrystalSystem::tetragonal   ? centring == Centring::P || centring == Centring::I
-        : system == CrystalSystem::monoclinic   ? centring == Centring::P || centring == Centring::C
-                                                : centring != Centring::R;
-    if (!allowed) {
+    const std::size_t type = type_at(system, centring);
+    if (type == kTypeCount) {
       return;
     }
-    double edges = 0;
-    for (const LatticeVector& edge : m) {
-      edges += std::sqrt(lattice_dot(reduced, edge, edge));
+    const std::optional<UnitCell> cell = cell_of(metric_of_edges(reduced, m));
+    if (!cell) {
+      return;
     }
-    std::optional<Found>& kept = best[static_cast<std::size_t>(system)];
-    if (!kept || edges < kept->edges - 1e-9) {
-      kept = Found{system, centring, m, edges};
+    Found candidate{m, *cell, 0, cell->a + cell->b + cell->c};
+    UnitCell exact = *cell;
+    candidate.deviation = metric_deviation(system, exact);
+    if (candidate.deviation > kMetricDeviation) {
+      return;
+    }
+    std::optional<Found>& kept = best[type];
+    if (!kept || preferred(candidate, *kept)) {
+      kept = candidate;
     }
   };
   for (std::size_t axis_at = 0; axis_at < count; ++axis_at) {
@@ -219,23 +233,25 @@ std::vector<CandidateCell> metric_symmetries(const GruberVector& reduced) {
       }
     }
   }
-  std::vector<CandidateCell> cells;
-  for (const std::optional<Found>& found : best) {
-    if (!found) {
+  best[kTypeCount - 1] = Found{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, *reduced_cell, 0, 0};
+  for (std::size_t type = 0; type < kTypeCount; ++type) {
+    if (!best[type]) {
       continue;
     }
-    const std::optional<UnitCell> cell = cell_of(metric_of_edges(reduced, found->m));
-    if (!cell) {
-      continue;
+    Found found = *best[type];
+    if (kTypes[type].system == CrystalSystem::orthorhombic) {
+      order_axes(found, kTypes[type].centring);
     }
-    CandidateCell candidate;
-    candidate.program = "cell check";
-    candidate.system = found->system;
-    candidate.centring = found->centring;
-    candidate.cell = *cell;
-    cells.push_back(candidate);
+    BravaisType bravais;
+    bravais.conventional.program = "cell check";
+    bravais.conventional.system = kTypes[type].system;
+    bravais.conventional.centring = kTypes[type].centring;
+    bravais.conventional.cell = found.cell;
+    bravais.deviation = metric_deviation(kTypes[type].system, bravais.conventional.cell);
+    bravais.to_conventional = found.m;
+    types.push_back(bravais);
   }
-  return cells;
+  return types;
 }
 
 }  // namespace indexprep

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "cells/cell_reduction.h"
 
@@ -14,7 +15,11 @@ namespace {
 std::vector<CandidateCell> symmetries_of(const UnitCell& cell, Centring centring) {
   const std::optional<GruberVector> reduced = niggli_reduced(primitive_metric(cell, centring));
   EXPECT_TRUE(reduced.has_value());
-  return reduced ? metric_symmetries(*reduced) : std::vector<CandidateCell>{};
+  std::vector<CandidateCell> cells;
+  for (const BravaisType& type : reduced ? bravais_types(*reduced) : std::vector<BravaisType>{}) {
+    cells.push_back(type.conventional);
+  }
+  return cells;
 }
 
 TEST(MetricSymmetry, TheReducedCellShowsItsLatticeAndConventionalCell) {
@@ -62,22 +67,64 @@ TEST(MetricSymmetry, TheReducedCellShowsItsLatticeAndConventionalCell) {
   }
 }
 
-TEST(MetricSymmetry, HigherSystemsComeFirstAndATriclinicLatticeHasNone) {
-  // A hexagonal lattice is also orthorhombic C (a, a√3, c) and monoclinic, in that order.
-  const std::vector<CandidateCell> zinc =
-      symmetries_of({2.6649, 2.6649, 4.9468, 90, 90, 120}, Centring::P);
-  ASSERT_EQ(zinc.size(), 3u);
-  EXPECT_EQ(zinc[1].system, CrystalSystem::orthorhombic);
-  EXPECT_EQ(zinc[1].centring, Centring::C);
-  EXPECT_EQ(zinc[2].system, CrystalSystem::monoclinic);
-  // K2S2O8, triclinic.
-  EXPECT_TRUE(
-      symmetries_of({5.51064, 5.11631, 7.03755, 106.086, 106.274, 90.187}, Centring::P).empty());
-  // Edges 2·10⁻³ apart are one length; 5·10⁻³ apart, two.
-  EXPECT_EQ(symmetries_of({4.000, 4.008, 4.004, 90, 90, 90}, Centring::P).front().system,
-            CrystalSystem::cubic);
-  EXPECT_EQ(symmetries_of({4.000, 4.020, 5.0, 90, 90, 90}, Centring::P).front().system,
-            CrystalSystem::orthorhombic);
+// The types in the order given, as their two letters.
+std::string symbols_of(const UnitCell& cell, Centring centring) {
+  static const char* const kSystems = "chhtoma";
+  static const char* const kCentrings = "PABCIFR";
+  std::string symbols;
+  for (const CandidateCell& type : symmetries_of(cell, centring)) {
+    symbols += (symbols.empty() ? "" : " ") +
+               std::string(1, kSystems[static_cast<int>(type.system)]) +
+               kCentrings[static_cast<int>(type.centring)];
+  }
+  return symbols;
+}
+
+TEST(MetricSymmetry, EveryTypeTheMetricAllowsHighestFirst) {
+  // A hexagonal lattice is also orthorhombic C (a, a√3, c), monoclinic P (b along c) and C
+  // (b along a), and triclinic.
+  EXPECT_EQ(symbols_of({2.6649, 2.6649, 4.9468, 90, 90, 120}, Centring::P), "hP oC mP mC aP");
+  // A face-centred cubic lattice is tetragonal I (a/√2, a/√2, a), rhombohedral (α 60°),
+  // orthorhombic both I (the tetragonal axes) and F (its own), and monoclinic C.
+  EXPECT_EQ(symbols_of({4.0786, 4.0786, 4.0786, 90, 90, 90}, Centring::F), "cF hR tI oI oF mC aP");
+  // K2S2O8, triclinic: its reduced cell alone.
+  EXPECT_EQ(symbols_of({5.51064, 5.11631, 7.03755, 106.086, 106.274, 90.187}, Centring::P), "aP");
+  // Edges 0.5 % apart are still tried as one length, the lines deciding, and the diagonals of
+  // the near square as the C cell's axes (0.28° off right); 2.5 % apart (1.4° off), neither.
+  EXPECT_EQ(symbols_of({4.000, 4.020, 5.0, 90, 90, 90}, Centring::P), "tP oP oC mP mC aP");
+  const std::string apart = symbols_of({4.000, 4.100, 5.0, 90, 90, 90}, Centring::P);
+  EXPECT_EQ(apart.substr(0, 6), "oP mP ") << apart;
+  EXPECT_EQ(apart.find("oC"), std::string::npos) << apart;
+}
+
+TEST(MetricSymmetry, ConventionalSettings) {
+  // A monoclinic C lattice given by a long cell of β far from 90° (34.1 Å, β 168°, as one
+  // triclinic candidate of ammonium thiosulfate led to) comes back in its short setting.
+  const UnitCell short_c = {10.2243, 6.4986, 8.8097, 90, 94.674, 90};
+  const std::vector<CandidateCell> found = symmetries_of(short_c, Centring::C);
+  const auto mc = std::find_if(found.begin(), found.end(), [](const CandidateCell& cell) {
+    return cell.system == CrystalSystem::monoclinic && cell.centring == Centring::C;
+  });
+  ASSERT_NE(mc, found.end());
+  EXPECT_NEAR(mc->cell.b, 6.4986, 1e-6);
+  EXPECT_NEAR(mc->cell.beta, 94.674, 1e-3);
+  EXPECT_NEAR(mc->cell.a + mc->cell.c, 10.2243 + 8.8097, 1e-4);
+  // A monoclinic cell typed c unique is the b-unique one.
+  const std::vector<CandidateCell> c_unique =
+      symmetries_of({8.5421, 9.4787, 11.8571, 90, 90, 104.3824}, Centring::P);
+  const auto mp = std::find_if(c_unique.begin(), c_unique.end(), [](const CandidateCell& cell) {
+    return cell.system == CrystalSystem::monoclinic;
+  });
+  ASSERT_NE(mp, c_unique.end());
+  EXPECT_NEAR(mp->cell.b, 11.8571, 1e-6);
+  EXPECT_NEAR(mp->cell.beta, 104.3824, 1e-4);
+  EXPECT_NEAR(mp->cell.alpha, 90, 0);
+  // Rhombohedral in hexagonal axes, obverse: corundum from its primitive cell.
+  const std::vector<CandidateCell> corundum =
+      symmetries_of({4.7592, 4.7592, 12.9946, 90, 90, 120}, Centring::R);
+  EXPECT_EQ(corundum.front().system, CrystalSystem::rhombohedral);
+  EXPECT_NEAR(corundum.front().cell.c, 12.9946, 1e-6);
+  EXPECT_NEAR(corundum.front().cell.gamma, 120, 0);
 }
 
 }  // namespace

@@ -168,14 +168,18 @@ std::vector<Reflection> allowed_reflections(const CandidateCell& candidate,
         // Every equivalent lies in the box too (each index is bounded by its edge times √Q),
         // and the box is walked in ascending order: a set of equivalents is taken once, at
         // its smallest member, and named by its largest.
-        std::array<int, 3> smallest = hkl;
+        // Most are not the smallest, told by the first equivalent below them.
+        bool smallest = true;
         std::array<int, 3> representative = hkl;
         for (const Operation& operation : group) {
           const std::array<int, 3> equivalent = applied(operation, hkl);
-          smallest = std::min(smallest, equivalent);
+          if (equivalent < hkl) {
+            smallest = false;
+            break;
+          }
           representative = std::max(representative, equivalent);
         }
-        if (smallest == hkl) {
+        if (smallest) {
           reflections.push_back({representative, q});
         }
       }

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::optional<indexprep::GruberVector> reduced = indexprep::niggli_reduced(
           indexprep::primitive_metric(candidate.cell, candidate.centring));
       if (reduced) {
-        (void)indexprep::metric_symmetries(*reduced);
+        (void)indexprep::bravais_types(*reduced);
       }
     }
   }

@@ -1,9 +1,11 @@
 #include "run/batch_plan.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "base/padded_text.h"
+#include "cells/cell_report.h"
 #include "indexing/mcmaille_file_writer.h"
 #include "records/text_file.h"
 
@@ -40,6 +42,23 @@ NamedFile named_file(platform::System& system, std::string_view name) {
   return file;
 }
 
+// The cell check's kept table, by its first line: `<base>cells.txt` lies beside the peak files
+// and a batch over `*.txt` meets it.
+bool is_own_cell_table(platform::System& system, std::string_view name) {
+  constexpr int kCheckedFileUnit = 3;
+  std::optional<TextFile> file =
+      open_text_file(system, kCheckedFileUnit, name, platform::FileRole::regular_input);
+  if (!file) {
+    return false;
+  }
+  std::array<char, kTableHeading.size()> record{};
+  const bool own = read_record(*file, record.size(), record) == RecordRead::record &&
+                   std::string_view(record.data(), record.size()) == kTableHeading;
+  file->keep_failures();  // a failed close of a file only read changes nothing
+  close_text_file(*file);
+  return own;
+}
+
 bool same_file(const NamedFile& first, const NamedFile& second) {
   return first.path == second.path ||
          (first.identity && second.identity && *first.identity == *second.identity);
@@ -70,6 +89,9 @@ std::vector<BatchStep> plan_batch(platform::System& system,
     if (steps[at].action == BatchStep::Action::convert &&
         is_own_mcmaille_file(system, peak_files[at])) {
       steps[at].action = BatchStep::Action::own_mcmaille;
+    } else if (steps[at].action == BatchStep::Action::convert &&
+               is_own_cell_table(system, peak_files[at])) {
+      steps[at].action = BatchStep::Action::own_cell_table;
     }
   }
   std::vector<std::vector<NamedFile>> outputs(count);

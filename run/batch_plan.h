@@ -25,6 +25,7 @@ struct BatchStep {
     convert,
     again,             ///< the same file as an earlier name (another spelling, a link): skipped
     own_mcmaille,      ///< a McMaille file this program wrote: left out, said on standard error
+    own_cell_table,    ///< the cell check's kept table: left out alike
     replaces_input,    ///< its outputs would replace another peak file of the run
     replaces_outputs,  ///< its outputs would replace those of an earlier peak file
   };

@@ -1,8 +1,11 @@
 // The cell check as a run: the peaks read as a conversion reads them, the listings read, and
 // the ranked table told and kept beside the peak file.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "cells/cell_report.h"
 #include "cells/conograph_listing.h"
@@ -26,10 +29,47 @@ constexpr std::size_t kLargestListing = 64u << 20;  // Conograph's XML runs to a
 // Each lattice is compared with every other: a listing holds hundreds of cells, not this.
 constexpr std::size_t kMostCandidates = 10000;
 
+// The wavelength Conograph's parameter file beside its listing states (`<stem>.inp.xml`, its
+// `<WaveLength>`); nothing where there is none to read.
+std::optional<double> conograph_wavelength(platform::System& system, const std::string& listing) {
+  constexpr std::string_view kListingEnd = ".index.xml";
+  if (!listing.ends_with(kListingEnd)) {
+    return std::nullopt;
+  }
+  const std::string parameters =
+      listing.substr(0, listing.size() - kListingEnd.size()) + ".inp.xml";
+  const std::optional<std::string> path = text_file_path(system, parameters);
+  const platform::OpenedFile opened =
+      path ? system.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
+  if (!opened.opened) {
+    return std::nullopt;
+  }
+  std::string text(1 << 16, '\0');  // the parameter file is a few hundred bytes
+  const platform::BlockRead read = system.read_file(opened.handle, text.data(), text.size());
+  system.close_file(opened.handle);
+  if (read.code != platform::kSuccess) {
+    return std::nullopt;
+  }
+  text.resize(read.count);
+  const std::size_t tag = text.find("<WaveLength>");
+  if (tag == std::string::npos) {
+    return std::nullopt;
+  }
+  const std::size_t first = text.find_first_not_of(" \t\r\n", tag + 12);
+  double wavelength = 0;
+  if (first == std::string::npos ||
+      std::from_chars(text.data() + first, text.data() + text.size(), wavelength).ec !=
+          std::errc() ||
+      !(wavelength > 0)) {
+    return std::nullopt;
+  }
+  return wavelength;
+}
+
 }  // namespace
 
 bool ConversionRun::read_listing(const std::string& name, const std::vector<double>& observed,
-                                 std::vector<CandidateCell>& candidates) {
+                                 double wavelength, std::vector<CandidateCell>& candidates) {
   const std::optional<std::string> path = text_file_path(system_, name);
   const platform::OpenedFile opened =
       path ? system_.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
@@ -57,8 +97,15 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
     return false;
   }
   ListingRead read;
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    tell_problem(shown_name(name) + ": empty");
+    return false;
+  }
+  const char* program = "DICVOL91";
   if (text.find("<ConographOutput>") != std::string::npos) {
     read = read_conograph_listing(text);
+    read.wavelength = path ? conograph_wavelength(system_, *path) : std::nullopt;
+    program = "Conograph";
   } else if (text.find("FINAL LIST OF CELL PROPOSALS") != std::string::npos ||
              text.find("McMaille") != std::string::npos) {
     read = read_mcmaille_listing(text);
@@ -71,6 +118,14 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
   }
   if (!read.problem.empty()) {
     tell_problem(shown_name(name) + ": " + read.problem);
+  }
+  // A listing of the lines at another wavelength: the conversion's options were others.
+  if (read.wavelength && std::abs(*read.wavelength - wavelength) > 5e-6) {
+    tell_problem(shown_name(name) + ": " + program + " was given the lines at " +
+                 fixed_decimal(*read.wavelength, 5) + " A, these are checked at " +
+                 fixed_decimal(wavelength, 5) + " A: left out (give -w " +
+                 fixed_decimal(*read.wavelength, 5) + " and the conversion's options)");
+    return false;
   }
   // A listing the program wrote for other lines checks nothing about these.
   for (std::size_t at = 0; at < read.lines.size() && at < observed.size(); ++at) {
@@ -118,8 +173,11 @@ void ConversionRun::run_cell_check() {
   }
   std::vector<CandidateCell> candidates;
   std::vector<std::string> listings_read;
+  // A listing named that cannot be used is a problem of the run, the rest still checked.
+  bool named_unused = false;
   for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
-    read_listing(command_line_.names[at], lines.two_theta, candidates);
+    named_unused |=
+        !read_listing(command_line_.names[at], lines.two_theta, lines.wavelength, candidates);
     listings_read.push_back(command_line_.names[at]);
   }
   // The listings our files lead to, where they lie beside the peak file and were not named.
@@ -139,7 +197,7 @@ void ConversionRun::run_cell_check() {
                        : platform::OpenedFile();
     if (probe.opened) {
       system_.close_file(probe.handle);
-      read_listing(name, lines.two_theta, candidates);
+      read_listing(name, lines.two_theta, lines.wavelength, candidates);
       listings_read.push_back(name);
     }
   }
@@ -176,20 +234,32 @@ void ConversionRun::run_cell_check() {
                  " more candidates could not be checked");
   }
   const bool displacement = command_line_.radius_given;
+  // A zero the first row's refinement finds beyond DICVOL91's tolerance (and beyond its
+  // uncertainty) is the instrument's: the files are best written again with it corrected.
+  constexpr double kZeroTolerance = 0.03;
+  if (!ranking.rows.empty() && !displacement) {
+    const RefinedCell& first = ranking.rows.front().refined;
+    if (std::abs(first.offset) > kZeroTolerance && std::abs(first.offset) > 3 * first.offset_esd) {
+      tell_problem("the first row's zero is " + fixed_decimal(first.offset, 3) +
+                   " deg: convert again with -z " +
+                   fixed_decimal(settings.zero_error + first.offset, 3));
+    }
+  }
   const std::vector<std::string> table = ranking_table(ranking, displacement);
   if (command_line_.json) {
     console_.write_text_line(platform::ConsoleStream::output, ranking_json(ranking, displacement));
   } else {
-    // The best rows; the file beside the peak file keeps them all.
+    // The best rows, a row's super-cells folded under it; the file beside the peak file keeps
+    // them all.
     constexpr std::size_t kShownRows = 20;
-    for (std::size_t at = 0; at < table.size() && at <= kShownRows; ++at) {
-      console_.write_text_line(platform::ConsoleStream::output, table[at]);
+    for (const std::string& line :
+         shown_table(ranking, displacement, kShownRows, shown_name(base + "cells.txt"))) {
+      console_.write_text_line(platform::ConsoleStream::output, line);
     }
-    if (table.size() > kShownRows + 1) {
-      console_.write_text_line(platform::ConsoleStream::output,
-                               std::to_string(table.size() - kShownRows - 1) + " more in " +
-                                   shown_name(base + "cells.txt"));
-    }
+  }
+  // Where nothing could be checked there is no table to keep, as where there was no candidate.
+  if (ranking.rows.empty()) {
+    console_.end_run(1);
   }
   // The table and the first row's indexing kept beside the peak file, never over what this
   // run read (a link or another spelling may make it the peak file or a listing).
@@ -214,6 +284,25 @@ void ConversionRun::run_cell_check() {
         first_row_details(ranking, lines.wavelength, displacement);
     lines_kept.emplace_back("");
     lines_kept.insert(lines_kept.end(), details.begin(), details.end());
+    // What was checked, so that the table says how it was made.
+    std::string what = "checked at " + fixed_decimal(lines.wavelength, 5) + " A, zero " +
+                       fixed_decimal(settings.zero_error, 3) + ", shift " +
+                       fixed_decimal(settings.sample_shift, 3) + " mm, " +
+                       std::to_string(lines.two_theta.size()) + " lines; listings:";
+    for (const std::string& listing : listings_read) {
+      what += " " + shown_name(listing);
+    }
+    what += listings_read.empty() ? " none" : "";
+    what += "; cells typed: " + std::to_string(typed_count);
+    lines_kept.emplace_back("");
+    lines_kept.push_back(what);
+    // The types a crystallographer would weigh for the best few lattices.
+    constexpr std::size_t kRowsWithTypes = 5;
+    const std::vector<std::string> types = types_tried(ranking, kRowsWithTypes);
+    if (!types.empty()) {
+      lines_kept.emplace_back("");
+      lines_kept.insert(lines_kept.end(), types.begin(), types.end());
+    }
     for (const std::string& line : lines_kept) {
       const RecordValue text[] = {std::string_view(line)};
       write_records(*file, kLine, text);
@@ -226,7 +315,7 @@ void ConversionRun::run_cell_check() {
     tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
   }
   // A script reading the kept table must not take an older one for this run's.
-  console_.end_run(ranking.rows.empty() || unwritten ? 1 : 0);
+  console_.end_run(ranking.rows.empty() || unwritten || named_unused ? 1 : 0);
 }
 
 }  // namespace indexprep

@@ -122,6 +122,9 @@ void ConversionRun::run_batch() {
       case BatchStep::Action::own_mcmaille:
         tell_problem("left out: a McMaille file this program wrote");
         continue;
+      case BatchStep::Action::own_cell_table:
+        tell_problem("left out: a cell check's table this program wrote");
+        continue;
       case BatchStep::Action::replaces_input:
         tell_problem("not converted: its files would replace the peak file " +
                      shown_name(strip_blanks(steps[at].other)));

@@ -48,8 +48,9 @@ class ConversionRun {
   /// prints the ranked table (or JSON); status 1 when no candidate could be checked.
   [[noreturn]] void run_cell_check();
   /// The listing `name` read into `candidates`; false, told, when it cannot be.
-  /// `observed` are the lines as checked: a listing of other lines is told and left out.
-  bool read_listing(const std::string& name, const std::vector<double>& observed,
+  /// `observed` and `wavelength` are the lines as checked: a listing of other lines, or of
+  /// lines at another wavelength, is told and left out.
+  bool read_listing(const std::string& name, const std::vector<double>& observed, double wavelength,
                     std::vector<CandidateCell>& candidates);
   /// Reads the peak file `settings_.input_name` and writes the output files; in the dialogue
   /// with the echo, the pause and the progress lines, ending the run at a file error.

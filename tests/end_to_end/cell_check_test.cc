@@ -3,6 +3,8 @@
 // JSON, and the problems and statuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/scratch_run.h"
 
@@ -60,9 +62,14 @@ TEST_F(CellCheck, RanksTheCellThatExplainsTheLinesFirstAndKeepsTheTable) {
   EXPECT_TRUE(json.output.starts_with(
       "[\n  {\"rank\": 1, \"system\": \"cubic\", \"centring\": \"P\", \"cell\": [4.0000"))
       << json.output;
-  // The wrong cell is three times the right one's volume: a super-cell, below it.
-  EXPECT_NE(result.output.find("   2 tP "), std::string::npos) << result.output;
-  EXPECT_NE(result.output.find("(super-cell of 1)"), std::string::npos);
+  // The wrong cell is three times the right one's volume: a super-cell, below it, folded
+  // under it on the console and kept in the file.
+  EXPECT_NE(result.output.find(error_lines("          and 1 super-cell of it\n"
+                                           "2 rows in all in c.cells.txt\n")),
+            std::string::npos)
+      << result.output;
+  EXPECT_NE(kept.find("   2 tP "), std::string::npos) << kept;
+  EXPECT_NE(kept.find("(super-cell of 1)"), std::string::npos);
   EXPECT_NE(json.output.find("\"found_by\": [{\"program\": \"DICVOL91\", \"cell\": [4.0001, "
                              "4.0001, 4.0001, 90, 90, 90], \"figure_of_merit\": 500, "
                              "\"figure\": \"M(12)\"}, {\"program\": \"DICVOL91\", \"cell\": "
@@ -139,6 +146,25 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        "p.pks: other.dvo: a listing of other lines (line 1 is 12.300, not 22.206): left out\n"
        "p.pks: no candidate cells: name the listings, or give --cell\n",
        1},
+      // A listing named that cannot be used: said, the rest checked, and no success; a
+      // second peak file among the listings (a user's --cells *.pks) is no listing.
+      {{"--cells", "--cell", "4 4 4", "p.pks", "empty.dvo", "b.pks"},
+       kCubicPeaks,
+       "p.pks: empty.dvo: empty\n"
+       "p.pks: b.pks: not a listing of DICVOL91, McMaille or Conograph\n",
+       1},
+      // DICVOL91 was given the lines at another wavelength: the conversion's options were others.
+      {{"--cells", "--cell", "4 4 4", "p.pks", "w.dvo"},
+       kCubicPeaks,
+       "p.pks: w.dvo: DICVOL91 was given the lines at 1.23795 A, these are checked at 1.54056 A: "
+       "left out (give -w 1.23795 and the conversion's options)\n",
+       1},
+      // Conograph's parameter file beside its listing states the wavelength it was given.
+      {{"--cells", "--cell", "4 4 4", "p.pks", "c/p.index.xml"},
+       kCubicPeaks,
+       "p.pks: c/p.index.xml: Conograph was given the lines at 1.23795 A, these are checked at "
+       "1.54056 A: left out (give -w 1.23795 and the conversion's options)\n",
+       1},
       {{"--cells", "--cell", "4 4 4", "p.pks"},
        "100 0 22.206\n100 0 31.607\n",
        "p.pks: fewer than 5 lines (2): no cell can be checked\n",
@@ -161,10 +187,77 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
         "              2-THETA                                          ERROR\n\n"
         "               12.300                                         0.030\n" +
             kListing);
+    put("empty.dvo", " \n");
+    put("w.dvo", "                               WAVELENGTH = 1.237950\n" + kListing);
+    fs::create_directory(work() / "c");
+    put("c/p.index.xml",
+        "<ZCodeParameters>\n <ConographOutput>\n  <LatticeCandidate number=\"1\">\n"
+        "   <CrystalSystem>  Cubic(P) </CrystalSystem>\n"
+        "   <OptimizedLatticeParameters> 4.0 4.0 4.0 90 90 90 </OptimizedLatticeParameters>\n"
+        "  </LatticeCandidate>\n </ConographOutput>\n</ZCodeParameters>\n");
+    put("c/p.inp.xml",
+        "<ZCodeParameters>\n  <WaveLength> 1.23795 </WaveLength>\n</ZCodeParameters>\n");
+    put("b.pks", kCubicPeaks);
     const RunResult result = run(c.arguments, "");
     EXPECT_EQ(result.error, error_lines(c.error)) << c.arguments.back();
     EXPECT_EQ(result.status, c.status) << c.arguments.back();
   }
+}
+
+TEST_F(CellCheck, AListingsTextIsTakenWhateverItHolds) {
+  // DICVOL91's listing with CR line ends reads as with LF; a figure's label holding control
+  // characters and bytes that are no UTF-8 goes out as valid JSON text.
+  std::string cr = kListing;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  put("p.pks", kCubicPeaks);
+  put("cr.dvo", cr);
+  const RunResult lf_run = [&] {
+    put("lf.dvo", kListing);
+    return run({"--cells", "p.pks", "lf.dvo"}, "");
+  }();
+  const RunResult cr_run = run({"--cells", "p.pks", "cr.dvo"}, "");
+  EXPECT_EQ(cr_run.status, 0) << cr_run.error;
+  EXPECT_EQ(cr_run.output, lf_run.output);
+  std::string odd = kListing;
+  odd.replace(odd.find("M(12)"), 5, "M(2\t0\x01\x1b[31m\xff)");
+  put("odd.dvo", odd);
+  const RunResult json = run({"--cells", "--json", "p.pks", "odd.dvo"}, "");
+  EXPECT_EQ(json.status, 0) << json.error;
+  EXPECT_NE(json.output.find("\"figure\": \"M(2\\u00090\\u0001\\u001b[31m\xEF\xBF\xBD)\""),
+            std::string::npos)
+      << json.output;
+  for (const char c : json.output) {
+    EXPECT_TRUE(c == '\n' || c == '\r' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+  }
+}
+
+// A zero the lines show beyond DICVOL91's tolerance: the check says what to convert again with,
+// the zero already given counted in.
+TEST_F(CellCheck, AZeroTheLinesShowIsToldAsTheOptionToConvertWith) {
+  put("z.pks",
+      "100 0 22.306\n100 0 31.707\n100 0 39.068\n100 0 45.405\n100 0 51.111\n100 0 56.389\n"
+      "100 0 66.104\n100 0 70.679\n100 0 75.129\n100 0 79.487\n100 0 83.785\n100 0 88.046\n");
+  const RunResult plain = run({"--cells", "--cell", "4 4 4", "z.pks"}, "");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.error, error_lines("z.pks: the first row's zero is 0.100 deg: convert again with "
+                                     "-z 0.100\n"));
+  const RunResult given = run({"--cells", "-z", "0.04", "--cell", "4 4 4", "z.pks"}, "");
+  EXPECT_EQ(given.error, error_lines("z.pks: the first row's zero is 0.060 deg: convert again with "
+                                     "-z 0.100\n"));
+  // Within the tolerance, nothing is said.
+  EXPECT_EQ(run({"--cells", "-z", "0.1", "--cell", "4 4 4", "z.pks"}, "").error, "");
+}
+
+// A batch over *.txt after the check meets its kept table, and leaves it out.
+TEST_F(CellCheck, ABatchRunLeavesTheKeptTableOut) {
+  put("c.txt", kCubicPeaks);
+  const RunResult before = run({"-b", "c.txt"}, "");
+  ASSERT_EQ(run({"--cells", "--cell", "4 4 4", "c.txt"}, "").status, 0);
+  const RunResult batch = run({"-b", "c.txt", "c.cells.txt"}, "");
+  EXPECT_EQ(batch.status, before.status);
+  EXPECT_EQ(batch.output, before.output);
+  EXPECT_EQ(batch.error, error_lines("c.cells.txt: left out: a cell check's table this program "
+                                     "wrote\n"));
 }
 
 TEST_F(CellCheck, ListingsBeyondAnyProgramsAreBounded) {
@@ -181,7 +274,7 @@ TEST_F(CellCheck, ListingsBeyondAnyProgramsAreBounded) {
   const RunResult result = run({"--cells", "--cell", "4 4 4", "p.pks", "many.dvo", "huge.dvo"}, "");
   EXPECT_EQ(result.error, error_lines("p.pks: huge.dvo: longer than any listing (64 MB): left out\n"
                                       "p.pks: 10001 candidate cells: the first 10000 checked\n"));
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);  // a listing named and left out
   // One lattice, found 10000 times by DICVOL91 and once typed.
   EXPECT_NE(result.output.find("   1 cP "), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("   2 "), std::string::npos) << result.output;

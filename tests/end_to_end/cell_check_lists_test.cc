@@ -1,0 +1,111 @@
+// The cell check on real lists, each lattice given as a program or a user gave it: the row is
+// the lattice's own type and conventional cell, whatever the setting, the order or the start.
+// The lists are read from the shared real data, left where they are.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/end_to_end/scratch_run.h"
+
+namespace indexprep::end_to_end {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CellCheckLists : public ScratchRun {
+ protected:
+  // The list put in the scratch folder, where the kept table may be written; false where the
+  // shared data is not beside the checkout.
+  bool list(const fs::path& from) {
+    if (!fs::exists(from)) {
+      return false;
+    }
+    put(from.filename().string(), read_file(from));
+    return true;
+  }
+
+  // The first row of the table: its lattice, cell, V and lines, the figures left out.
+  std::string first_row(const RunResult& result) const {
+    const std::size_t start = result.output.find('\n') + 1;
+    std::string row = result.output.substr(start, result.output.find('\n', start) - start);
+    char lattice[8] = {};
+    double cell[7] = {};
+    char lines[16] = {};
+    double figures[2] = {};
+    if (std::sscanf(row.c_str(), "%*d %7s %lf %lf %lf %lf %lf %lf %lf %lf %lf %15s", lattice,
+                    &cell[0], &cell[1], &cell[2], &cell[3], &cell[4], &cell[5], &cell[6],
+                    &figures[0], &figures[1], lines) != 11) {
+      return row;
+    }
+    char text[200];
+    std::snprintf(text, sizeof text, "%s %.3f %.3f %.3f %.2f %.2f %.2f %s", lattice, cell[0],
+                  cell[1], cell[2], cell[3], cell[4], cell[5], lines);
+    return text;
+  }
+};
+
+const fs::path kRealData = REAL_DATA;
+
+TEST_F(CellCheckLists, EachDescriptionGivesTheLatticesOwnRow) {
+  struct Case {
+    const char* name;
+    fs::path list;
+    std::vector<std::string> cells;  // typed, in this order
+    const char* first;               // the published lattice, to 0.001 Å and 0.01°
+  };
+  const Case cases[] = {
+      // One of Conograph's triclinic candidates of ammonium thiosulfate: the lattice in its
+      // short C setting (published 10.2228 6.4965 8.8060, β 94.695), not 34.1 Å, β 168°.
+      {"amm_thiosulfate's triclinic setting",
+       kRealData / "amm_thiosulfate.pks",
+       {"6.0152 6.0709 8.7500 85.836 86.769 64.568"},
+       "mC 10.224 6.499 8.810 90.00 94.67 90.00 25/25"},
+      // NAC, cubic I a 10.25: its tP sub-cell of half the volume indexes its 20 lines too;
+      // the cI, one parameter for them, comes first.
+      {"nac from its tP and cI cells",
+       kRealData / "nac.pks",
+       {"7.24855 7.24855 5.13089", "10.25 10.25 10.25 90 90 90"},
+       "cI 10.252 10.252 10.252 90.00 90.00 90.00 20/20"},
+      // Corundum's 11 lines: a triclinic cell of 27 A3 (Conograph's) indexes 10 at M20 1482,
+      // the hR lattice all 11 at 515: the hR first.
+      {"corundum's short list",
+       fs::path(EXAMPLES) / "corundum.pks",
+       {"2.6037 2.9870 3.5482 80.400 82.651 80.047", "4.7592 4.7592 12.9946 90 90 120"},
+       "hR 4.759 4.759 12.994 90.00 90.00 120.00 11/11"},
+  };
+  for (const Case& c : cases) {
+    if (!list(c.list)) {
+      GTEST_SKIP() << "no " << c.list;
+    }
+    std::vector<std::string> arguments = {"--cells"};
+    for (const std::string& cell : c.cells) {
+      arguments.insert(arguments.end(), {"--cell", cell});
+    }
+    arguments.push_back(c.list.filename().string());
+    const RunResult result = run(arguments, "");
+    EXPECT_EQ(result.status, 0) << c.name << "\n" << result.error;
+    EXPECT_EQ(first_row(result), c.first) << c.name << "\n" << result.output;
+  }
+}
+
+TEST_F(CellCheckLists, TheOrderOfTheCandidatesChangesNothing) {
+  if (!list(kRealData / "nac.pks")) {
+    GTEST_SKIP() << "no shared real data";
+  }
+  // NAC's tP sub-cell typed as two programs gave it, in both orders: one row, the same table.
+  const RunResult forward = run(
+      {"--cells", "--cell", "7.24855 7.24855 5.13089", "--cell", "7.2507 7.2507 5.1260", "nac.pks"},
+      "");
+  const RunResult reverse = run(
+      {"--cells", "--cell", "7.2507 7.2507 5.1260", "--cell", "7.24855 7.24855 5.13089", "nac.pks"},
+      "");
+  EXPECT_EQ(forward.status, 0) << forward.error;
+  EXPECT_EQ(forward.output, reverse.output);
+  EXPECT_EQ(first_row(forward), "tP 7.250 7.250 5.125 90.00 90.00 90.00 20/20") << forward.output;
+}
+
+}  // namespace
+}  // namespace indexprep::end_to_end
