@@ -24,12 +24,19 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE AND NOT INDEXPREP_ZLIB_IN
          DESTINATION ${INDEXPREP_ZLIB_INCLUDE_DIR})
   endif()
 endif()
+# A build from the sources alone (the README's first command on a machine without zlib1g-dev)
+# still makes the program: it then reads every format but the two zip archives, and says so.
+# The test command installs zlib, so the tests, the packages and the release builds have it.
+add_library(indexprep_zlib INTERFACE)
 if(NOT INDEXPREP_ZLIB_LIBRARY OR NOT INDEXPREP_ZLIB_INCLUDE_DIR)
-  message(FATAL_ERROR "zlib's static library and header were not found: install Debian's "
-                      "zlib1g-dev (libz-mingw-w64-dev for the Windows build, zlib1g-dev:arm64 "
-                      "for the 64-bit ARM build)")
+  message(WARNING "zlib's static library and header were not found (Debian's zlib1g-dev; "
+                  "libz-mingw-w64-dev for the Windows build, zlib1g-dev:arm64 for the 64-bit "
+                  "ARM build): this program will not read BRML and RASX files, and the tests "
+                  "are not built")
+  set(INDEXPREP_WITHOUT_ZLIB ON)
+  target_compile_definitions(indexprep_zlib INTERFACE INDEXPREP_WITHOUT_ZLIB)
+else()
+  message(STATUS "zlib: ${INDEXPREP_ZLIB_LIBRARY}")
+  target_link_libraries(indexprep_zlib INTERFACE ${INDEXPREP_ZLIB_LIBRARY})
+  target_include_directories(indexprep_zlib INTERFACE ${INDEXPREP_ZLIB_INCLUDE_DIR})
 endif()
-message(STATUS "zlib: ${INDEXPREP_ZLIB_LIBRARY}")
-add_library(indexprep_zlib STATIC IMPORTED)
-set_target_properties(indexprep_zlib PROPERTIES IMPORTED_LOCATION ${INDEXPREP_ZLIB_LIBRARY}
-                      INTERFACE_INCLUDE_DIRECTORIES ${INDEXPREP_ZLIB_INCLUDE_DIR})

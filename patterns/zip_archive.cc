@@ -1,12 +1,27 @@
 #include "patterns/zip_archive.h"
 
+#ifndef INDEXPREP_WITHOUT_ZLIB
 #include <zlib.h>
+#endif
 
 #include <algorithm>
 
 namespace indexprep {
 
 namespace {
+
+// The zip format's CRC-32 (the reflected polynomial 0xEDB88320), a bit at a time: members are
+// at most some megabytes, checked once.
+std::uint32_t crc_32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char byte : bytes) {
+    crc ^= static_cast<unsigned char>(byte);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+  }
+  return ~crc;
+}
 
 constexpr std::uint32_t kLocalHeader = 0x04034b50;
 constexpr std::uint32_t kCentralHeader = 0x02014b50;
@@ -173,6 +188,10 @@ ZipContent extract_zip_member(std::string_view archive, const ZipMember& member,
     }
     content.bytes = std::string(packed);
   } else {
+#ifdef INDEXPREP_WITHOUT_ZLIB
+    content.problem = name + " is deflated, and this indexprep was built without zlib";
+    return content;
+#else
     content.bytes.resize(member.size);
     z_stream stream{};
     // A negative window: the member holds raw deflate data, without zlib's own header.
@@ -195,9 +214,9 @@ ZipContent extract_zip_member(std::string_view archive, const ZipMember& member,
       content.bytes.clear();
       return content;
     }
+#endif
   }
-  const auto check = crc32(0L, reinterpret_cast<const Bytef*>(content.bytes.data()),
-                           static_cast<uInt>(content.bytes.size()));
+  const auto check = crc_32(content.bytes);
   if (check != member.crc32) {
     content.problem = name + " fails its CRC-32 check: the archive is damaged";
     content.bytes.clear();
