@@ -22,6 +22,9 @@ struct Pattern {
   /// A pattern holds no more points than this (a 0.001° step over 200°); a file that claims
   /// more is refused, so memory stays bounded whatever the input.
   static constexpr std::size_t kMostPoints = 200000;
+  /// The largest file read as a pattern: the most points in the most verbose of the formats
+  /// (XRDML's counts with their list of positions) stay well within it.
+  static constexpr std::size_t kLargestFile = std::size_t{256} << 20;
 
   /// The points in rising 2θ (degrees), their intensities and standard uncertainties; the
   /// three always of one length. An uncertainty the file does not give is √max(I, 1) where

@@ -10,6 +10,7 @@
 
 #include "base/padded_text.h"
 #include "cells/candidate_cell.h"
+#include "cells/lattice_choice.h"
 #include "indexing/file_title.h"
 #include "indexing/indexing_settings.h"
 #include "patterns/pattern.h"
@@ -96,6 +97,11 @@ class ConversionRun {
   /// Reads the measured pattern `settings_.input_name`, says what it holds and writes what was
   /// asked of it; its own wavelength taken into `settings` unless -w or --anode gave one.
   Outcome convert_pattern(bool dialogue, IndexingSettings& settings);
+  /// Where the peak file is a list the search wrote and its pattern lies beside it, the
+  /// pattern's picture again with `first`'s calculated lines under it; the picture's name, or
+  /// nothing where there is no such pattern or it cannot be written.
+  std::string write_indexed_picture(const CheckedLattice& first, double wavelength,
+                                    double zero_error);
   /// Searches `pattern`'s peaks, writes them as `<stem>.pks` and, from that list read back,
   /// the program files; `said` and `written` hold what the run says and wrote so far.
   Outcome convert_found_peaks(bool dialogue, const Pattern& pattern,

@@ -19,9 +19,7 @@ namespace indexprep {
 
 namespace {
 
-// A pattern of the most points in the most verbose of the formats (XRDML's counts with their
-// list of positions) stays well within this.
-constexpr std::size_t kLargestPattern = std::size_t{256} << 20;
+constexpr std::size_t kLargestPattern = Pattern::kLargestFile;
 // The formats are told from the beginning of a file (a CIF's header before its loop rarely
 // runs to this), and a peak list looked at costs no more memory than its reading does; a zip
 // archive's members may stand anywhere in it, so an archive is looked at whole.

@@ -7,7 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
+#include "patterns/pattern.h"
 #include "peaks/peak_table.h"
+#include "search/peak_search.h"
 
 namespace indexprep {
 
@@ -21,5 +25,17 @@ std::string found_peak_source_line(std::string_view pattern_name, std::string_vi
 
 /// True when `bytes` (a file's beginning) hold the source line of a list the search wrote.
 bool is_found_peak_list(std::string_view bytes);
+
+/// What a list's source line says: the pattern as the search run named it, the search's
+/// settings and the radiation it searched with.
+struct FoundListSource {
+  std::string pattern_name;
+  SearchSettings settings;
+  StatedWavelengths radiation;
+};
+
+/// The source line of a list the search wrote, read back; nothing where `bytes` hold none or
+/// it says less than the search writes.
+std::optional<FoundListSource> found_peak_list_source(std::string_view bytes);
 
 }  // namespace indexprep

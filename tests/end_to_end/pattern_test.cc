@@ -401,6 +401,67 @@ TEST_F(Patterns, ThePictureShowsTheLinesFound) {
   EXPECT_FALSE(drawn_in(column(12), 60, 480, kFitted));
 }
 
+// The indexed pattern: the cell check on a list the search wrote draws the pattern again with
+// the first lattice's calculated lines under it, where the pattern lies beside the list. A
+// cubic P cell of 4 Å at 1.54056 Å puts 100 at 22.2064°, 110 at 31.6124° and 111 at 38.9697°
+// (worked by hand from sin θ = λ √(h²+k²+l²) / 2a); the scan holds them and five more.
+TEST_F(Patterns, TheCellCheckDrawsTheFirstLatticesLinesUnderThePattern) {
+  if (std::system("rsvg-convert --version >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "rsvg-convert (Debian librsvg2-bin) is not installed";
+  }
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  std::vector<double> lines;
+  for (const int squares : {1, 2, 3, 4, 5, 6, 8, 9}) {
+    lines.push_back(2 * std::asin(1.54056 * std::sqrt(squares) / 8) / kDegree);
+  }
+  std::string scan = "1.54056\n";
+  for (int point = 0; point <= 2500; ++point) {
+    const double two_theta = 15 + point * 0.02;
+    double counts = 100;
+    for (const double at : lines) {
+      counts += 4000 * std::exp(-4 * std::log(2.0) * std::pow((two_theta - at) / 0.1, 2));
+    }
+    char row[48];
+    std::snprintf(row, sizeof row, "%.2f %ld\n", two_theta, std::lround(counts));
+    scan += row;
+  }
+  put("cubic.xy", scan);
+  ASSERT_EQ(run({"-b", "-q", "--pattern", "cubic.xy"}, "").status, 0);
+  const RunResult checked = run({"--cells", "--cell", "4 4 4", "cubic.pks"}, "");
+  EXPECT_EQ(checked.status, 0) << checked.error;
+  EXPECT_NE(checked.output.find("cubic.svg: the pattern, with the first row's lines under it\n"),
+            std::string::npos)
+      << checked.output;
+  const std::string png = (scratch() / "cubic.png").string();
+  ASSERT_EQ(
+      std::system(
+          ("rsvg-convert -o '" + png + "' '" + (work() / "cubic.svg").string() + "'").c_str()),
+      0);
+  const test_support::PngPixels picture = test_support::read_png(read_file(png));
+  ASSERT_EQ(picture.problem, "");
+  // The strip of calculated lines, rows 528 to 548, under columns 90 to 1170 for 15 to 65.
+  const auto column = [](double two_theta) {
+    return static_cast<int>(std::lround(90 + (two_theta - 15) / 50 * 1080));
+  };
+  const auto ticked = [&picture](int x) {
+    for (int y = 530; y <= 546; ++y) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const std::uint32_t pixel = picture.at(x + dx, y);
+        // Violet (0x9467bd) or a blend of it with the white around it.
+        if (((pixel >> 16) & 0xFF) < 0xE0 && (pixel & 0xFF) > ((pixel >> 8) & 0xFF) + 20) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(ticked(column(22.2064)));
+  EXPECT_TRUE(ticked(column(31.6124)));
+  EXPECT_TRUE(ticked(column(38.9697)));
+  EXPECT_FALSE(ticked(column(27)));
+  EXPECT_FALSE(ticked(column(35)));
+}
+
 // The real files beside the checkout, as instruments and programs wrote them: each told by its
 // content (the columns with --pattern), read with the radiation its README gives.
 TEST_F(Patterns, TheSharedRealPatternsAreRead) {
