@@ -134,4 +134,12 @@ void write_message_line(RecordDestination& destination, std::string_view text) {
   destination.take_record(line, true);
 }
 
+void write_text_records(RecordDestination& destination, std::string_view text) {
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    destination.take_record(text.substr(begin, end - begin), true);
+    begin = end + 1;
+  }
+}
+
 }  // namespace indexprep

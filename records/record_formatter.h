@@ -57,4 +57,8 @@ void write_records(RecordDestination& destination, const Layout& layout,
 /// Hands over one terminated record: a blank followed by `text` (a single blank without text).
 void write_message_line(RecordDestination& destination, std::string_view text = {});
 
+/// Each line of `text`, ended by "\n" (or by the text's end), as one record of `destination`
+/// as it stands: a document made whole (a picture) written a record a line.
+void write_text_records(RecordDestination& destination, std::string_view text);
+
 }  // namespace indexprep

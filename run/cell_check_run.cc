@@ -317,9 +317,9 @@ void ConversionRun::run_cell_check() {
   const std::string picture =
       write_indexed_picture(ranking.rows.front(), lines.wavelength, settings.zero_error);
   if (!picture.empty() && !command_line_.json) {
-    console_.write_text_line(platform::ConsoleStream::output,
-                             terminal_safe(shown_name(picture) +
-                                           ": the pattern, with the first row's lines under it"));
+    console_.write_text_line(
+        platform::ConsoleStream::output,
+        terminal_safe(shown_name(picture) + ": the pattern, with the first row's lines under it"));
   }
   // A script reading the kept table must not take an older one for this run's.
   console_.end_run(ranking.rows.empty() || unwritten || named_unused ? 1 : 0);

@@ -108,8 +108,7 @@ void ConversionRun::run_batch() {
                                               pattern || command_line_.habits.export_file);
     return pattern ? pattern_outputs(base) : peak_outputs(base);
   };
-  const std::vector<BatchStep> steps =
-      plan_batch(system_, command_line_.names, outputs_of);
+  const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, outputs_of);
   for (std::size_t at = 0; at < steps.size(); ++at) {
     const std::string& name = command_line_.names[at];
     settings_ = RunSettings();
@@ -187,10 +186,10 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     }
   }
   if (!command_line_.quiet) {
-    console_.write_text_line(platform::ConsoleStream::output,
-                             terminal_safe(converted_file(shown_input_name(), table_.count, detail,
-                                                          settings_.sample_shift, written,
-                                                          peaks_read_)));
+    console_.write_text_line(
+        platform::ConsoleStream::output,
+        terminal_safe(converted_file(shown_input_name(), table_.count, detail,
+                                     settings_.sample_shift, written, peaks_read_)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }

@@ -105,12 +105,7 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   if (!write_output_records(
           system_, picture, settings_.input_name.view(),
           [&](RecordDestination& destination) {
-            const std::string svg = pattern_picture(pattern, found, {});
-            for (std::size_t begin = 0; begin < svg.size();) {
-              const std::size_t end = svg.find('\n', begin);
-              destination.take_record(std::string_view(svg).substr(begin, end - begin), true);
-              begin = end + 1;
-            }
+            write_text_records(destination, pattern_picture(pattern, found, {}));
           },
           &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
     if (dialogue) {

@@ -70,12 +70,7 @@ std::string ConversionRun::write_indexed_picture(const CheckedLattice& first, do
   const bool wrote = write_output_records(
       system_, picture, settings_.input_name.view(),
       [&](RecordDestination& destination) {
-        const std::string svg = pattern_picture(pattern, found, calculated);
-        for (std::size_t begin = 0; begin < svg.size();) {
-          const std::size_t end = svg.find('\n', begin);
-          destination.take_record(std::string_view(svg).substr(begin, end - begin), true);
-          begin = end + 1;
-        }
+        write_text_records(destination, pattern_picture(pattern, found, calculated));
       },
       nullptr, WriteFailures::returned);
   return wrote ? picture : std::string();
