@@ -169,11 +169,12 @@ TEST_F(Patterns, APatternReadAsAPeakListSaysToTryPattern) {
   put("many.pks", peaks);
   const RunResult result = run({"-b", "scan.txt", "many.pks"}, "");
   EXPECT_EQ(result.error, error_lines("scan.txt: looks like a measured pattern: try --pattern\n"));
-  EXPECT_EQ(result.output,
-            "scan.txt: 256 peaks (lines after the 256th peak left unread), shift 0.000 mm -> "
-            "scan.tre scan.ito scan.dic\n"
-            "many.pks: 256 peaks (lines after the 256th peak left unread), shift 0.000 mm -> "
-            "many.tre many.ito many.dic\n");
+  EXPECT_EQ(
+      result.output,
+      error_lines("scan.txt: 256 peaks (lines after the 256th peak left unread), shift 0.000 mm -> "
+                  "scan.tre scan.ito scan.dic\n"
+                  "many.pks: 256 peaks (lines after the 256th peak left unread), shift 0.000 mm -> "
+                  "many.tre many.ito many.dic\n"));
   EXPECT_EQ(result.status, 0);
 }
 
@@ -230,7 +231,7 @@ TEST_F(Patterns, EachFormatIsToldByItsContentAndReadBackAsColumns) {
               c.name + ": " + c.said + ";")
         << result.output;
     EXPECT_NE(result.output.find(" -> " + stem + ".xye " + stem + ".pks " + stem + ".tre " + stem +
-                                 ".ito " + stem + ".dic " + stem + ".svg\n"),
+                                 ".ito " + stem + ".dic " + stem + error_lines(".svg\n")),
               std::string::npos)
         << result.output;
     EXPECT_EQ(result.status, 0) << c.name;
@@ -274,7 +275,8 @@ TEST_F(Patterns, TheFoundPeakListConvertsAgainToTheSameFiles) {
   renew({{"scan.pks", by_search.at("scan.pks")}});
   const RunResult converted = run({"-b", "--mcmaille", "-w", "1.540593", "scan.pks"}, "");
   EXPECT_EQ(converted.output,
-            "scan.pks: 2 peaks, shift 0.000 mm -> scan.tre scan.ito scan.dic scan.mcm.dat\n");
+            error_lines(
+                "scan.pks: 2 peaks, shift 0.000 mm -> scan.tre scan.ito scan.dic scan.mcm.dat\n"));
   for (const char* name : {"scan.tre", "scan.ito", "scan.dic", "scan.mcm.dat"}) {
     EXPECT_EQ(read_file(work() / name), by_search.at(name)) << name;
   }
@@ -429,7 +431,8 @@ TEST_F(Patterns, TheCellCheckDrawsTheFirstLatticesLinesUnderThePattern) {
   ASSERT_EQ(run({"-b", "-q", "--pattern", "cubic.xy"}, "").status, 0);
   const RunResult checked = run({"--cells", "--cell", "4 4 4", "cubic.pks"}, "");
   EXPECT_EQ(checked.status, 0) << checked.error;
-  EXPECT_NE(checked.output.find("cubic.svg: the pattern, with the first row's lines under it\n"),
+  EXPECT_NE(checked.output.find(
+                error_lines("cubic.svg: the pattern, with the first row's lines under it\n")),
             std::string::npos)
       << checked.output;
   const std::string png = (scratch() / "cubic.png").string();
