@@ -29,11 +29,12 @@ echo "== its headers"
 bash tests/binary_test.sh build-arm64/indexprep ON
 
 echo "== unit tests under $(basename "$qemu")"
-# qemu-user's fork of its own threads deadlocks now and then on a loaded machine (a test that
-# runs a child as another user spins there for ever, and passes alone): such a test is
-# stopped after a minute and run again, three times at most, where each takes a second.
-ctest --test-dir build-arm64 --no-tests=error --output-on-failure -j "$jobs" --timeout 60 \
-  --repeat until-pass:3 | tail -n 3
+# Two tests start a second thread of the test (a FIFO's writer) or a child that changes its
+# user; under Debian 12's qemu-user (7.2+dfsg-7+deb12u18) that thread or child spins for ever,
+# alone too. They run natively in the other suites, and the end-to-end suite below reads a
+# FIFO and a read-only file with the ARM program itself.
+ctest --test-dir build-arm64 --no-tests=error --output-on-failure -j "$jobs" --timeout 120 \
+  -E '^TextFileOnDisk\.(FifoIsReadToItsEnd|ReadOnlyFileOpensForReading)$' | tail -n 3
 
 echo "== end-to-end suite and golden runs against the ARM program under $(basename "$qemu")"
 started=$(date +%s)
