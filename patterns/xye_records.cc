@@ -2,37 +2,11 @@
 
 #include <cmath>
 
+#include "base/printable_text.h"
+#include "patterns/anode_lines.h"
 #include "records/output_fields.h"
 
 namespace indexprep {
-
-namespace {
-
-struct AnodeLines {
-  std::string_view name;
-  double alpha1;
-  double alpha2;
-};
-// Kα1 and Kα2 of the common anodes, to tell a pair a file states as that anode's.
-constexpr AnodeLines kAnodes[] = {
-    {"Cu", 1.540598, 1.544426}, {"Co", 1.788965, 1.792850}, {"Fe", 1.936042, 1.939980},
-    {"Cr", 2.289760, 2.293663}, {"Mo", 0.709319, 0.713609}, {"Ag", 0.559421, 0.563813},
-};
-
-// A text from the file on one header line: a line end or a terminal's escape in a sample's
-// name must not end the line or reach a terminal.
-std::string one_line(std::string_view text) {
-  std::string line(text);
-  for (char& character : line) {
-    const auto code = static_cast<unsigned char>(character);
-    if (code < 0x20 || code == 0x7F) {
-      character = '?';
-    }
-  }
-  return line;
-}
-
-}  // namespace
 
 std::string wavelength_text(double wavelength) {
   return shortest_decimal(std::round(wavelength * 1e6) / 1e6);
@@ -44,12 +18,9 @@ std::string radiation_said(const StatedWavelengths& wavelengths) {
   }
   std::string said;
   if (wavelengths.alpha2 > 0) {
-    for (const AnodeLines& anode : kAnodes) {
-      // Files round the lines differently (1.5406, 1.54056, 1.540598): a few in 1e4 is one line.
-      if (std::abs(wavelengths.alpha1 - anode.alpha1) < 4e-4 &&
-          std::abs(wavelengths.alpha2 - anode.alpha2) < 4e-4) {
-        said = std::string(anode.name) + " ";
-      }
+    // A few in 1e4 is one line, however a file rounds it.
+    if (const AnodeLines* anode = anode_of(wavelengths, 4e-4)) {
+      said = std::string(anode->name) + " ";
     }
     said += "Ka1/Ka2 " + wavelength_text(wavelengths.alpha1) + "/" +
             wavelength_text(wavelengths.alpha2);
@@ -57,15 +28,15 @@ std::string radiation_said(const StatedWavelengths& wavelengths) {
     said = wavelength_text(wavelengths.alpha1) + " A";
   }
   if (!wavelengths.probe.empty()) {
-    said += " " + one_line(wavelengths.probe);
+    said += " " + one_printable_line(wavelengths.probe);
   }
   return said;
 }
 
 std::vector<std::string> xye_header(const Pattern& pattern, std::string_view source_name) {
   std::vector<std::string> lines;
-  lines.push_back("# measured pattern read from " + one_line(source_name) + " (" +
-                  one_line(pattern.format) + ")");
+  lines.push_back("# measured pattern read from " + one_printable_line(source_name) + " (" +
+                  one_printable_line(pattern.format) + ")");
   std::string radiation = "# radiation: " + radiation_said(pattern.wavelengths);
   if (pattern.wavelengths.alpha2 > 0 && pattern.wavelengths.ratio > 0) {
     radiation += ", ratio Ka2/Ka1 " + shortest_decimal(pattern.wavelengths.ratio);
@@ -85,10 +56,10 @@ std::vector<std::string> xye_header(const Pattern& pattern, std::string_view sou
   }
   lines.push_back(scan);
   if (!pattern.sample_name.empty()) {
-    lines.push_back("# sample: " + one_line(pattern.sample_name));
+    lines.push_back("# sample: " + one_printable_line(pattern.sample_name));
   }
   for (const std::string& left : pattern.not_taken) {
-    lines.push_back("# not taken: " + one_line(left));
+    lines.push_back("# not taken: " + one_printable_line(left));
   }
   lines.push_back(pattern.esd_from_file ? "# 2theta intensity esd (esd from the file)"
                   : pattern.counts      ? "# 2theta intensity esd (esd from the counts)"

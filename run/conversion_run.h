@@ -102,6 +102,9 @@ class ConversionRun {
   /// nothing where there is no such pattern or it cannot be written.
   std::string write_indexed_picture(const CheckedLattice& first, double wavelength,
                                     double zero_error);
+  /// A pattern's problem: in the dialogue shown (where `shown`) and the run ended at the file
+  /// error; in a batch run told, the file failed.
+  Outcome pattern_refused(bool dialogue, const std::string& problem, bool shown);
   /// Searches `pattern`'s peaks, writes them as `<stem>.pks` and, from that list read back,
   /// the program files; `said` and `written` hold what the run says and wrote so far.
   Outcome convert_found_peaks(bool dialogue, const Pattern& pattern,

@@ -31,12 +31,7 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   const FoundPeaks found = find_peaks(pattern, search);
   if (!found.problem.empty()) {
     const std::string problem = "no peaks searched: " + found.problem;
-    if (dialogue) {
-      write_message_line(console_, terminal_safe("*** " + problem));
-      end_with_file_error();
-    }
-    tell_problem(problem);
-    return Outcome::failed;
+    return pattern_refused(dialogue, problem, true);
   }
   const PeakTable found_table = peak_table_of(found);
   const std::string base(settings_.base_name.trimmed());
@@ -54,11 +49,8 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
             }
           },
           &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
-    if (dialogue) {
-      end_with_file_error();
-    }
-    tell_problem(unwritten_output(system_, shown_name(peak_list), refusal));
-    return Outcome::failed;
+    return pattern_refused(dialogue, unwritten_output(system_, shown_name(peak_list), refusal),
+                           false);
   }
   written.append(" ").append(shown_name(peak_list));
   said += "; " + found_peaks_said(found, found_table.count) + ", " + search_said;
@@ -80,12 +72,7 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   if (!read.opened || read.end == PeakListRead::End::refused_line ||
       table_.count != found_table.count) {
     const std::string problem = "cannot read back " + shown_name(peak_list);
-    if (dialogue) {
-      write_message_line(console_, "*** " + problem);
-      end_with_file_error();
-    }
-    tell_problem(problem);
-    return Outcome::failed;
+    return pattern_refused(dialogue, problem, true);
   }
   // Conograph's widths are the fit's, which the plain list does not carry back.
   table_.width = found_table.width;
@@ -108,11 +95,8 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
             write_text_records(destination, pattern_picture(pattern, found, {}));
           },
           &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
-    if (dialogue) {
-      end_with_file_error();
-    }
-    tell_problem(unwritten_output(system_, shown_name(picture), refusal));
-    return Outcome::failed;
+    return pattern_refused(dialogue, unwritten_output(system_, shown_name(picture), refusal),
+                           false);
   }
   written.append(" ").append(shown_name(picture));
   if (dialogue) {

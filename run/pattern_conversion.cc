@@ -57,14 +57,22 @@ std::vector<std::string> ConversionRun::pattern_outputs(const std::string& base)
   return names;
 }
 
+ConversionRun::Outcome ConversionRun::pattern_refused(bool dialogue, const std::string& problem,
+                                                      bool shown) {
+  if (dialogue) {
+    if (shown) {
+      write_message_line(console_, terminal_safe("*** " + problem));
+    }
+    end_with_file_error();
+  }
+  tell_problem(problem);
+  return Outcome::failed;
+}
+
 ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSettings& settings) {
   const WholeFile file = read_whole_file(system_, settings_.input_name.view(), kLargestPattern);
   if (!file.opened) {
-    if (dialogue) {
-      end_with_file_error();
-    }
-    tell_problem(unopened_peak_file(system_, file.failure));
-    return Outcome::failed;
+    return pattern_refused(dialogue, unopened_peak_file(system_, file.failure), false);
   }
   std::string problem;
   PatternRead read;
@@ -82,12 +90,7 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
     }
   }
   if (!problem.empty()) {
-    if (dialogue) {
-      write_message_line(console_, terminal_safe("*** " + problem));
-      end_with_file_error();
-    }
-    tell_problem(problem);
-    return Outcome::failed;
+    return pattern_refused(dialogue, problem, true);
   }
   const std::string base(settings_.base_name.trimmed());
   const WholeFile peak_list = read_whole_file(system_, base + "pks", kLookedAtForFormat);
@@ -95,12 +98,7 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
     // A list of the user's own, perhaps picked by hand, is never replaced by a search.
     const std::string refusal =
         "not searched: " + shown_name(base + "pks") + " is a peak list this program did not write";
-    if (dialogue) {
-      write_message_line(console_, terminal_safe("*** " + refusal));
-      end_with_file_error();
-    }
-    tell_problem(refusal);
-    return Outcome::failed;
+    return pattern_refused(dialogue, refusal, true);
   }
   Pattern& pattern = read.pattern;
   std::string said = pattern_summary(pattern) + "; " +
@@ -124,11 +122,7 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
         },
         &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned);
     if (!wrote) {
-      if (dialogue) {
-        end_with_file_error();
-      }
-      tell_problem(unwritten_output(system_, shown_name(name), refusal));
-      return Outcome::failed;
+      return pattern_refused(dialogue, unwritten_output(system_, shown_name(name), refusal), false);
     }
     written.append(" ").append(shown_name(name));
   }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/printable_text.h"
 #include "records/output_fields.h"
 
 namespace indexprep {
@@ -29,15 +30,8 @@ std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_vi
 }
 
 std::string found_peak_source_line(std::string_view pattern_name, std::string_view settings) {
-  std::string line =
-      std::string(kSourceMark) + std::string(pattern_name) + ": " + std::string(settings);
-  for (char& character : line) {
-    const auto code = static_cast<unsigned char>(character);
-    if (code < 0x20 || code == 0x7F) {
-      character = '?';
-    }
-  }
-  return line;
+  return one_printable_line(std::string(kSourceMark) + std::string(pattern_name) + ": " +
+                            std::string(settings));
 }
 
 bool is_found_peak_list(std::string_view bytes) {

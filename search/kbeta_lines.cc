@@ -5,24 +5,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "patterns/anode_lines.h"
+
 namespace indexprep {
 
 namespace {
-
-struct AnodeLines {
-  double alpha1;
-  double alpha2;
-  double beta;  ///< Kβ1
-};
-// Hölzer et al. (1997) and the International Tables' values, as the anodes' files state them.
-constexpr AnodeLines kAnodes[] = {
-    {1.540598, 1.544426, 1.392250},  // Cu
-    {1.788965, 1.792850, 1.620790},  // Co
-    {1.936042, 1.939980, 1.756661},  // Fe
-    {2.289760, 2.293663, 2.084920},  // Cr
-    {0.709319, 0.713609, 0.632305},  // Mo
-    {0.559421, 0.563813, 0.497082},  // Ag
-};
 
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
@@ -33,16 +20,8 @@ constexpr double kStrongerBy = 4;
 }  // namespace
 
 double kbeta_wavelength(const StatedWavelengths& wavelengths) {
-  if (wavelengths.alpha2 <= 0) {
-    return 0;
-  }
-  for (const AnodeLines& anode : kAnodes) {
-    if (std::abs(wavelengths.alpha1 - anode.alpha1) < 5e-4 &&
-        std::abs(wavelengths.alpha2 - anode.alpha2) < 5e-4) {
-      return anode.beta;
-    }
-  }
-  return 0;
+  const AnodeLines* anode = anode_of(wavelengths, 5e-4);
+  return anode != nullptr ? anode->beta : 0;
 }
 
 void set_apart_kbeta_lines(const StatedWavelengths& wavelengths, FoundPeaks& found) {
