@@ -50,6 +50,18 @@ std::string data_held(const LittleEndianBytes& bytes, const Range& range, std::s
   return {};
 }
 
+// The range kept where its intensities are all in the file; false, the layout's problem said,
+// where they are not.
+bool took_range(const LittleEndianBytes& bytes, const Range& range, std::size_t number,
+                Layout& layout) {
+  layout.problem = data_held(bytes, range, number);
+  if (!layout.problem.empty()) {
+    return false;
+  }
+  layout.ranges.push_back(range);
+  return true;
+}
+
 std::string truncated_header(std::size_t number) {
   return "truncated in the header of range " + std::to_string(number);
 }
@@ -71,10 +83,9 @@ Layout version1_ranges(const LittleEndianBytes& bytes) {
                 .count = bytes.u32(record + 4),
                 .counting_time = bytes.f32(record + 8),
                 .data_at = record + 156};
-    if (layout.problem = data_held(bytes, range, number); !layout.problem.empty()) {
+    if (!took_range(bytes, range, number, layout)) {
       return layout;
     }
-    layout.ranges.push_back(range);
     if (bytes.u32(record + 152) == 0) {
       return layout;
     }
@@ -96,10 +107,9 @@ Layout version2_ranges(const LittleEndianBytes& bytes) {
                 .count = bytes.u16(at + 2),
                 .counting_time = bytes.f32(at + 8),
                 .data_at = at + bytes.u16(at)};
-    if (layout.problem = data_held(bytes, range, number); !layout.problem.empty()) {
+    if (!took_range(bytes, range, number, layout)) {
       return layout;
     }
-    layout.ranges.push_back(range);
     at = range.data_at + range.count * 4;
   }
   return layout;
@@ -125,10 +135,9 @@ Layout version3_ranges(const LittleEndianBytes& bytes) {
       layout.problem = truncated_header(number);
       return layout;
     }
-    if (layout.problem = data_held(bytes, range, number); !layout.problem.empty()) {
+    if (!took_range(bytes, range, number, layout)) {
       return layout;
     }
-    layout.ranges.push_back(range);
     at = range.data_at + range.count * 4;
   }
   return layout;
@@ -174,10 +183,9 @@ Layout version4_ranges(const LittleEndianBytes& bytes, std::size_t first_range) 
       layout.problem = truncated_header(number);
       return layout;
     }
-    if (layout.problem = data_held(bytes, range, number); !layout.problem.empty()) {
+    if (!took_range(bytes, range, number, layout)) {
       return layout;
     }
-    layout.ranges.push_back(range);
     at = range.data_at + range.count * 4;
   }
   return layout;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "patterns/pattern_readers.h"
+#include "tests/support/known_points.h"
 
 namespace indexprep {
 namespace {
@@ -49,17 +50,8 @@ const std::string kSecondScan =
     "</dataPoints></scan>\n";
 
 void expect_known_pattern(const Pattern& pattern) {
-  ASSERT_EQ(pattern.two_theta.size(), 5u);
-  const double two_theta[] = {10.00, 10.02, 10.04, 10.06, 10.08};
-  const double intensity[] = {100, 144, 0, 2500, 81};
-  const double esd[] = {10, 12, 1, 50, 9};
-  for (std::size_t point = 0; point < 5; ++point) {
-    EXPECT_NEAR(pattern.two_theta[point], two_theta[point], 1e-12);
-    EXPECT_EQ(pattern.intensity[point], intensity[point]);
-    EXPECT_EQ(pattern.esd[point], esd[point]);
-  }
+  test_support::expect_known_points(pattern);
   EXPECT_FALSE(pattern.esd_from_file);
-  EXPECT_NEAR(pattern.step, 0.02, 1e-12);
   EXPECT_EQ(pattern.wavelengths.alpha1, 1.540598);
   EXPECT_EQ(pattern.wavelengths.alpha2, 1.544426);
   EXPECT_EQ(pattern.wavelengths.ratio, 0.5);
