@@ -2,13 +2,18 @@
 # options mean a program to read, and one echoed value against what was meant.
 # shellcheck shell=bash
 
+# with_volume: "system a b c alpha beta gamma" on standard input, printed with its volume.
+with_volume() {
+  awk '{
+    r = atan2(1, 1) / 45; ca = cos($5 * r); cb = cos($6 * r); cg = cos($7 * r)
+    v = $2 * $3 * $4 * sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg)
+    printf "%s %s %s %s %s %s %s %.3f\n", $1, $2, $3, $4, $5, $6, $7, v }'
+}
+
 # The published cell of LIST: system, a b c alpha beta gamma and the volume.
 published_cell() {
-  awk -F'\t' -v name="$1" '$1 == name {
-    r = atan2(1, 1) / 45; ca = cos($6 * r); cb = cos($7 * r); cg = cos($8 * r)
-    v = $3 * $4 * $5 * sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg)
-    printf "%s %s %s %s %s %s %s %.3f\n", $2, $3, $4, $5, $6, $7, $8, v }' \
-    "$shared/realdata/cells.tsv"
+  awk -F'\t' -v name="$1" '$1 == name { print $2, $3, $4, $5, $6, $7, $8 }' \
+    "$shared/realdata/cells.tsv" | with_volume
 }
 
 # same_volume V PUBLISHED: within 0.5 %, or of a half, third or quarter of it (a centred cell

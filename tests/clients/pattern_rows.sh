@@ -38,11 +38,7 @@ pattern_cell() {
     hctz_sr) cell="monoclinic 9.93817 8.49777 7.31696 90 111.1893 90" ;;
     znmof_neutron) cell="hexagonal 25.9292 25.9292 6.7962 90 90 120" ;;
   esac
-  awk -v cell="$cell" 'BEGIN {
-    split(cell, p, " "); r = atan2(1, 1) / 45
-    ca = cos(p[5] * r); cb = cos(p[6] * r); cg = cos(p[7] * r)
-    v = p[2] * p[3] * p[4] * sqrt(1 - ca * ca - cb * cb - cg * cg + 2 * ca * cb * cg)
-    printf "%s %.3f\n", cell, v }'
+  with_volume <<<"$cell"
 }
 
 # The wavelength the files carry for INPUT: the one its file states, or the anode's.
