@@ -1,16 +1,11 @@
 // The cell check as a run: the peaks read as a conversion reads them, the listings read, and
 // the ranked table told and kept beside the peak file.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "cells/cell_report.h"
-#include "cells/conograph_listing.h"
-#include "cells/dicvol_listing.h"
-#include "cells/mcmaille_listing.h"
 #include "indexing/conograph_files.h"
 #include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
@@ -25,120 +20,54 @@ namespace indexprep {
 
 namespace {
 
-constexpr std::size_t kLargestListing = 64u << 20;  // Conograph's XML runs to a few MB
 // Each lattice is compared with every other: a listing holds hundreds of cells, not this.
 constexpr std::size_t kMostCandidates = 10000;
 
-// The wavelength Conograph's parameter file beside its listing states (`<stem>.inp.xml`, its
-// `<WaveLength>`); nothing where there is none to read.
-std::optional<double> conograph_wavelength(platform::System& system, const std::string& listing) {
-  constexpr std::string_view kListingEnd = ".index.xml";
-  if (!listing.ends_with(kListingEnd)) {
-    return std::nullopt;
+// What the check took from the conversion's DICVOL file, as the run and the kept table say it.
+std::string recalled_said(const ConversionRecall& recall, const ObservedLines& lines) {
+  const std::string wavelength = fixed_decimal(lines.wavelength, 5) + " A";
+  const std::string count = std::to_string(lines.two_theta.size()) + " lines";
+  return "checked with the " +
+         (recall.lines && recall.wavelength ? "wavelength and the lines of " + shown_name(recall.file) +
+                                                  " (" + wavelength + ", " + count + ")"
+          : recall.lines ? "lines of " + shown_name(recall.file) + " (" + count + ")"
+                         : "wavelength of " + shown_name(recall.file) + " (" + wavelength + ")") +
+         ", as the conversion wrote them";
+}
+
+// What to convert again with, where the first row shows the files were not written at their
+// best: a zero beyond DICVOL91's tolerance and its own uncertainty (the instrument's, best
+// corrected in the files), or DICVOL91 given more than the 20 lines it needs where it did not
+// propose this lattice or the files are written again anyway (the lines past the 20th are the
+// likeliest to be an impurity's or to overlap).
+std::string advice_to_convert_again(const CheckedLattice& first, bool displacement,
+                                    double zero_given, bool zero_known, std::size_t dicvol_lines) {
+  constexpr double kZeroTolerance = 0.03;
+  constexpr std::size_t kDicvolLines = 20;
+  const RefinedCell& refined = first.refined;
+  const bool zero = !displacement && std::abs(refined.offset) > kZeroTolerance &&
+                    std::abs(refined.offset) > 3 * refined.offset_esd;
+  const bool by_dicvol = std::any_of(first.found_by.begin(), first.found_by.end(),
+                                     [](const CandidateCell& cell) { return cell.program == "DICVOL91"; });
+  const bool fewer = dicvol_lines > kDicvolLines && (zero || !by_dicvol);
+  if (!zero && !fewer) {
+    return {};
   }
-  const std::string parameters =
-      listing.substr(0, listing.size() - kListingEnd.size()) + ".inp.xml";
-  const std::optional<std::string> path = text_file_path(system, parameters);
-  const platform::OpenedFile opened =
-      path ? system.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
-  if (!opened.opened) {
-    return std::nullopt;
-  }
-  std::string text(1 << 16, '\0');  // the parameter file is a few hundred bytes
-  const platform::BlockRead read = system.read_file(opened.handle, text.data(), text.size());
-  system.close_file(opened.handle);
-  if (read.code != platform::kSuccess) {
-    return std::nullopt;
-  }
-  text.resize(read.count);
-  const std::size_t tag = text.find("<WaveLength>");
-  if (tag == std::string::npos) {
-    return std::nullopt;
-  }
-  const std::size_t first = text.find_first_not_of(" \t\r\n", tag + 12);
-  double wavelength = 0;
-  if (first == std::string::npos ||
-      std::from_chars(text.data() + first, text.data() + text.size(), wavelength).ec !=
-          std::errc() ||
-      !(wavelength > 0)) {
-    return std::nullopt;
-  }
-  return wavelength;
+  const std::string zero_said = "the first row's zero is " + fixed_decimal(refined.offset, 3) + " deg";
+  const std::string lines_said = "DICVOL91 was given " + std::to_string(dicvol_lines) +
+                                 " lines, more than the " + std::to_string(kDicvolLines) +
+                                 " it needs";
+  const std::string zero_option =
+      zero_known ? "-z " + fixed_decimal(zero_given + refined.offset, 3)
+                 : "a zero " + fixed_decimal(std::abs(refined.offset), 3) + " deg " +
+                       (refined.offset < 0 ? "smaller" : "larger") + " than the conversion's";
+  const std::string lines_option = "-n " + std::to_string(kDicvolLines);
+  return (zero && fewer ? zero_said + " and " + lines_said : zero ? zero_said : lines_said) +
+         ": convert again with " +
+         (zero && fewer ? zero_option + (zero_known ? " " : " and ") + lines_option : zero ? zero_option : lines_option);
 }
 
 }  // namespace
-
-bool ConversionRun::read_listing(const std::string& name, const std::vector<double>& observed,
-                                 double wavelength, std::vector<CandidateCell>& candidates) {
-  const std::optional<std::string> path = text_file_path(system_, name);
-  const platform::OpenedFile opened =
-      path ? system_.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
-  if (!opened.opened) {
-    tell_problem(shown_name(name) + ": " + unopened_peak_file(system_, opened.failure));
-    return false;
-  }
-  std::string text;
-  std::string block(65536, '\0');
-  platform::BlockRead block_read;
-  do {
-    block_read = system_.read_file(opened.handle, block.data(), block.size());
-    if (block_read.code == platform::kSuccess) {
-      text.append(block, 0, block_read.count);
-    }
-  } while (block_read.code == platform::kSuccess && block_read.count > 0 &&
-           text.size() <= kLargestListing);
-  system_.close_file(opened.handle);
-  if (block_read.code != platform::kSuccess) {
-    tell_problem(shown_name(name) + ": cannot be read: " + system_.error_text(block_read.code));
-    return false;
-  }
-  if (text.size() > kLargestListing) {
-    tell_problem(shown_name(name) + ": longer than any listing (64 MB): left out");
-    return false;
-  }
-  ListingRead read;
-  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-    tell_problem(shown_name(name) + ": empty");
-    return false;
-  }
-  const char* program = "DICVOL91";
-  if (text.find("<ConographOutput>") != std::string::npos) {
-    read = read_conograph_listing(text);
-    read.wavelength = path ? conograph_wavelength(system_, *path) : std::nullopt;
-    program = "Conograph";
-  } else if (text.find("FINAL LIST OF CELL PROPOSALS") != std::string::npos ||
-             text.find("McMaille") != std::string::npos) {
-    read = read_mcmaille_listing(text);
-  } else if (text.find("S Y S T E M") != std::string::npos ||
-             text.find("DICVOL") != std::string::npos) {
-    read = read_dicvol_listing(text);
-  } else {
-    tell_problem(shown_name(name) + ": not a listing of DICVOL91, McMaille or Conograph");
-    return false;
-  }
-  if (!read.problem.empty()) {
-    tell_problem(shown_name(name) + ": " + read.problem);
-  }
-  // A listing of the lines at another wavelength: the conversion's options were others.
-  if (read.wavelength && std::abs(*read.wavelength - wavelength) > 5e-6) {
-    tell_problem(shown_name(name) + ": " + program + " was given the lines at " +
-                 fixed_decimal(*read.wavelength, 5) + " A, these are checked at " +
-                 fixed_decimal(wavelength, 5) + " A: left out (give -w " +
-                 fixed_decimal(*read.wavelength, 5) + " and the conversion's options)");
-    return false;
-  }
-  // A listing the program wrote for other lines checks nothing about these.
-  for (std::size_t at = 0; at < read.lines.size() && at < observed.size(); ++at) {
-    if (std::abs(read.lines[at] - observed[at]) > 0.0015) {
-      tell_problem(shown_name(name) + ": a listing of other lines (line " + std::to_string(at + 1) +
-                   " is " + fixed_decimal(read.lines[at], 3) + ", not " +
-                   fixed_decimal(observed[at], 3) + "): left out");
-      return false;
-    }
-  }
-  candidates.insert(candidates.end(), read.cells.begin(), read.cells.end());
-  return read.problem.empty();
-}
 
 void ConversionRun::run_cell_check() {
   settings_.input_name.assign(command_line_.names.front());
@@ -166,6 +95,7 @@ void ConversionRun::run_cell_check() {
     lines.two_theta.push_back(corrected_two_theta(table_.two_theta[static_cast<std::size_t>(peak)],
                                                   offset, settings.zero_error));
   }
+  const ConversionRecall recall = recall_conversion(lines, settings);
   if (lines.two_theta.size() < 5) {
     tell_problem("fewer than 5 lines (" + std::to_string(lines.two_theta.size()) +
                  "): no cell can be checked");
@@ -234,15 +164,12 @@ void ConversionRun::run_cell_check() {
                  " more candidates could not be checked");
   }
   const bool displacement = command_line_.radius_given;
-  // A zero the first row's refinement finds beyond DICVOL91's tolerance (and beyond its
-  // uncertainty) is the instrument's: the files are best written again with it corrected.
-  constexpr double kZeroTolerance = 0.03;
-  if (!ranking.rows.empty() && !displacement) {
-    const RefinedCell& first = ranking.rows.front().refined;
-    if (std::abs(first.offset) > kZeroTolerance && std::abs(first.offset) > 3 * first.offset_esd) {
-      tell_problem("the first row's zero is " + fixed_decimal(first.offset, 3) +
-                   " deg: convert again with -z " +
-                   fixed_decimal(settings.zero_error + first.offset, 3));
+  if (!ranking.rows.empty()) {
+    const std::string advice =
+        advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
+                                recall.zero_known, dicvol_lines_);
+    if (!advice.empty()) {
+      tell_problem(advice);
     }
   }
   const std::vector<std::string> table = ranking_table(ranking, displacement);
@@ -256,6 +183,10 @@ void ConversionRun::run_cell_check() {
          shown_table(ranking, displacement, kShownRows, shown_name(base + "cells.txt"))) {
       console_.write_text_line(platform::ConsoleStream::output, line);
     }
+  }
+  if (!command_line_.json && (recall.wavelength || recall.lines)) {
+    console_.write_text_line(platform::ConsoleStream::output,
+                             terminal_safe(shown_input_name() + ": " + recalled_said(recall, lines)));
   }
   // Where nothing could be checked there is no table to keep, as where there was no candidate.
   if (ranking.rows.empty()) {
@@ -285,10 +216,13 @@ void ConversionRun::run_cell_check() {
     lines_kept.emplace_back("");
     lines_kept.insert(lines_kept.end(), details.begin(), details.end());
     // What was checked, so that the table says how it was made.
-    std::string what = "checked at " + fixed_decimal(lines.wavelength, 5) + " A, zero " +
-                       fixed_decimal(settings.zero_error, 3) + ", shift " +
-                       fixed_decimal(settings.sample_shift, 3) + " mm, " +
-                       std::to_string(lines.two_theta.size()) + " lines; listings:";
+    std::string what =
+        "checked at " + fixed_decimal(lines.wavelength, 5) + " A, zero " +
+        (recall.zero_known ? fixed_decimal(settings.zero_error, 3) : "as the conversion's") +
+        ", shift " + fixed_decimal(settings.sample_shift, 3) + " mm, " +
+        std::to_string(lines.two_theta.size()) + " lines" +
+        (recall.lines || recall.wavelength ? " (" + recalled_said(recall, lines) + ")" : "") +
+        "; listings:";
     for (const std::string& listing : listings_read) {
       what += " " + shown_name(listing);
     }

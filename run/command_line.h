@@ -49,6 +49,7 @@ struct CommandLine {
   /// --anode's Kα2 line, for a pattern whose file states no wavelength; 0 otherwise.
   double anode_alpha2 = 0;
   bool radius_given = false;  ///< --radius: the check fits the displacement
+  bool zero_given = false;    ///< -z, --zero: the check takes no zero from the conversion
   /// The instrument and the search limits; the shift is filled in when it is known.
   IndexingSettings settings;
 

@@ -138,6 +138,7 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       line.d_spacing = true;
       return std::nullopt;
     case Option::zero:
+      line.zero_given = true;
       return set_or_refuse(decimal_within(value, -10, 10), settings.zero_error,
                            "invalid zero error" + quoted + " (-10 to 10 degrees)");
     case Option::radius:

@@ -24,6 +24,14 @@
 
 namespace indexprep {
 
+/// What a cell check took from the DICVOL file the conversion wrote beside the peak file.
+struct ConversionRecall {
+  std::string file;  ///< the file, where it is this peak file's; empty otherwise
+  bool wavelength = false;  ///< its wavelength taken: no -w or --anode, and another than read
+  bool lines = false;       ///< its lines taken: no option set them, and those read are others
+  bool zero_known = true;   ///< the zero that takes the angles read to its lines was found
+};
+
 class ConversionRun {
  public:
   ConversionRun(platform::System& system, ConsoleDialogue& console, const CommandLine& command_line)
@@ -53,6 +61,11 @@ class ConversionRun {
   /// lines at another wavelength, is told and left out.
   bool read_listing(const std::string& name, const std::vector<double>& observed, double wavelength,
                     std::vector<CandidateCell>& candidates);
+  /// The wavelength and lines of `<base>dic`, where the conversion of this peak file wrote it,
+  /// taken into `lines` and `settings` as far as no option says otherwise: the wavelength
+  /// unless -w or --anode gave one; its lines where those read here are others and no zero,
+  /// shift, radius, columns or line cap was given, the zero that takes them there too.
+  ConversionRecall recall_conversion(ObservedLines& lines, IndexingSettings& settings);
   /// Reads the peak file `settings_.input_name` and writes the output files; in the dialogue
   /// with the echo, the pause and the progress lines, ending the run at a file error.
   Outcome convert(bool dialogue);
@@ -123,6 +136,8 @@ class ConversionRun {
   FieldValues values_;
   LongText line_;
   int peaks_read_ = 0;  ///< the peaks a reading took before it kept the 256 of lowest angle
+  /// The most lines a DICVOL91 listing of the cell check echoes as given it.
+  std::size_t dicvol_lines_ = 0;
 };
 
 }  // namespace indexprep

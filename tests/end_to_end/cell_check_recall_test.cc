@@ -1,0 +1,151 @@
+// The cell check after a conversion: what the conversion's DICVOL file beside the peak file
+// states (the wavelength, the corrected lines) stands in for options not given again, and
+// the check says what to convert again with.
+#include <gtest/gtest.h>
+
+#include "tests/end_to_end/scratch_run.h"
+
+namespace indexprep::end_to_end {
+namespace {
+
+class CellCheckRecall : public ScratchRun {
+ protected:
+  // The table's rows and the kept table's line saying how it was checked.
+  static std::string checked_line(const std::string& kept) {
+    const std::size_t at = kept.find("checked at ");
+    return at == std::string::npos ? "" : kept.substr(at, kept.find('\n', at) - at);
+  }
+  std::string kept() const { return read_file(work() / "c.cells.txt"); }
+};
+
+// A 4 A cubic P cell measured at 1.23795 A (worked out in Python) with a zero of 0.1 deg and
+// a 0.2 mm shift at the 250 mm radius; its true lines are
+// 17.804 25.282 31.093 36.057 40.488 44.549 51.912 55.321 58.595 61.758 64.830 67.826.
+const std::string kShiftedPeaks =
+    "100 0 17.9944\n100 0 25.4714\n100 0 31.2818\n100 0 36.2439\n100 0 40.6739\n"
+    "100 0 44.7337\n100 0 52.0945\n100 0 55.5022\n100 0 58.7747\n100 0 61.9367\n"
+    "100 0 65.0074\n100 0 68.0025\n";
+
+TEST_F(CellCheckRecall, TheConversionsSettingsStandForOptionsNotGivenAgain) {
+  put("c.pks", kShiftedPeaks);
+  const std::vector<std::string> conversion = {"-w", "1.23795", "-z", "0.1", "-s", "0.2",
+                                               "-n", "10"};
+  std::vector<std::string> convert = conversion;
+  convert.insert(convert.end(), {"-b", "c.pks"});
+  ASSERT_EQ(run(convert, "").status, 0);
+  // The check with the conversion's options given again: the table to be had without them.
+  std::vector<std::string> given = conversion;
+  given.insert(given.end(), {"--cells", "--cell", "4 4 4", "c.pks"});
+  const RunResult with_options = run(given, "");
+  ASSERT_EQ(with_options.status, 0) << with_options.error;
+  EXPECT_EQ(with_options.error, "");
+  const std::string kept_with_options = kept();
+  EXPECT_EQ(checked_line(kept_with_options),
+            "checked at 1.23795 A, zero 0.100, shift 0.200 mm, 10 lines; listings: none; cells "
+            "typed: 1\r");
+  const RunResult recalled = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
+  ASSERT_EQ(recalled.status, 0) << recalled.error;
+  EXPECT_EQ(recalled.error, "");
+  const std::string said = error_lines(
+      "c.pks: checked with the wavelength and the lines of c.dic (1.23795 A, 10 lines), as the "
+      "conversion wrote them\n");
+  ASSERT_TRUE(recalled.output.ends_with(said)) << recalled.output;
+  // The first row's lattice and cell as with the options (its figures differ a little: the
+  // file's angles hold three decimals).
+  const std::size_t row_end = with_options.output.find("      64.00 ");
+  ASSERT_NE(row_end, std::string::npos) << with_options.output;
+  EXPECT_EQ(recalled.output.substr(0, row_end), with_options.output.substr(0, row_end));
+  EXPECT_EQ(checked_line(kept()),
+            "checked at 1.23795 A, zero 0.100, shift 0.200 mm, 10 lines (checked with the "
+            "wavelength and the lines of c.dic (1.23795 A, 10 lines), as the conversion wrote "
+            "them); listings: none; cells typed: 1\r");
+  // An option that sets the lines says otherwise: they are read as it says, and the
+  // wavelength not given still comes from the file.
+  const RunResult zero_given = run({"--cells", "-z", "0", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_TRUE(zero_given.output.ends_with(error_lines(
+      "c.pks: checked with the wavelength of c.dic (1.23795 A), as the conversion wrote them\n")))
+      << zero_given.output;
+  EXPECT_TRUE(checked_line(kept()).starts_with("checked at 1.23795 A, zero 0.000, shift 0.000 "
+                                               "mm, 12 lines"))
+      << kept();
+  // The file of another peak file of this stem is none of this one's conversion: the lines
+  // are read at Cu Ka1 with no zero, and the cell fits none of them.
+  put("c.txt", kShiftedPeaks);
+  convert.back() = "c.txt";
+  ASSERT_EQ(run(convert, "").status, 0);
+  const RunResult other = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_EQ(other.status, 1);
+  EXPECT_EQ(other.output.find("checked with"), std::string::npos) << other.output;
+}
+
+// The lines of the file are other lines than those read without the conversion's columns:
+// no zero takes the one to the other, and the advice counts from the conversion's.
+TEST_F(CellCheckRecall, AZeroIsAdvisedFromTheConversionsWhereItsLinesAreOthers) {
+  // The 4 A cubic lines at Cu Ka1 (worked out in Python) plus 0.1 deg in the second column, a
+  // third column of other angles.
+  put("c.pks",
+      "100 22.3056 30\n100 31.7065 31\n100 39.0677 32\n100 45.4049 33\n100 51.1112 34\n"
+      "100 56.3892 35\n100 66.1043 36\n100 70.6793 37\n100 75.1287 38\n100 79.4873 39\n");
+  ASSERT_EQ(run({"-b", "-c", "2,1", "-z", "0.03", "c.pks"}, "").status, 0);
+  const RunResult check = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_EQ(check.status, 0) << check.error;
+  EXPECT_EQ(check.error, error_lines("c.pks: the first row's zero is 0.070 deg: convert again "
+                                     "with a zero 0.070 deg larger than the conversion's\n"));
+  EXPECT_TRUE(checked_line(kept()).starts_with(
+      "checked at 1.54056 A, zero as the conversion's, shift 0.000 mm, 10 lines (checked with "
+      "the lines of c.dic (10 lines)"))
+      << kept();
+}
+
+// DICVOL91 given more than 20 lines, its listing not proposing the lattice the lines show:
+// the check says to give it 20, with the zero where that is to be corrected too.
+TEST_F(CellCheckRecall, DicvolGivenMoreLinesThanItNeedsIsToldToTakeTwenty) {
+  // The first 22 lines of a 6 A cubic P cell at Cu Ka1 (worked out in Python).
+  const double lines[] = {14.752, 20.921, 25.695, 29.756, 33.365, 36.657, 42.583, 45.305,
+                          47.904, 50.401, 52.811, 55.146, 57.417, 61.797, 63.920, 66.004,
+                          68.056, 70.078, 72.074, 74.049, 77.943, 79.867};
+  std::string peaks;
+  std::string echoed = " INPUT DATA\n";
+  for (const double two_theta : lines) {
+    char row[64];
+    std::snprintf(row, sizeof row, "100 0 %.3f\n", two_theta);
+    peaks += row;
+    std::snprintf(row, sizeof row, "   %.3f   1.000\n", two_theta);
+    echoed += row;
+  }
+  put("c.pks", peaks);
+  const std::string wrong_cell =
+      "                  T E T R A G O N A L    S Y S T E M \n"
+      "      DIRECT PARAMETERS :    A=  8.48530  C=  6.00010    VOLUME=   432.00\n"
+      "  =====>  CELL VOLUME =   432.0 A**3     M(20)=  10.0  F(20)=  10.0(0.0100, 99)\n";
+  put("c.dvo", echoed + "\n" + wrong_cell);
+  const RunResult typed = run({"--cells", "--cell", "6 6 6", "c.pks"}, "");
+  EXPECT_EQ(typed.error, error_lines("c.pks: DICVOL91 was given 22 lines, more than the 20 it "
+                                     "needs: convert again with -n 20\n"));
+  // Where DICVOL91 proposed the lattice itself, its lines did it no harm: nothing is said.
+  put("c.dvo", echoed + "\n" +
+                   "                      C U B I C    S Y S T E M \n"
+                   "      DIRECT PARAMETERS :    A=  6.00010    VOLUME=   216.00\n"
+                   "  =====>  CELL VOLUME =   216.0 A**3     M(20)= 500.0  F(20)= 100.0(0.0010, "
+                   "22)\n");
+  EXPECT_EQ(run({"--cells", "c.pks"}, "").error, "");
+  // With a zero to correct as well, both are said in one line.
+  put("z.pks", peaks);
+  std::string shifted;
+  std::string shifted_echo = " INPUT DATA\n";
+  for (const double two_theta : lines) {
+    char row[64];
+    std::snprintf(row, sizeof row, "100 0 %.3f\n", two_theta + 0.1);
+    shifted += row;
+    std::snprintf(row, sizeof row, "   %.3f   1.000\n", two_theta + 0.1);
+    shifted_echo += row;
+  }
+  put("z.pks", shifted);
+  put("z.dvo", shifted_echo + "\n" + wrong_cell);
+  EXPECT_EQ(run({"--cells", "--cell", "6 6 6", "z.pks"}, "").error,
+            error_lines("z.pks: the first row's zero is 0.100 deg and DICVOL91 was given 22 "
+                        "lines, more than the 20 it needs: convert again with -z 0.100 -n 20\n"));
+}
+
+}  // namespace
+}  // namespace indexprep::end_to_end
