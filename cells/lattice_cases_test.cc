@@ -168,5 +168,35 @@ TEST(LatticeCases, TheTableIsTheSameWhateverTheOrderAndTheStart) {
   EXPECT_EQ(exact.at(1).substr(5, 25), "cF       10.8000  10.8000");
 }
 
+// A short list takes cells of many parameters and small volume with an M20 far above the true
+// lattice's: on the 8 lines of LaB6 up to 70 deg (exact here, worked out as for any list), a
+// triclinic cell Conograph proposed from a measured LaB6 pattern gets M20 some 800,000, the
+// cubic cell 120,000. The lines test the cubic cell (8 lines for its edge and zero) and not
+// the triclinic one (8 for 7): the cubic row comes first.
+TEST(LatticeCases, AShortListPutsTheCellItTestsFirst) {
+  const CandidateCell cubic_cell = given(cubic, P, {4.1569, 4.1569, 4.1569, 90, 90, 90});
+  const ObservedLines lines = lines_of(cubic_cell, 8);
+  ASSERT_EQ(lines.two_theta.size(), 8u);
+  const Ranking ranking =
+      rank_lattices(lines,
+                    {given(triclinic, P, {2.1013, 3.4775, 4.2720, 101.185, 96.158, 94.516},
+                           "Conograph"),
+                     given(orthorhombic, P, {2.0778, 2.9385, 4.1558, 90, 90, 90}, "DICVOL91"),
+                     cubic_cell},
+                    {});
+  ASSERT_EQ(ranking.rows.size(), 3u);
+  EXPECT_EQ(ranking.rows[0].chosen.system, cubic);
+  EXPECT_EQ(ranking.rows[0].indexed, 8);
+  // The triclinic cell indexes all 8 too, with the larger M20: the rule, not the figure,
+  // puts it below.
+  const auto triclinic_row = std::find_if(ranking.rows.begin(), ranking.rows.end(),
+                                          [](const CheckedLattice& row) {
+                                            return row.chosen.system == triclinic;
+                                          });
+  ASSERT_NE(triclinic_row, ranking.rows.end());
+  EXPECT_EQ(triclinic_row->indexed, 8);
+  EXPECT_GT(triclinic_row->merits.m, ranking.rows[0].merits.m);
+}
+
 }  // namespace
 }  // namespace indexprep

@@ -95,6 +95,37 @@ int ranking_class(const CheckedLattice& row) {
   return unexplained <= kUnexplainedAllowed ? 1 : 2;
 }
 
+// A fit tests a cell only where it has lines to spare: twenty indexed (de Wolff's M20 is
+// made on 20), or on a shorter list three for each parameter fitted (the cell's and the
+// offset). Eight lines take any small triclinic cell and a zero (7 parameters) with an M20 in
+// the tens of thousands, and an orthorhombic sub-lattice (4) with 8271; LaB6's cubic cell (2)
+// has 3071. A row the lines do not test goes below those of its class that they do.
+bool tested_by_the_lines(const CheckedLattice& row) {
+  int parameters = 1;  // the offset
+  switch (row.chosen.system) {
+    case CrystalSystem::cubic:
+      parameters += 1;
+      break;
+    case CrystalSystem::hexagonal:
+    case CrystalSystem::rhombohedral:
+    case CrystalSystem::tetragonal:
+      parameters += 2;
+      break;
+    case CrystalSystem::orthorhombic:
+      parameters += 3;
+      break;
+    case CrystalSystem::monoclinic:
+      parameters += 4;
+      break;
+    case CrystalSystem::triclinic:
+      parameters += 6;
+      break;
+  }
+  constexpr int kLinesPerParameter = 3;
+  constexpr int kLinesOfM20 = 20;
+  return row.indexed >= std::min(kLinesPerParameter * parameters, kLinesOfM20);
+}
+
 std::array<double, 6> cell_numbers(const CheckedLattice& row) {
   const UnitCell& c = row.refined.cell;
   return {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
@@ -105,6 +136,11 @@ bool better(const CheckedLattice& x, const CheckedLattice& y) {
   const int cy = ranking_class(y);
   if (cx != cy) {
     return cx < cy;
+  }
+  const bool tx = tested_by_the_lines(x);
+  const bool ty = tested_by_the_lines(y);
+  if (tx != ty) {
+    return tx;
   }
   const int ux = static_cast<int>(x.refined.lines.size()) - x.indexed;
   const int uy = static_cast<int>(y.refined.lines.size()) - y.indexed;
