@@ -21,6 +21,8 @@ only=${CLIENTS_ONLY:-*}
 # McMaille's CPU seconds per list, with a fixed seed: the rows expected to find their cell
 # find it well within this on 2 cores.
 mcmaille_seconds=${MCMAILLE_SECONDS:-20}
+# DICVOL91's wall-clock seconds per list: every list but a short one ends well within this.
+dicvol_seconds=${DICVOL_SECONDS:-90}
 
 could_not_run() {
   echo "could not run: $1"
@@ -177,6 +179,15 @@ for row in "${rows[@]}" "${pattern_rows[@]}"; do
   mismatch=()
   found=""
   merits_differ="" merits_note=""
+  # A row marked +again closes the loop a user closes: what the cell check advises converting
+  # again with, after Conograph's proposals, is added to the row's options.
+  advice=""
+  if [[ " $options " == *" +again "* ]]; then
+    read -ra option_words <<<"${options/+again/}"
+    advice=$(cd "$work" && advised_options "$list" "$input" "${option_words[@]}")
+    read -ra advice_words <<<"$advice"
+    option_words+=("${advice_words[@]}")
+  fi
   (
     cd "$work" || exit 1
     extra=()
@@ -217,7 +228,7 @@ for row in "${rows[@]}" "${pattern_rows[@]}"; do
     elif [ "$expected" = no ]; then
       found+=", not expected"
     fi
-    echo "$label: read as meant, $found$merits_note"
+    echo "$label: read as meant, $found$merits_note${advice:+ (converted again with $advice, as the cell check advised)}"
   else
     failures=$((failures + 1))
     echo "$label: $verdict"

@@ -7,7 +7,7 @@
 // The listing prints each cell to 4 decimals (angles 3) and M(N) to 1, while DICVOL91 works on
 // its unrounded cell: on precise data a last digit moves M(N) by several per cent. So the
 // product N_poss·M(N), that is Q_N / (2⟨|ΔQ|⟩), is computed over the box of cells the printed
-// one rounds, and agrees when DICVOL91's, as printed, lies within 0.5 % of that range. The
+// one rounds (on a grid of it), and agrees when DICVOL91's, as printed, lies within 0.5 % of that range. The
 // product, not M(N) itself: DICVOL91 bounds its indices by a·sin β where the bound is a·√Q_N,
 // and so counts a few reflections fewer for a monoclinic β far from 90°; its N_poss is in the
 // listing. A solution for which our count leaves a line outside the window on the printed cell
@@ -27,9 +27,10 @@ namespace indexprep {
 namespace {
 
 constexpr double kAgreement = 0.005;
-// Each free parameter at this many points across its rounding: -1/2, -1/4, 0, 1/4, 1/2 of
-// the last digit.
-constexpr int kLevels = 5;
+// Each free parameter at this many points across its rounding, from -1/2 to 1/2 of the last
+// digit: 9 for up to four parameters (on a precise pattern, M(20) near 900, the best cell of
+// the box lies between coarser points), 5 for the triclinic six (5^6 cells already).
+int levels_of(std::size_t parameters) { return parameters <= 4 ? 9 : 5; }
 
 // The number after `label` on the first line from `from` that holds it; 0 where none does.
 double number_after(const std::vector<std::string>& lines, const std::string& label,
@@ -84,15 +85,16 @@ struct Range {
 
 Range product_range(const ObservedLines& lines, const CandidateCell& given, double tolerance) {
   const std::vector<Step> steps = free_parameters(given.system);
+  const int levels = levels_of(steps.size());
   int corners = 1;
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    corners *= kLevels;
+    corners *= levels;
   }
   Range range;
   for (int corner = 0; corner < corners; ++corner) {
     CandidateCell moved = given;
-    for (int i = 0, rest = corner; i < static_cast<int>(steps.size()); ++i, rest /= kLevels) {
-      steps[static_cast<std::size_t>(i)](moved.cell, 2.0 * (rest % kLevels) / (kLevels - 1) - 1);
+    for (int i = 0, rest = corner; i < static_cast<int>(steps.size()); ++i, rest /= levels) {
+      steps[static_cast<std::size_t>(i)](moved.cell, 2.0 * (rest % levels) / (levels - 1) - 1);
     }
     const std::optional<Merits> merits =
         figures_of_merit(lines, moved, reciprocal_metric(moved.cell), 1000, tolerance);
@@ -126,8 +128,23 @@ int compare(const char* path) {
   }
   ObservedLines observed;
   observed.two_theta = read.lines;
+  // The cards as read close the listing; a run stopped before its end has DICVOL91's own echo
+  // of the wavelength and of each line's error.
   observed.wavelength = number_after(lines, "WAVE =");
-  const double tolerance = number_after(lines, "EPS =");
+  double tolerance = number_after(lines, "EPS =");
+  if (observed.wavelength == 0) {
+    observed.wavelength = number_after(lines, "WAVELENGTH =");
+  }
+  for (std::size_t at = 0; tolerance == 0 && at < lines.size(); ++at) {
+    double two_theta = 0, error = 0;
+    if (lines[at].find("INPUT DATA") != std::string::npos) {
+      for (std::size_t row = at + 1; row < lines.size() && tolerance == 0; ++row) {
+        if (std::sscanf(lines[row].c_str(), "%lf %lf", &two_theta, &error) == 2) {
+          tolerance = error;
+        }
+      }
+    }
+  }
   int agree = 0, edge = 0, differ = 0;
   for (const CandidateCell& given : read.cells) {
     if (!given.figure) {

@@ -20,13 +20,17 @@ pattern_rows=(
   "pattern:cimetidine_cu    conograph 1"
   "real:hctz_sr.xye         dicvol91 yes --pattern -n 25"
   "real:hctz_sr.xye         conograph 1 --pattern"
-  # LaB6 as two instruments measured it: all its lines are found within 0.01 degree and the
-  # Kb lines set apart, but the RAW file's 8 lines up to 70 degrees are too few for Conograph
-  # (and keep DICVOL91 searching the monoclinic system for minutes after the cubic cell), and
-  # the GSAS file's lines stand 0.03 to 0.08 degree low, beyond both programs' window, with
-  # three weak lines of no LaB6 reflection among them.
+  # LaB6 as two instruments measured it. The RAW file's 8 lines up to 70 degrees are too few
+  # for Conograph, and DICVOL91 gives the cubic cell at once, then searches the lower systems
+  # for many minutes: its row ends at the bound. The GSAS file's lines stand about 0.09 degree
+  # low, beyond both programs' window, with three weak lines (0.3 to 0.5 % of the strongest)
+  # of no LaB6 reflection among them, which a threshold of 10 sigma leaves out: Conograph
+  # finds the cell all the same, the cell check says the zero to convert again with, and
+  # DICVOL91 then finds it.
+  "real:lab6_cu.raw         dicvol91 yes"
   "real:lab6_cu.raw         conograph no"
-  "real:lab6_cu_std.gsas    conograph no --anode Cu"
+  "real:lab6_cu_std.gsas    conograph 1 --anode Cu --threshold 10"
+  "real:lab6_cu_std.gsas    dicvol91 yes --anode Cu --threshold 10 +again"
 )
 
 # The cell of a real pattern, as published_cell gives a list's: system, a b c alpha beta
@@ -67,4 +71,17 @@ found_lines() {
     count=$cap
   fi
   echo "$count"
+}
+
+# In a row's folder: LIST's pattern INPUT converted with OPTIONS and Conograph's folder,
+# Conograph run, and the cell check on what it proposes; prints the options the check says to
+# convert again with, nothing where it says none.
+advised_options() {
+  local list=$1 input=$2
+  shift 2
+  "$program" -b -q --conograph "$@" "$input" >/dev/null 2>&1 || return 0
+  timeout 300 "$bin/conograph" -t 240 "$list.conograph" >conograph-first.out 2>&1
+  "$program" --cells "$list.pks" >cells-first.txt 2>cells-first.err
+  sed -n 's/^.*: convert again with \(-z -\{0,1\}[0-9.]*\)\{0,1\} *\(-n 20\)\{0,1\}$/\1 \2/p' \
+    cells-first.err | head -n 1 | sed 's/^ *//; s/ *$//'
 }

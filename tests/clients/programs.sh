@@ -5,18 +5,42 @@
 
 dicvol91_row() {
   local list=$1 listing=$1.dvo
-  "$bin/dicvol91" "$list.dic" "$listing" >solutions.txt 2>dicvol.err
+  # DICVOL91 goes through the systems from cubic down; on a short list the lower ones can take
+  # it many minutes after the cell is found. Unbuffered, what it found is written when the
+  # bound stops it.
+  local stopped=""
+  GFORTRAN_UNBUFFERED_ALL=y timeout "$dicvol_seconds" "$bin/dicvol91" "$list.dic" "$listing" \
+    >solutions.txt 2>dicvol.err </dev/null
+  [ $? -eq 124 ] && stopped=" (stopped at the ${dicvol_seconds} s bound, still searching the lower systems)"
   local cards flags searched
   cards=$(sed -n '/CARDS AS READ/,$p' "$listing")
-  read_as_meant "lines" "$(awk '$1 == "N" { print $3 }' <<<"$cards")" "$lines" 0
-  read_as_meant "wavelength" "$(awk '$1 == "WAVE" { print $3 }' <<<"$cards")" "$wave" 0.000001
-  read_as_meant "largest edge" "$(awk '$1 == "AMAX" { print $5 }' <<<"$cards")" "$edge" 0.005
-  read_as_meant "largest volume" "$(awk '$1 == "AMAX" { print $12 }' <<<"$cards")" "$volume" 0.005
-  read_as_meant "largest beta" "$(awk '$1 == "AMAX" { print $17 }' <<<"$cards")" "$beta" 0.005
-  read_as_meant "tolerance" "$(awk '$1 == "EPS" { print $3 }' <<<"$cards")" "$tolerance" 0.00005
-  flags=$(awk '$12 == "JTR" { print $14, $15, $16, $17, $18, $19 }' <<<"$cards")
-  searched="T T T T T $([ "$triclinic" = 1 ] && echo T || echo F)"
-  [ "$flags" = "$searched" ] || mismatch+=("systems read as '$flags', meant '$searched'")
+  if [ -n "$stopped" ] && [ -z "$cards" ]; then
+    # The cards as read are written at the end, which the bound cut: what DICVOL91 echoes
+    # before its search (the lines with their error, the limits, the wavelength) is checked.
+    local head
+    head=$(sed -n '1,/S Y S T E M/p' "$listing")
+    read_as_meant "lines" "$(awk '/INPUT DATA/ { on = 1; next } /\*\*\*\*/ { on = 0 }
+        on && $1 ~ /^[0-9.]+$/ { n++ } END { print n + 0 }' <<<"$head")" "$lines" 0
+    read_as_meant "wavelength" "$(awk '$1 == "WAVELENGTH" { print $3 }' <<<"$head")" "$wave" 0.000001
+    read_as_meant "largest edge" "$(awk '$2 == "A" && $3 == "MAXIMUM" { print $5 }' <<<"$head")" \
+      "$edge" 0.005
+    read_as_meant "largest volume" "$(awk '/VOLUME MAXIMUM/ { print $(NF - 2) }' <<<"$head")" \
+      "$volume" 0.005
+    read_as_meant "largest beta" "$(awk '$2 == "BETA" && $3 == "MAXIMUM" { print $5 }' <<<"$head")" \
+      "$beta" 0.005
+    read_as_meant "tolerance" "$(awk '/INPUT DATA/ { on = 1; next }
+        on && NF == 2 && $1 ~ /^[0-9.]+$/ { print $2; exit }' <<<"$head")" "$tolerance" 0.00005
+  else
+    read_as_meant "lines" "$(awk '$1 == "N" { print $3 }' <<<"$cards")" "$lines" 0
+    read_as_meant "wavelength" "$(awk '$1 == "WAVE" { print $3 }' <<<"$cards")" "$wave" 0.000001
+    read_as_meant "largest edge" "$(awk '$1 == "AMAX" { print $5 }' <<<"$cards")" "$edge" 0.005
+    read_as_meant "largest volume" "$(awk '$1 == "AMAX" { print $12 }' <<<"$cards")" "$volume" 0.005
+    read_as_meant "largest beta" "$(awk '$1 == "AMAX" { print $17 }' <<<"$cards")" "$beta" 0.005
+    read_as_meant "tolerance" "$(awk '$1 == "EPS" { print $3 }' <<<"$cards")" "$tolerance" 0.00005
+    flags=$(awk '$12 == "JTR" { print $14, $15, $16, $17, $18, $19 }' <<<"$cards")
+    searched="T T T T T $([ "$triclinic" = 1 ] && echo T || echo F)"
+    [ "$flags" = "$searched" ] || mismatch+=("systems read as '$flags', meant '$searched'")
+  fi
   # Each solution: its system code, edges, angles and volume, with its M after it.
   local code
   case $system in
@@ -27,7 +51,7 @@ dicvol91_row() {
   # DICVOL91 gives M for all the lines it was given.
   while read -r sys v m; do
     if [ "$sys" = "$code" ] && same_volume "$v" "$volume_published"; then
-      found="found $system V $v (M$lines $m)"
+      found="found $system V $v (M$lines $m)$stopped"
       break
     fi
   done < <(awk '$1 == "SOLUTION" { sys = $2; v = $9 }
