@@ -23,68 +23,79 @@ double two_theta_of_q(double q, double wavelength) {
   return sine <= 1 ? 2 * std::asin(sine) / kDegree : std::numeric_limits<double>::quiet_NaN();
 }
 
-std::vector<IndexedLine> index_lines(const ObservedLines& lines, const CandidateCell& candidate,
-                                     const ReciprocalMetric& metric, double zero, double window) {
-  std::vector<IndexedLine> indexed;
-  if (lines.two_theta.empty()) {
-    return indexed;
-  }
-  const double last = lines.two_theta.back() - zero + window + 0.01;
-  const std::vector<Reflection> reflections = allowed_reflections(
-      candidate, metric, q_of_two_theta(std::min(last, 179.9), lines.wavelength));
-  for (const double observed : lines.two_theta) {
-    IndexedLine line{observed, std::nullopt, 0};
-    const double two_theta = observed - zero;
-    const double q_obs = q_of_two_theta(two_theta, lines.wavelength);
-    double best = std::numeric_limits<double>::infinity();
-    for (const Reflection& reflection : reflections) {
-      const double calc = two_theta_of_q(reflection.q, lines.wavelength);
-      if (std::abs(calc - two_theta) <= window && std::abs(reflection.q - q_obs) < best) {
-        best = std::abs(reflection.q - q_obs);
-        line.reflection = reflection;
-        line.two_theta_calc = calc + zero;
-      }
-    }
-    indexed.push_back(line);
-  }
-  return indexed;
-}
+namespace {
 
-std::vector<IndexedLine> index_lines_among(const ObservedLines& lines,
-                                           const std::vector<Reflection>& reflections,
-                                           const ReciprocalMetric& metric, double zero,
-                                           double window) {
-  std::vector<double> q(reflections.size());
-  for (std::size_t at = 0; at < reflections.size(); ++at) {
-    q[at] = q_of(metric, reflections[at].hkl);
-  }
+// Each line given the reflection nearest in Q among `reflections` (in ascending Q, as
+// `allowed_reflections` gives them) within `window` in 2θ.
+std::vector<IndexedLine> index_lines_sorted(const ObservedLines& lines,
+                                            const std::vector<Reflection>& reflections,
+                                            double zero, double window) {
   std::vector<IndexedLine> indexed;
   indexed.reserve(lines.two_theta.size());
   for (const double observed : lines.two_theta) {
     IndexedLine line{observed, std::nullopt, 0};
     const double two_theta = observed - zero;
     const double q_obs = q_of_two_theta(two_theta, lines.wavelength);
-    // The window in 2θ as bounds on Q, which grows with 2θ: no angle computed per reflection.
+    // The window in 2θ as bounds on Q, which grows with 2θ: the reflections within it found
+    // by bisection, no angle computed per reflection.
     const double q_low =
         two_theta - window > 0 ? q_of_two_theta(two_theta - window, lines.wavelength) : 0;
     const double q_high = two_theta + window < 180
                               ? q_of_two_theta(two_theta + window, lines.wavelength)
                               : std::numeric_limits<double>::infinity();
+    auto at = std::lower_bound(reflections.begin(), reflections.end(), q_low,
+                               [](const Reflection& r, double q) { return r.q < q; });
     double best = std::numeric_limits<double>::infinity();
-    std::size_t chosen = reflections.size();
-    for (std::size_t at = 0; at < reflections.size(); ++at) {
-      if (q[at] >= q_low && q[at] <= q_high && std::abs(q[at] - q_obs) < best) {
-        best = std::abs(q[at] - q_obs);
-        chosen = at;
+    for (; at != reflections.end() && at->q <= q_high; ++at) {
+      if (std::abs(at->q - q_obs) < best) {
+        best = std::abs(at->q - q_obs);
+        line.reflection = *at;
       }
     }
-    if (chosen < reflections.size()) {
-      line.reflection = Reflection{reflections[chosen].hkl, q[chosen]};
-      line.two_theta_calc = two_theta_of_q(q[chosen], lines.wavelength) + zero;
+    if (line.reflection) {
+      line.two_theta_calc = two_theta_of_q(line.reflection->q, lines.wavelength) + zero;
     }
     indexed.push_back(line);
   }
   return indexed;
+}
+
+}  // namespace
+
+std::vector<IndexedLine> index_lines(const ObservedLines& lines, const CandidateCell& candidate,
+                                     const ReciprocalMetric& metric, double zero, double window) {
+  if (lines.two_theta.empty()) {
+    return {};
+  }
+  const double last = lines.two_theta.back() - zero + window + 0.01;
+  return index_lines_sorted(
+      lines,
+      allowed_reflections(candidate, metric,
+                          q_of_two_theta(std::min(last, 179.9), lines.wavelength)),
+      zero, window);
+}
+
+std::vector<IndexedLine> index_lines_among(const ObservedLines& lines,
+                                           const std::vector<Reflection>& reflections,
+                                           const ReciprocalMetric& metric, double zero,
+                                           double window) {
+  // The reflections with their Q in this metric, in ascending Q (and, of equal Q, in the
+  // order given, so that a tie goes to the earlier one as it always has).
+  std::vector<Reflection> in_metric(reflections.size());
+  std::vector<std::size_t> order(reflections.size());
+  for (std::size_t at = 0; at < reflections.size(); ++at) {
+    in_metric[at] = {reflections[at].hkl, q_of(metric, reflections[at].hkl)};
+    order[at] = at;
+  }
+  std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    return in_metric[x].q != in_metric[y].q ? in_metric[x].q < in_metric[y].q : x < y;
+  });
+  std::vector<Reflection> sorted;
+  sorted.reserve(order.size());
+  for (const std::size_t at : order) {
+    sorted.push_back(in_metric[at]);
+  }
+  return index_lines_sorted(lines, sorted, zero, window);
 }
 
 std::optional<Merits> figures_of_merit(const ObservedLines& lines, const CandidateCell& candidate,
@@ -100,11 +111,21 @@ std::optional<Merits> figures_of_merit(const ObservedLines& lines, const Candida
   const double two_theta_n = first.two_theta.back();
   const double q_n = q_of_two_theta(two_theta_n, lines.wavelength);
   const double epsilon = tolerance * kDegree * q_n / std::tan(two_theta_n * kDegree / 2);
-  merits.possible = static_cast<int>(allowed_reflections(candidate, metric, q_n + epsilon).size());
+  // One set of reflections for both: up to the Nth line's window for indexing, of which those
+  // up to Q_N + ε are the possible lines.
+  const double window = tolerance + 0.015;
+  const std::vector<Reflection> reflections = allowed_reflections(
+      candidate, metric,
+      std::max(q_n + epsilon,
+               q_of_two_theta(std::min(two_theta_n + window + 0.01, 179.9), lines.wavelength)));
+  merits.possible = static_cast<int>(
+      std::upper_bound(reflections.begin(), reflections.end(), q_n + epsilon,
+                       [](double q, const Reflection& r) { return q < r.q; }) -
+      reflections.begin());
   double sum_dq = 0;
   double sum_d2theta = 0;
   int explained = 0;
-  for (const IndexedLine& line : index_lines(first, candidate, metric, 0, tolerance + 0.015)) {
+  for (const IndexedLine& line : index_lines_sorted(first, reflections, 0, window)) {
     if (!line.reflection) {
       ++merits.unexplained;
       continue;

@@ -111,11 +111,25 @@ std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const Gr
                                             const OffsetModel& model, std::string& why,
                                             std::vector<TypeTried>& alternatives) {
   std::vector<CheckedLattice> refined;
-  for (const BravaisType& type : bravais_types(reduced)) {
-    std::optional<CheckedLattice> checked = checked_in_order(lines, type.conventional, model, why);
+  const std::vector<BravaisType> types = bravais_types(reduced);
+  // The triclinic description indexes every line any type of the lattice can: where it leaves
+  // most lines over, the lattice is no answer, and the highest type that refines is its row,
+  // the others not refined (a listing holds hundreds of such cells; each type costs a
+  // refinement).
+  std::optional<CheckedLattice> triclinic =
+      checked_lattice(lines, types.back().conventional, model, why);
+  const bool hopeless =
+      triclinic && 2 * triclinic->indexed < static_cast<int>(lines.two_theta.size());
+  for (const BravaisType& type : types) {
+    std::optional<CheckedLattice> checked =
+        &type == &types.back() ? std::move(triclinic)
+                               : checked_in_order(lines, type.conventional, model, why);
     if (checked) {
       alternatives.push_back(tried(*checked));
       refined.push_back(std::move(*checked));
+      if (hopeless) {
+        return refined.back();
+      }
     }
   }
   if (refined.empty()) {

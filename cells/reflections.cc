@@ -156,7 +156,25 @@ std::vector<Reflection> allowed_reflections(const CandidateCell& candidate,
                         static_cast<int>(bounds[2])};
   for (int h = -reach[0]; h <= reach[0]; ++h) {
     for (int k = -reach[1]; k <= reach[1]; ++k) {
-      for (int l = -reach[2]; l <= reach[2]; ++l) {
+      // Q along l is C l² + B l + A: only the l where it can be at most q_max are looked at
+      // (the sphere fills half the box or less), a little past its roots so that rounding
+      // leaves none out; each Q is then computed as always.
+      const double c = metric[2][2];
+      const double b = (metric[0][2] + metric[2][0]) * h + (metric[1][2] + metric[2][1]) * k;
+      const double a = q_of(metric, {h, k, 0});
+      const double discriminant = b * b - 4 * c * (a - q_max);
+      int l_low = -reach[2];
+      int l_high = reach[2];
+      if (c > 0 && std::isfinite(discriminant)) {
+        if (discriminant < 0) {
+          continue;
+        }
+        const double root = std::sqrt(discriminant);
+        const double margin = 1e-6 * (1 + reach[2]);
+        l_low = std::max(l_low, static_cast<int>(std::floor((-b - root) / (2 * c) - margin)));
+        l_high = std::min(l_high, static_cast<int>(std::ceil((-b + root) / (2 * c) + margin)));
+      }
+      for (int l = l_low; l <= l_high; ++l) {
         const std::array<int, 3> hkl = {h, k, l};
         if ((h == 0 && k == 0 && l == 0) || !allowed_by(candidate.centring, h, k, l)) {
           continue;
