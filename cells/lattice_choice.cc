@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cells/cell_reduction.h"
+#include "cells/closest_assignment.h"
 #include "cells/metric_symmetry.h"
 
 namespace indexprep {
@@ -278,6 +279,13 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
   }
   if (!best) {
     return std::nullopt;
+  }
+  // A lattice that leaves most lines over, or fits them no better than chance (M20 below 10),
+  // is no answer, and not worth a closer look.
+  constexpr double kAnswerM20 = 10;
+  if (2 * best->indexed >= static_cast<int>(lines.two_theta.size()) &&
+      best->merits.m >= kAnswerM20) {
+    best = closest_assignment(lines, *best, model);
   }
   best->alternatives = std::move(alternatives);
   return best;

@@ -105,6 +105,11 @@ TEST_F(CellCheckLists, TheOrderOfTheCandidatesChangesNothing) {
   EXPECT_EQ(forward.status, 0) << forward.error;
   EXPECT_EQ(forward.output, reverse.output);
   EXPECT_EQ(first_row(forward), "tP 7.250 7.250 5.125 90.00 90.00 90.00 20/20") << forward.output;
+  // Its c lies within 0.03 % of a/sqrt(2), where the lines take their reflections in two
+  // stable ways: a rough start ends in the same row, figures and all.
+  const RunResult rough = run({"--cells", "--cell", "7.24 7.24 5.12", "nac.pks"}, "");
+  const std::string row_of_forward = forward.output.substr(0, forward.output.find("typed x2"));
+  EXPECT_TRUE(rough.output.starts_with(row_of_forward)) << rough.output;
 }
 
 }  // namespace
