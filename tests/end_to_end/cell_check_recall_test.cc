@@ -78,6 +78,30 @@ TEST_F(CellCheckRecall, TheConversionsSettingsStandForOptionsNotGivenAgain) {
   EXPECT_EQ(other.output.find("checked with"), std::string::npos) << other.output;
 }
 
+// A synchrotron export, whose Conograph table states no wavelength, checked without the
+// -w it was converted with: checked at the conversion's wavelength, not at Cu Ka1.
+TEST_F(CellCheckRecall, AnExportIsCheckedAtTheWavelengthItWasConvertedWith) {
+  // The first lines of a 4 A cubic P cell at 1.23795 A (worked out in Python).
+  put("s_pks.histogramIgor",
+      "IGOR\nWAVES/O x, y, e\nBEGIN\n10.0 1.0 1.0\nEND\n"
+      "WAVES/O peak, peakpos, height, FWHM, Flag\nBEGIN\n"
+      "    1  1.780387E+01  1.000000E+03  5.000000E-02 1\n"
+      "    2  2.528190E+01  9.500000E+02  5.000000E-02 1\n"
+      "    3  3.109344E+01  9.000000E+02  5.000000E-02 1\n"
+      "    4  3.605670E+01  8.500000E+02  5.000000E-02 1\n"
+      "    5  4.048785E+01  8.000000E+02  5.000000E-02 1\n"
+      "    6  4.454886E+01  7.500000E+02  5.000000E-02 1\nEND\n");
+  ASSERT_EQ(run({"-b", "--export", "-w", "1.23795", "s_pks.histogramIgor"}, "").status, 0);
+  const RunResult check = run({"--cells", "--export", "--cell", "4 4 4", "s_pks.histogramIgor"}, "");
+  EXPECT_EQ(check.status, 0) << check.error;
+  EXPECT_NE(check.output.find("   1 cP        4.0000   4.0000   4.0000"), std::string::npos)
+      << check.output;
+  EXPECT_TRUE(check.output.ends_with(
+      error_lines("s_pks.histogramIgor: checked with the wavelength of s_pks.dic (1.23795 A), as "
+                  "the conversion wrote them\n")))
+      << check.output;
+}
+
 // The lines of the file are other lines than those read without the conversion's columns:
 // no zero takes the one to the other, and the advice counts from the conversion's.
 TEST_F(CellCheckRecall, AZeroIsAdvisedFromTheConversionsWhereItsLinesAreOthers) {
