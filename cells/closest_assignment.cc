@@ -61,9 +61,9 @@ CheckedLattice closest_assignment(const ObservedLines& lines, const CheckedLatti
     moved.cell = start;
     std::string ignored;
     std::optional<CheckedLattice> again = checked_lattice(lines, moved, model, ignored);
-    if (again && (again->indexed > best.indexed ||
-                  (again->indexed == best.indexed &&
-                   again->merits.m > best.merits.m * (1 + 1e-9)))) {
+    if (again &&
+        (again->indexed > best.indexed ||
+         (again->indexed == best.indexed && again->merits.m > best.merits.m * (1 + 1e-9)))) {
       again->alternatives = best.alternatives;
       again->found_by = best.found_by;
       best = std::move(*again);

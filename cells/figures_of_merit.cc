@@ -28,8 +28,8 @@ namespace {
 // Each line given the reflection nearest in Q among `reflections` (in ascending Q, as
 // `allowed_reflections` gives them) within `window` in 2θ.
 std::vector<IndexedLine> index_lines_sorted(const ObservedLines& lines,
-                                            const std::vector<Reflection>& reflections,
-                                            double zero, double window) {
+                                            const std::vector<Reflection>& reflections, double zero,
+                                            double window) {
   std::vector<IndexedLine> indexed;
   indexed.reserve(lines.two_theta.size());
   for (const double observed : lines.two_theta) {
@@ -118,10 +118,10 @@ std::optional<Merits> figures_of_merit(const ObservedLines& lines, const Candida
       candidate, metric,
       std::max(q_n + epsilon,
                q_of_two_theta(std::min(two_theta_n + window + 0.01, 179.9), lines.wavelength)));
-  merits.possible = static_cast<int>(
-      std::upper_bound(reflections.begin(), reflections.end(), q_n + epsilon,
-                       [](double q, const Reflection& r) { return q < r.q; }) -
-      reflections.begin());
+  merits.possible =
+      static_cast<int>(std::upper_bound(reflections.begin(), reflections.end(), q_n + epsilon,
+                                        [](double q, const Reflection& r) { return q < r.q; }) -
+                       reflections.begin());
   double sum_dq = 0;
   double sum_d2theta = 0;
   int explained = 0;

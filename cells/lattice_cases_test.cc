@@ -177,22 +177,19 @@ TEST(LatticeCases, AShortListPutsTheCellItTestsFirst) {
   const CandidateCell cubic_cell = given(cubic, P, {4.1569, 4.1569, 4.1569, 90, 90, 90});
   const ObservedLines lines = lines_of(cubic_cell, 8);
   ASSERT_EQ(lines.two_theta.size(), 8u);
-  const Ranking ranking =
-      rank_lattices(lines,
-                    {given(triclinic, P, {2.1013, 3.4775, 4.2720, 101.185, 96.158, 94.516},
-                           "Conograph"),
-                     given(orthorhombic, P, {2.0778, 2.9385, 4.1558, 90, 90, 90}, "DICVOL91"),
-                     cubic_cell},
-                    {});
+  const Ranking ranking = rank_lattices(
+      lines,
+      {given(triclinic, P, {2.1013, 3.4775, 4.2720, 101.185, 96.158, 94.516}, "Conograph"),
+       given(orthorhombic, P, {2.0778, 2.9385, 4.1558, 90, 90, 90}, "DICVOL91"), cubic_cell},
+      {});
   ASSERT_EQ(ranking.rows.size(), 3u);
   EXPECT_EQ(ranking.rows[0].chosen.system, cubic);
   EXPECT_EQ(ranking.rows[0].indexed, 8);
   // The triclinic cell indexes all 8 too, with the larger M20: the rule, not the figure,
   // puts it below.
-  const auto triclinic_row = std::find_if(ranking.rows.begin(), ranking.rows.end(),
-                                          [](const CheckedLattice& row) {
-                                            return row.chosen.system == triclinic;
-                                          });
+  const auto triclinic_row =
+      std::find_if(ranking.rows.begin(), ranking.rows.end(),
+                   [](const CheckedLattice& row) { return row.chosen.system == triclinic; });
   ASSERT_NE(triclinic_row, ranking.rows.end());
   EXPECT_EQ(triclinic_row->indexed, 8);
   EXPECT_GT(triclinic_row->merits.m, ranking.rows[0].merits.m);

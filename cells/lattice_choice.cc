@@ -117,14 +117,18 @@ std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const Gr
   // most lines over, the lattice is no answer, and the highest type that refines is its row,
   // the others not refined (a listing holds hundreds of such cells; each type costs a
   // refinement).
-  std::optional<CheckedLattice> triclinic =
-      checked_lattice(lines, types.back().conventional, model, why);
+  std::string triclinic_why;
+  const std::optional<CheckedLattice> triclinic =
+      checked_lattice(lines, types.back().conventional, model, triclinic_why);
   const bool hopeless =
       triclinic && 2 * triclinic->indexed < static_cast<int>(lines.two_theta.size());
-  for (const BravaisType& type : types) {
+  for (std::size_t at = 0; at < types.size(); ++at) {
+    const bool last = at + 1 == types.size();
     std::optional<CheckedLattice> checked =
-        &type == &types.back() ? std::move(triclinic)
-                               : checked_in_order(lines, type.conventional, model, why);
+        last ? triclinic : checked_in_order(lines, types[at].conventional, model, why);
+    if (last && !triclinic) {
+      why = triclinic_why;  // the last type tried says why none could be
+    }
     if (checked) {
       alternatives.push_back(tried(*checked));
       refined.push_back(std::move(*checked));

@@ -10,7 +10,7 @@
 namespace indexprep {
 
 struct DicvolFileContent {
-  std::string peak_file;  ///< the title's name, its blanks at the ends left out
+  std::string peak_file;   ///< the title's name, its blanks at the ends left out
   float sample_shift = 0;  ///< the title's shift, as typed, in millimetres
   double wavelength = 0;
   std::vector<double> two_theta;  ///< the corrected angles, as written, in order

@@ -21,9 +21,8 @@ std::string written(const std::vector<TablePeak>& peaks, const std::string& inpu
   platform::FakeSystem system;
   const LongText name(input);
   settings.sample_shift = shift;
-  EXPECT_TRUE(
-      write_output_file(system, "p.out", {name.view(), shift}, peak_table_of(peaks), settings,
-                        writer));
+  EXPECT_TRUE(write_output_file(system, "p.out", {name.view(), shift}, peak_table_of(peaks),
+                                settings, writer));
   return system.files["/lab/p.out"].content;
 }
 

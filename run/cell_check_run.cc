@@ -28,8 +28,9 @@ std::string recalled_said(const ConversionRecall& recall, const ObservedLines& l
   const std::string wavelength = fixed_decimal(lines.wavelength, 5) + " A";
   const std::string count = std::to_string(lines.two_theta.size()) + " lines";
   return "checked with the " +
-         (recall.lines && recall.wavelength ? "wavelength and the lines of " + shown_name(recall.file) +
-                                                  " (" + wavelength + ", " + count + ")"
+         (recall.lines && recall.wavelength
+              ? "wavelength and the lines of " + shown_name(recall.file) + " (" + wavelength +
+                    ", " + count + ")"
           : recall.lines ? "lines of " + shown_name(recall.file) + " (" + count + ")"
                          : "wavelength of " + shown_name(recall.file) + " (" + wavelength + ")") +
          ", as the conversion wrote them";
@@ -47,13 +48,15 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
   const RefinedCell& refined = first.refined;
   const bool zero = !displacement && std::abs(refined.offset) > kZeroTolerance &&
                     std::abs(refined.offset) > 3 * refined.offset_esd;
-  const bool by_dicvol = std::any_of(first.found_by.begin(), first.found_by.end(),
-                                     [](const CandidateCell& cell) { return cell.program == "DICVOL91"; });
+  const bool by_dicvol =
+      std::any_of(first.found_by.begin(), first.found_by.end(),
+                  [](const CandidateCell& cell) { return cell.program == "DICVOL91"; });
   const bool fewer = dicvol_lines > kDicvolLines && (zero || !by_dicvol);
   if (!zero && !fewer) {
     return {};
   }
-  const std::string zero_said = "the first row's zero is " + fixed_decimal(refined.offset, 3) + " deg";
+  const std::string zero_said =
+      "the first row's zero is " + fixed_decimal(refined.offset, 3) + " deg";
   const std::string lines_said = "DICVOL91 was given " + std::to_string(dicvol_lines) +
                                  " lines, more than the " + std::to_string(kDicvolLines) +
                                  " it needs";
@@ -62,9 +65,13 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
                  : "a zero " + fixed_decimal(std::abs(refined.offset), 3) + " deg " +
                        (refined.offset < 0 ? "smaller" : "larger") + " than the conversion's";
   const std::string lines_option = "-n " + std::to_string(kDicvolLines);
-  return (zero && fewer ? zero_said + " and " + lines_said : zero ? zero_said : lines_said) +
+  return (zero && fewer ? zero_said + " and " + lines_said
+          : zero        ? zero_said
+                        : lines_said) +
          ": convert again with " +
-         (zero && fewer ? zero_option + (zero_known ? " " : " and ") + lines_option : zero ? zero_option : lines_option);
+         (zero && fewer ? zero_option + (zero_known ? " " : " and ") + lines_option
+          : zero        ? zero_option
+                        : lines_option);
 }
 
 }  // namespace
@@ -165,9 +172,8 @@ void ConversionRun::run_cell_check() {
   }
   const bool displacement = command_line_.radius_given;
   if (!ranking.rows.empty()) {
-    const std::string advice =
-        advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
-                                recall.zero_known, dicvol_lines_);
+    const std::string advice = advice_to_convert_again(
+        ranking.rows.front(), displacement, settings.zero_error, recall.zero_known, dicvol_lines_);
     if (!advice.empty()) {
       tell_problem(advice);
     }
@@ -185,8 +191,9 @@ void ConversionRun::run_cell_check() {
     }
   }
   if (!command_line_.json && (recall.wavelength || recall.lines)) {
-    console_.write_text_line(platform::ConsoleStream::output,
-                             terminal_safe(shown_input_name() + ": " + recalled_said(recall, lines)));
+    console_.write_text_line(
+        platform::ConsoleStream::output,
+        terminal_safe(shown_input_name() + ": " + recalled_said(recall, lines)));
   }
   // Where nothing could be checked there is no table to keep, as where there was no candidate.
   if (ranking.rows.empty()) {

@@ -85,9 +85,8 @@ ConversionRecall ConversionRun::recall_conversion(ObservedLines& lines,
   // Another peak file of this stem (`c.txt` beside `c.pks`) leaves a file that is not this
   // one's conversion.
   const std::string peak_file = shown_name(settings_.input_name.view().substr(0, 60));
-  if (!content ||
-      last_part(content->peak_file) != last_part(std::string_view(peak_file).substr(
-                                           0, peak_file.find_last_not_of(' ') + 1))) {
+  if (!content || last_part(content->peak_file) != last_part(std::string_view(peak_file).substr(
+                                                       0, peak_file.find_last_not_of(' ') + 1))) {
     return recall;
   }
   if (!command_line_.wavelength_given && std::abs(content->wavelength - lines.wavelength) > 5e-6) {

@@ -26,7 +26,7 @@ namespace indexprep {
 
 /// What a cell check took from the DICVOL file the conversion wrote beside the peak file.
 struct ConversionRecall {
-  std::string file;  ///< the file, where it is this peak file's; empty otherwise
+  std::string file;         ///< the file, where it is this peak file's; empty otherwise
   bool wavelength = false;  ///< its wavelength taken: no -w or --anode, and another than read
   bool lines = false;       ///< its lines taken: no option set them, and those read are others
   bool zero_known = true;   ///< the zero that takes the angles read to its lines was found

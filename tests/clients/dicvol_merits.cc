@@ -7,10 +7,10 @@
 // The listing prints each cell to 4 decimals (angles 3) and M(N) to 1, while DICVOL91 works on
 // its unrounded cell: on precise data a last digit moves M(N) by several per cent. So the
 // product N_poss·M(N), that is Q_N / (2⟨|ΔQ|⟩), is computed over the box of cells the printed
-// one rounds (on a grid of it), and agrees when DICVOL91's, as printed, lies within 0.5 % of that range. The
-// product, not M(N) itself: DICVOL91 bounds its indices by a·sin β where the bound is a·√Q_N,
-// and so counts a few reflections fewer for a monoclinic β far from 90°; its N_poss is in the
-// listing. A solution for which our count leaves a line outside the window on the printed cell
+// one rounds (on a grid of it), and agrees when DICVOL91's, as printed, lies within 0.5 % of that
+// range. The product, not M(N) itself: DICVOL91 bounds its indices by a·sin β where the bound is
+// a·√Q_N, and so counts a few reflections fewer for a monoclinic β far from 90°; its N_poss is in
+// the listing. A solution for which our count leaves a line outside the window on the printed cell
 // (a line at its edge) cannot be compared, and is counted apart.
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +30,9 @@ constexpr double kAgreement = 0.005;
 // Each free parameter at this many points across its rounding, from -1/2 to 1/2 of the last
 // digit: 9 for up to four parameters (on a precise pattern, M(20) near 900, the best cell of
 // the box lies between coarser points), 5 for the triclinic six (5^6 cells already).
-int levels_of(std::size_t parameters) { return parameters <= 4 ? 9 : 5; }
+int levels_of(std::size_t parameters) {
+  return parameters <= 4 ? 9 : 5;
+}
 
 // The number after `label` on the first line from `from` that holds it; 0 where none does.
 double number_after(const std::vector<std::string>& lines, const std::string& label,

@@ -28,8 +28,8 @@ const std::string kShiftedPeaks =
 
 TEST_F(CellCheckRecall, TheConversionsSettingsStandForOptionsNotGivenAgain) {
   put("c.pks", kShiftedPeaks);
-  const std::vector<std::string> conversion = {"-w", "1.23795", "-z", "0.1", "-s", "0.2",
-                                               "-n", "10"};
+  const std::vector<std::string> conversion = {"-w", "1.23795", "-z", "0.1",
+                                               "-s", "0.2",     "-n", "10"};
   std::vector<std::string> convert = conversion;
   convert.insert(convert.end(), {"-b", "c.pks"});
   ASSERT_EQ(run(convert, "").status, 0);
@@ -65,8 +65,9 @@ TEST_F(CellCheckRecall, TheConversionsSettingsStandForOptionsNotGivenAgain) {
   EXPECT_TRUE(zero_given.output.ends_with(error_lines(
       "c.pks: checked with the wavelength of c.dic (1.23795 A), as the conversion wrote them\n")))
       << zero_given.output;
-  EXPECT_TRUE(checked_line(kept()).starts_with("checked at 1.23795 A, zero 0.000, shift 0.000 "
-                                               "mm, 12 lines"))
+  EXPECT_TRUE(
+      checked_line(kept()).starts_with("checked at 1.23795 A, zero 0.000, shift 0.000 "
+                                       "mm, 12 lines"))
       << kept();
   // The file of another peak file of this stem is none of this one's conversion: the lines
   // are read at Cu Ka1 with no zero, and the cell fits none of them.
@@ -92,7 +93,8 @@ TEST_F(CellCheckRecall, AnExportIsCheckedAtTheWavelengthItWasConvertedWith) {
       "    5  4.048785E+01  8.000000E+02  5.000000E-02 1\n"
       "    6  4.454886E+01  7.500000E+02  5.000000E-02 1\nEND\n");
   ASSERT_EQ(run({"-b", "--export", "-w", "1.23795", "s_pks.histogramIgor"}, "").status, 0);
-  const RunResult check = run({"--cells", "--export", "--cell", "4 4 4", "s_pks.histogramIgor"}, "");
+  const RunResult check =
+      run({"--cells", "--export", "--cell", "4 4 4", "s_pks.histogramIgor"}, "");
   EXPECT_EQ(check.status, 0) << check.error;
   EXPECT_NE(check.output.find("   1 cP        4.0000   4.0000   4.0000"), std::string::npos)
       << check.output;
