@@ -2,6 +2,7 @@
 // intensities) against 2θ, with what the file says of the radiation and the scan.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -49,6 +50,14 @@ struct Pattern {
   /// "a second range, 20.00-40.00 deg"): the first scan or range is the pattern.
   std::vector<std::string> not_taken;
 };
+
+/// The index of the first point of `pattern` at or past `two_theta`; the count of points where
+/// none is.
+inline std::size_t point_at_or_after(const Pattern& pattern, double two_theta) {
+  return static_cast<std::size_t>(
+      std::lower_bound(pattern.two_theta.begin(), pattern.two_theta.end(), two_theta) -
+      pattern.two_theta.begin());
+}
 
 /// A reader's answer: the pattern, or why the file as a whole cannot be one. A file is never
 /// read in part as if whole: a problem means no pattern.

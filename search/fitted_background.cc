@@ -18,12 +18,6 @@ double right_end(const FoundPeak& peak, const Doublet& doublet) {
          kReachWidths * peak.fwhm;
 }
 
-std::size_t point_at_or_after(const Pattern& pattern, double two_theta) {
-  return static_cast<std::size_t>(
-      std::lower_bound(pattern.two_theta.begin(), pattern.two_theta.end(), two_theta) -
-      pattern.two_theta.begin());
-}
-
 }  // namespace
 
 std::vector<double> fitted_background(const Pattern& pattern,

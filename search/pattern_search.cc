@@ -7,6 +7,7 @@
 
 #include "search/background.h"
 #include "search/fitted_background.h"
+#include "search/fitted_profile.h"
 #include "search/kalpha2_companions.h"
 #include "search/kbeta_lines.h"
 #include "search/line_profile.h"

@@ -120,12 +120,6 @@ double reach_right(const SearchMinimum& line, const Doublet& doublet) {
   return doublet.companion(line.two_theta, companion, slope) ? companion : line.two_theta;
 }
 
-std::size_t point_at_or_after(const Pattern& pattern, double two_theta) {
-  return static_cast<std::size_t>(
-      std::lower_bound(pattern.two_theta.begin(), pattern.two_theta.end(), two_theta) -
-      pattern.two_theta.begin());
-}
-
 bool at_bound(double value, const ParameterBounds& bounds) {
   const double margin = 1e-6 * (bounds.highest - bounds.lowest);
   return value <= bounds.lowest + margin || value >= bounds.highest - margin;
@@ -311,28 +305,6 @@ FitWindow window_of(const std::vector<SearchMinimum>& lines, const Doublet& doub
     window.right = std::max(window.right, reach_right(line, doublet) + kWindowWidths * line.fwhm);
   }
   return window;
-}
-
-std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<double>& background,
-                                   const std::vector<FoundPeak>& peaks, const Doublet& doublet) {
-  std::vector<double> profile = background;
-  const auto add = [&](double position, double height, const FoundPeak& peak) {
-    // Twenty widths out a Lorentzian is down to a sixteen-hundredth of its height.
-    const std::size_t from = point_at_or_after(pattern, position - 20 * peak.fwhm);
-    const std::size_t to = point_at_or_after(pattern, position + 20 * peak.fwhm);
-    for (std::size_t i = from; i < to; ++i) {
-      profile[i] += pseudo_voigt(pattern.two_theta[i], position, height, peak.fwhm, peak.eta).value;
-    }
-  };
-  for (const FoundPeak& peak : peaks) {
-    add(peak.two_theta, peak.height, peak);
-    double companion = 0;
-    double slope = 0;
-    if (doublet.companion(peak.two_theta, companion, slope)) {
-      add(companion, doublet.ratio * peak.height, peak);
-    }
-  }
-  return profile;
 }
 
 }  // namespace indexprep

@@ -52,8 +52,4 @@ JointFit fit_together(const Pattern& pattern, const std::vector<double>& backgro
                       const std::vector<SearchMinimum>& lines, const Doublet& doublet,
                       const FitWindow& window);
 
-/// `background` with every peak's profile (and its Kα2 twin) added, at every point.
-std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<double>& background,
-                                   const std::vector<FoundPeak>& peaks, const Doublet& doublet);
-
 }  // namespace indexprep

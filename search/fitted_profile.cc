@@ -1,0 +1,29 @@
+#include "search/fitted_profile.h"
+
+#include "search/line_profile.h"
+
+namespace indexprep {
+
+std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<double>& background,
+                                   const std::vector<FoundPeak>& peaks, const Doublet& doublet) {
+  std::vector<double> profile = background;
+  const auto add = [&](double position, double height, const FoundPeak& peak) {
+    // Twenty widths out a Lorentzian is down to a sixteen-hundredth of its height.
+    const std::size_t from = point_at_or_after(pattern, position - 20 * peak.fwhm);
+    const std::size_t to = point_at_or_after(pattern, position + 20 * peak.fwhm);
+    for (std::size_t i = from; i < to; ++i) {
+      profile[i] += pseudo_voigt(pattern.two_theta[i], position, height, peak.fwhm, peak.eta).value;
+    }
+  };
+  for (const FoundPeak& peak : peaks) {
+    add(peak.two_theta, peak.height, peak);
+    double companion = 0;
+    double slope = 0;
+    if (doublet.companion(peak.two_theta, companion, slope)) {
+      add(companion, doublet.ratio * peak.height, peak);
+    }
+  }
+  return profile;
+}
+
+}  // namespace indexprep
