@@ -166,10 +166,11 @@ std::vector<Reflection> allowed_reflections(const CandidateCell& candidate,
       int l_low = -reach[2];
       int l_high = reach[2];
       if (c > 0 && std::isfinite(discriminant)) {
-        if (discriminant < 0) {
+        // (A reflection just at q_max may leave the discriminant a rounding below 0.)
+        if (discriminant < -1e-9 * (b * b + std::abs(4 * c * (a - q_max)))) {
           continue;
         }
-        const double root = std::sqrt(discriminant);
+        const double root = std::sqrt(std::max(discriminant, 0.0));
         const double margin = 1e-6 * (1 + reach[2]);
         l_low = std::max(l_low, static_cast<int>(std::floor((-b - root) / (2 * c) - margin)));
         l_high = std::min(l_high, static_cast<int>(std::ceil((-b + root) / (2 * c) + margin)));

@@ -42,11 +42,12 @@ int ranking_class(const CheckedLattice& row) {
   return unexplained <= kUnexplainedAllowed ? 1 : 2;
 }
 
-// A fit tests a cell only where it has lines to spare: twenty indexed (de Wolff's M20 is
-// made on 20), or on a shorter list three for each parameter fitted (the cell's and the
-// offset). Eight lines take any small triclinic cell and a zero (7 parameters) with an M20 in
-// the tens of thousands, and an orthorhombic sub-lattice (4) with 8271; LaB6's cubic cell (2)
-// has 3071. A row the lines do not test goes below those of its class that they do.
+// A fit tests a cell only where it has lines to spare: on a list of 20 lines or more any row
+// (de Wolff's M20 is made on 20), on a shorter list one with three lines indexed for each
+// parameter fitted (the cell's and the offset). Eight lines take any small triclinic cell and a
+// zero (7 parameters) with an M20 in the tens of thousands, and an orthorhombic sub-lattice (4)
+// with 8271; LaB6's cubic cell (2) has 3071. A row the lines do not test goes below those of its
+// class that they do.
 bool tested_by_the_lines(const CheckedLattice& row) {
   int parameters = 1;  // the offset
   switch (row.chosen.system) {
@@ -69,8 +70,8 @@ bool tested_by_the_lines(const CheckedLattice& row) {
       break;
   }
   constexpr int kLinesPerParameter = 3;
-  constexpr int kLinesOfM20 = 20;
-  return row.indexed >= std::min(kLinesPerParameter * parameters, kLinesOfM20);
+  constexpr std::size_t kLinesOfM20 = 20;
+  return row.refined.lines.size() >= kLinesOfM20 || row.indexed >= kLinesPerParameter * parameters;
 }
 
 std::array<double, 6> cell_numbers(const CheckedLattice& row) {

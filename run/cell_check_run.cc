@@ -40,12 +40,18 @@ std::string recalled_said(const ConversionRecall& recall, const ObservedLines& l
 // best: a zero beyond DICVOL91's tolerance and its own uncertainty (the instrument's, best
 // corrected in the files), or DICVOL91 given more than the 20 lines it needs where it did not
 // propose this lattice or the files are written again anyway (the lines past the 20th are the
-// likeliest to be an impurity's or to overlap).
+// likeliest to be an impurity's or to overlap). Nothing for a first row that is no answer
+// (leaving most lines over, or M20 below 10): its zero says nothing of the instrument's.
 std::string advice_to_convert_again(const CheckedLattice& first, bool displacement,
-                                    double zero_given, bool zero_known, std::size_t dicvol_lines) {
+                                    double zero_given, bool recalled, std::size_t dicvol_lines) {
   constexpr double kZeroTolerance = 0.03;
   constexpr std::size_t kDicvolLines = 20;
+  constexpr double kAnswerM20 = 10;
   const RefinedCell& refined = first.refined;
+  if (first.merits.m < kAnswerM20 ||
+      2 * first.indexed < static_cast<int>(first.refined.lines.size())) {
+    return {};
+  }
   const bool zero = !displacement && std::abs(refined.offset) > kZeroTolerance &&
                     std::abs(refined.offset) > 3 * refined.offset_esd;
   const bool by_dicvol =
@@ -60,18 +66,17 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
   const std::string lines_said = "DICVOL91 was given " + std::to_string(dicvol_lines) +
                                  " lines, more than the " + std::to_string(kDicvolLines) +
                                  " it needs";
-  const std::string zero_option =
-      zero_known ? "-z " + fixed_decimal(zero_given + refined.offset, 3)
-                 : "a zero " + fixed_decimal(std::abs(refined.offset), 3) + " deg " +
-                       (refined.offset < 0 ? "smaller" : "larger") + " than the conversion's";
+  const std::string zero_option = "-z " + fixed_decimal(zero_given + refined.offset, 3);
   const std::string lines_option = "-n " + std::to_string(kDicvolLines);
+  // The conversion's options the check took from its file are still to be given.
   return (zero && fewer ? zero_said + " and " + lines_said
           : zero        ? zero_said
                         : lines_said) +
          ": convert again with " +
-         (zero && fewer ? zero_option + (zero_known ? " " : " and ") + lines_option
+         (zero && fewer ? zero_option + " " + lines_option
           : zero        ? zero_option
-                        : lines_option);
+                        : lines_option) +
+         (recalled ? " and the conversion's other options" : "");
 }
 
 }  // namespace
@@ -86,6 +91,7 @@ void ConversionRun::run_cell_check() {
   }
   IndexingSettings settings = command_line_.settings;
   settings.sample_shift = settings_.sample_shift;
+  ConversionRecall recall = recall_wavelength(settings);
   std::string detail;
   const bool read = command_line_.habits.export_file ? read_export_peaks(false, settings, detail)
                                                      : read_plain_peaks(false, settings, detail);
@@ -102,7 +108,12 @@ void ConversionRun::run_cell_check() {
     lines.two_theta.push_back(corrected_two_theta(table_.two_theta[static_cast<std::size_t>(peak)],
                                                   offset, settings.zero_error));
   }
-  const ConversionRecall recall = recall_conversion(lines, settings);
+  recall_lines(recall, lines, settings);
+  if (recall.other_lines) {
+    tell_problem(shown_name(recall.file) +
+                 " holds other lines than these (the peak file edited, or converted with other "
+                 "columns or radius): its lines not taken");
+  }
   if (lines.two_theta.size() < 5) {
     tell_problem("fewer than 5 lines (" + std::to_string(lines.two_theta.size()) +
                  "): no cell can be checked");
@@ -172,8 +183,9 @@ void ConversionRun::run_cell_check() {
   }
   const bool displacement = command_line_.radius_given;
   if (!ranking.rows.empty()) {
-    const std::string advice = advice_to_convert_again(
-        ranking.rows.front(), displacement, settings.zero_error, recall.zero_known, dicvol_lines_);
+    const std::string advice =
+        advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
+                                recall.lines || recall.wavelength, dicvol_lines_);
     if (!advice.empty()) {
       tell_problem(advice);
     }
@@ -225,9 +237,9 @@ void ConversionRun::run_cell_check() {
     // What was checked, so that the table says how it was made.
     std::string what =
         "checked at " + fixed_decimal(lines.wavelength, 5) + " A, zero " +
-        (recall.zero_known ? fixed_decimal(settings.zero_error, 3) : "as the conversion's") +
-        ", shift " + fixed_decimal(settings.sample_shift, 3) + " mm, " +
-        std::to_string(lines.two_theta.size()) + " lines" +
+        fixed_decimal(settings.zero_error, 3) + ", shift " +
+        fixed_decimal(settings.sample_shift, 3) + " mm, " + std::to_string(lines.two_theta.size()) +
+        " lines" +
         (recall.lines || recall.wavelength ? " (" + recalled_said(recall, lines) + ")" : "") +
         "; listings:";
     for (const std::string& listing : listings_read) {

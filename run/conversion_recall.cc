@@ -1,13 +1,14 @@
 // What the check takes from the conversion that wrote the files beside the peak file: the
 // DICVOL file it wrote states the wavelength and the lines as corrected, so a check run
 // without the conversion's options still checks the lines the programs were given.
+#include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "indexing/dicvol_file_reader.h"
+#include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
 #include "records/output_fields.h"
 #include "records/text_file.h"
@@ -23,37 +24,28 @@ std::string_view last_part(std::string_view path) {
   return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
-// The zero (and, where a shift was typed, the displacement's offset) that take the angles
-// read to those the file holds, where one does to within the file's three decimals; nothing
-// where the file's lines are other lines (other columns, another export).
+// The zero that takes the angles read to those the file holds, with the displacement of
+// `offset` (the shift the file's title states, at the radius of 250 mm), where one does to within
+// the file's three decimals; nothing where the file holds other lines (other columns, an edited
+// peak file, another radius).
 std::optional<double> zero_between(const std::vector<float>& read, const std::vector<double>& held,
-                                   bool shifted) {
+                                   float offset) {
   const std::size_t count = held.size();
-  if (read.size() < count || count < (shifted ? 3u : 1u)) {
+  if (read.size() < count || count == 0) {
     return std::nullopt;
   }
-  // held = read - zero - cos θ · offset, θ the half angle after the zero: linear in the
-  // zero and the offset once θ is known, and θ barely moves with them, so twice is enough.
+  // held = corrected(read, offset, zero): the mean difference once the displacement is taken
+  // off, then once more with the zero in the displacement's angle.
   double zero = 0;
-  double offset = 0;
   for (int pass = 0; pass < 2; ++pass) {
-    double sum_c = 0, sum_cc = 0, sum_d = 0, sum_cd = 0;
+    double sum = 0;
     for (std::size_t at = 0; at < count; ++at) {
-      const double c = shifted ? std::cos((read[at] - zero) * std::numbers::pi / 360) : 0;
-      const double d = read[at] - held[at];
-      sum_c += c, sum_cc += c * c, sum_d += d, sum_cd += c * d;
+      sum += read[at] - held[at] - (read[at] - corrected_two_theta(read[at], offset, zero) - zero);
     }
-    const double n = static_cast<double>(count);
-    const double determinant = n * sum_cc - sum_c * sum_c;
-    if (shifted && !(std::abs(determinant) > 1e-12)) {
-      return std::nullopt;
-    }
-    offset = shifted ? (n * sum_cd - sum_c * sum_d) / determinant : 0;
-    zero = (sum_d - offset * sum_c) / n;
+    zero = sum / static_cast<double>(count);
   }
   for (std::size_t at = 0; at < count; ++at) {
-    const double c = shifted ? std::cos((read[at] - zero) * std::numbers::pi / 360) : 0;
-    if (std::abs(read[at] - zero - c * offset - held[at]) > 0.0008) {
+    if (std::abs(corrected_two_theta(read[at], offset, zero) - held[at]) > 0.0008) {
       return std::nullopt;
     }
   }
@@ -62,8 +54,7 @@ std::optional<double> zero_between(const std::vector<float>& read, const std::ve
 
 }  // namespace
 
-ConversionRecall ConversionRun::recall_conversion(ObservedLines& lines,
-                                                  IndexingSettings& settings) {
+ConversionRecall ConversionRun::recall_wavelength(IndexingSettings& settings) {
   ConversionRecall recall;
   const std::string name = std::string(settings_.base_name.trimmed()) + "dic";
   const std::optional<std::string> path = text_file_path(system_, name);
@@ -81,42 +72,57 @@ ConversionRecall ConversionRun::recall_conversion(ObservedLines& lines,
     return recall;
   }
   text.resize(read.count);
-  const std::optional<DicvolFileContent> content = read_dicvol_file(text);
-  // Another peak file of this stem (`c.txt` beside `c.pks`) leaves a file that is not this
-  // one's conversion.
-  const std::string peak_file = shown_name(settings_.input_name.view().substr(0, 60));
-  if (!content || last_part(content->peak_file) != last_part(std::string_view(peak_file).substr(
-                                                       0, peak_file.find_last_not_of(' ') + 1))) {
+  std::optional<DicvolFileContent> content = read_dicvol_file(text);
+  // The title holds a name's first 60 characters: a longer one may be another file's of the
+  // same beginning (`...long.txt` beside `...long.pks`), and is not taken. Another peak file of
+  // this stem (`c.txt` beside `c.pks`) leaves a file that is not this one's conversion.
+  const std::string peak_file(settings_.input_name.trimmed());
+  if (!content || peak_file.size() >= 60 || content->peak_file.size() >= 60 ||
+      last_part(content->peak_file) != last_part(shown_name(peak_file.substr(std::min(
+                                           peak_file.find_first_not_of(' '), peak_file.size()))))) {
     return recall;
   }
-  if (!command_line_.wavelength_given && std::abs(content->wavelength - lines.wavelength) > 5e-6) {
-    lines.wavelength = content->wavelength;
+  recall.file = name;
+  if (!command_line_.wavelength_given &&
+      std::abs(content->wavelength - settings.wavelength) > 5e-6) {
     settings.wavelength = content->wavelength;
     recall.wavelength = true;
   }
+  recall.content = std::move(content);
+  return recall;
+}
+
+void ConversionRun::recall_lines(ConversionRecall& recall, ObservedLines& lines,
+                                 IndexingSettings& settings) {
+  if (!recall.content) {
+    return;
+  }
+  const DicvolFileContent& content = *recall.content;
   // Options that set how the lines are read say otherwise; without them the file's lines
-  // stand where those read here are others, and those read here (to a float's precision)
-  // where they are the same.
+  // stand where those read here are others and a zero takes the one to the other, and those
+  // read here (to a float's precision) where they are the same.
   const bool lines_set = command_line_.zero_given || command_line_.shift ||
                          command_line_.radius_given || command_line_.columns ||
                          command_line_.line_cap != PeakTable::kCapacity;
-  bool same = content->two_theta.size() == lines.two_theta.size();
+  bool same = content.two_theta.size() == lines.two_theta.size();
   for (std::size_t at = 0; same && at < lines.two_theta.size(); ++at) {
-    same = std::abs(content->two_theta[at] - lines.two_theta[at]) <= 0.0006;
+    same = std::abs(content.two_theta[at] - lines.two_theta[at]) <= 0.0006;
   }
-  if (!same && !lines_set) {
-    const std::vector<float> read_angles(table_.two_theta.begin(),
-                                         table_.two_theta.begin() + table_.count);
-    const std::optional<double> zero =
-        zero_between(read_angles, content->two_theta, content->sample_shift != 0);
-    lines.two_theta = content->two_theta;
-    settings.sample_shift = content->sample_shift;
-    settings.zero_error = zero.value_or(0);
-    recall.lines = true;
-    recall.zero_known = zero.has_value();
+  if (same || lines_set) {
+    return;
   }
-  recall.file = name;
-  return recall;
+  const std::vector<float> read_angles(table_.two_theta.begin(),
+                                       table_.two_theta.begin() + table_.count);
+  const float offset = shift_offset(content.sample_shift, IndexingSettings().radius);
+  const std::optional<double> zero = zero_between(read_angles, content.two_theta, offset);
+  if (!zero) {
+    recall.other_lines = true;
+    return;
+  }
+  lines.two_theta = content.two_theta;
+  settings.sample_shift = content.sample_shift;
+  settings.zero_error = *zero;
+  recall.lines = true;
 }
 
 }  // namespace indexprep

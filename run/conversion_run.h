@@ -3,6 +3,7 @@
 // conversion, so a batch run writes the files the dialogue writes for the same answers.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "base/padded_text.h"
 #include "cells/candidate_cell.h"
 #include "cells/lattice_choice.h"
+#include "indexing/dicvol_file_reader.h"
 #include "indexing/file_title.h"
 #include "indexing/indexing_settings.h"
 #include "patterns/pattern.h"
@@ -26,10 +28,11 @@ namespace indexprep {
 
 /// What a cell check took from the DICVOL file the conversion wrote beside the peak file.
 struct ConversionRecall {
-  std::string file;         ///< the file, where it is this peak file's; empty otherwise
-  bool wavelength = false;  ///< its wavelength taken: no -w or --anode, and another than read
-  bool lines = false;       ///< its lines taken: no option set them, and those read are others
-  bool zero_known = true;   ///< the zero that takes the angles read to its lines was found
+  std::string file;  ///< the file, where it is this peak file's; empty otherwise
+  std::optional<DicvolFileContent> content;  ///< what it holds
+  bool wavelength = false;   ///< its wavelength taken: no -w or --anode, and another than read
+  bool lines = false;        ///< its lines taken: no option set them, and those read are others
+  bool other_lines = false;  ///< its lines no zero takes those read to: not taken
 };
 
 class ConversionRun {
@@ -61,11 +64,14 @@ class ConversionRun {
   /// lines at another wavelength, is told and left out.
   bool read_listing(const std::string& name, const std::vector<double>& observed, double wavelength,
                     std::vector<CandidateCell>& candidates);
-  /// The wavelength and lines of `<base>dic`, where the conversion of this peak file wrote it,
-  /// taken into `lines` and `settings` as far as no option says otherwise: the wavelength
-  /// unless -w or --anode gave one; its lines where those read here are others and no zero,
-  /// shift, radius, columns or line cap was given, the zero that takes them there too.
-  ConversionRecall recall_conversion(ObservedLines& lines, IndexingSettings& settings);
+  /// The conversion's `<base>dic`, where the conversion of this peak file wrote it, and its
+  /// wavelength taken into `settings` unless -w or --anode gave one: read before the peaks,
+  /// whose d-spacings become angles at the wavelength checked at.
+  ConversionRecall recall_wavelength(IndexingSettings& settings);
+  /// The lines of `recall`'s file taken into `lines`, its shift and the zero that takes the
+  /// lines read to them into `settings`, where those read here are others and no zero, shift,
+  /// radius, columns or line cap was given; left where no zero takes the one to the other.
+  void recall_lines(ConversionRecall& recall, ObservedLines& lines, IndexingSettings& settings);
   /// Reads the peak file `settings_.input_name` and writes the output files; in the dialogue
   /// with the echo, the pause and the progress lines, ending the run at a file error.
   Outcome convert(bool dialogue);

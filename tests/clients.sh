@@ -185,6 +185,8 @@ for row in "${rows[@]}" "${pattern_rows[@]}"; do
   if [[ " $options " == *" +again "* ]]; then
     read -ra option_words <<<"${options/+again/}"
     advice=$(cd "$work" && advised_options "$list" "$input" "${option_words[@]}")
+    [ -n "$advice" ] || ! grep -q "convert again with" "$work/cells-first.err" 2>/dev/null ||
+      mismatch+=("the cell check's advice not understood: $(grep "convert again" "$work/cells-first.err")")
     read -ra advice_words <<<"$advice"
     option_words+=("${advice_words[@]}")
   fi

@@ -80,8 +80,8 @@ advised_options() {
   local list=$1 input=$2
   shift 2
   "$program" -b -q --conograph "$@" "$input" >/dev/null 2>&1 || return 0
-  timeout 300 "$bin/conograph" -t 240 "$list.conograph" >conograph-first.out 2>&1
+  timeout -k 10 300 "$bin/conograph" -t 240 "$list.conograph" >conograph-first.out 2>&1
   "$program" --cells "$list.pks" >cells-first.txt 2>cells-first.err
-  sed -n 's/^.*: convert again with \(-z -\{0,1\}[0-9.]*\)\{0,1\} *\(-n 20\)\{0,1\}$/\1 \2/p' \
+  sed -n 's/^.*: convert again with \(-z -\{0,1\}[0-9.]*\)\{0,1\} *\(-n 20\)\{0,1\}\( and the conversion.s other options\)\{0,1\}$/\1 \2/p' \
     cells-first.err | head -n 1 | sed 's/^ *//; s/ *$//'
 }

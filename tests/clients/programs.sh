@@ -9,9 +9,10 @@ dicvol91_row() {
   # it many minutes after the cell is found. Unbuffered, what it found is written when the
   # bound stops it.
   local stopped=""
-  GFORTRAN_UNBUFFERED_ALL=y timeout "$dicvol_seconds" "$bin/dicvol91" "$list.dic" "$listing" \
+  GFORTRAN_UNBUFFERED_ALL=y timeout -k 10 "$dicvol_seconds" "$bin/dicvol91" "$list.dic" "$listing" \
     >solutions.txt 2>dicvol.err </dev/null
-  [ $? -eq 124 ] && stopped=" (stopped at the ${dicvol_seconds} s bound, still searching the lower systems)"
+  local ended=$?
+  { [ "$ended" -eq 124 ] || [ "$ended" -eq 137 ]; } && stopped=" (stopped at the ${dicvol_seconds} s bound, still searching the lower systems)"
   local cards flags searched
   cards=$(sed -n '/CARDS AS READ/,$p' "$listing")
   if [ -n "$stopped" ] && [ -z "$cards" ]; then
@@ -112,7 +113,7 @@ mcmaille_row() {
 # hexagonal axes is the published hexagonal cell.
 conograph_row() {
   local list=$1 folder=$1.conograph stem=$1
-  timeout 300 "$bin/conograph" -t 240 "$folder" >conograph.out 2>&1
+  timeout -k 10 300 "$bin/conograph" -t 240 "$folder" >conograph.out 2>&1
   local tag value echoed tags=0
   while read -r tag value; do
     tags=$((tags + 1))

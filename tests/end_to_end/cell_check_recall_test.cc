@@ -104,23 +104,42 @@ TEST_F(CellCheckRecall, AnExportIsCheckedAtTheWavelengthItWasConvertedWith) {
       << check.output;
 }
 
-// The lines of the file are other lines than those read without the conversion's columns:
-// no zero takes the one to the other, and the advice counts from the conversion's.
-TEST_F(CellCheckRecall, AZeroIsAdvisedFromTheConversionsWhereItsLinesAreOthers) {
+// The lines of the file are other lines than those read here, and no zero takes the one to
+// the other: the conversion read other columns, or the peak file was edited since. Its lines
+// are not taken, and the run says so.
+TEST_F(CellCheckRecall, AFileOfOtherLinesIsNotTaken) {
   // The 4 A cubic lines at Cu Ka1 (worked out in Python) plus 0.1 deg in the second column, a
   // third column of other angles.
-  put("c.pks",
+  const std::string columns =
       "100 22.3056 30\n100 31.7065 31\n100 39.0677 32\n100 45.4049 33\n100 51.1112 34\n"
-      "100 56.3892 35\n100 66.1043 36\n100 70.6793 37\n100 75.1287 38\n100 79.4873 39\n");
+      "100 56.3892 35\n100 66.1043 36\n100 70.6793 37\n100 75.1287 38\n100 79.4873 39\n";
+  const std::string said = error_lines(
+      "c.pks: c.dic holds other lines than these (the peak file edited, or converted with other "
+      "columns or radius): its lines not taken\n");
+  put("c.pks", columns);
   ASSERT_EQ(run({"-b", "-c", "2,1", "-z", "0.03", "c.pks"}, "").status, 0);
-  const RunResult check = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
-  EXPECT_EQ(check.status, 0) << check.error;
-  EXPECT_EQ(check.error, error_lines("c.pks: the first row's zero is 0.070 deg: convert again "
-                                     "with a zero 0.070 deg larger than the conversion's\n"));
-  EXPECT_TRUE(checked_line(kept()).starts_with(
-      "checked at 1.54056 A, zero as the conversion's, shift 0.000 mm, 10 lines (checked with "
-      "the lines of c.dic (10 lines)"))
-      << kept();
+  const RunResult other_columns = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_TRUE(other_columns.error.starts_with(said)) << other_columns.error;
+  EXPECT_EQ(other_columns.output.find("checked with"), std::string::npos);
+  // Given the conversion's columns again, the lines read are the file's less its zero: the
+  // zero is recalled, and the advice counts it in.
+  const RunResult given = run({"--cells", "-c", "2,1", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_EQ(given.status, 0) << given.error;
+  EXPECT_EQ(given.error, error_lines("c.pks: the first row's zero is 0.100 deg: convert again "
+                                     "with -z 0.100\n"));
+  // A line of the peak file moved after its conversion.
+  std::string edited = columns;
+  edited.replace(edited.find("45.4049"), 7, "45.5049");
+  put("c.pks", edited);
+  const RunResult moved =
+      run({"--cells", "-c", "2,1", "-z", "0.03", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_EQ(moved.error.find("holds other lines"), std::string::npos) << "options say otherwise";
+  ASSERT_EQ(run({"-b", "c.pks"}, "").status, 0);
+  put("c.pks",
+      "100 0 22.206\n100 0 31.607\n100 0 38.968\n100 0 45.405\n100 0 51.011\n"
+      "100 0 56.289\n100 0 66.004\n100 0 70.579\n");
+  const RunResult stale = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_TRUE(stale.error.starts_with(said)) << stale.error;
 }
 
 // DICVOL91 given more than 20 lines, its listing not proposing the lattice the lines show:
