@@ -104,6 +104,19 @@ TEST_F(CellCheckRecall, AnExportIsCheckedAtTheWavelengthItWasConvertedWith) {
       << check.output;
 }
 
+// A list of d-spacings converted at Mo Ka1 and checked without --anode, with an option that
+// keeps the file's lines out: its d become angles at the wavelength they are checked at.
+TEST_F(CellCheckRecall, DSpacingsBecomeAnglesAtTheWavelengthRecalled) {
+  // d of the first ten lines of a 4 A cubic P cell: 4 / sqrt(h2 + k2 + l2).
+  put("d.pks",
+      "100 0 4.00000\n100 0 2.82843\n100 0 2.30940\n100 0 2.00000\n100 0 1.78885\n"
+      "100 0 1.63299\n100 0 1.41421\n100 0 1.33333\n100 0 1.26491\n100 0 1.20605\n");
+  ASSERT_EQ(run({"-b", "-d", "--anode", "Mo", "d.pks"}, "").status, 0);
+  const RunResult check = run({"--cells", "-d", "-z", "0", "--cell", "4 4 4", "d.pks"}, "");
+  EXPECT_EQ(check.status, 0) << check.error;
+  EXPECT_NE(check.output.find("  10/10 "), std::string::npos) << check.output;
+}
+
 // The lines of the file are other lines than those read here, and no zero takes the one to
 // the other: the conversion read other columns, or the peak file was edited since. Its lines
 // are not taken, and the run says so.
