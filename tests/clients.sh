@@ -154,7 +154,7 @@ for row in "${rows[@]}" "${pattern_rows[@]}"; do
   # (pattern:LIST), or a real one of ../shared/patterns (real:FILE).
   source_kind=list
   case $list in
-    pattern:* | real:*) source_kind=${list%%:*} list=${list#*:} ;;
+    pattern:* | real:* | export:*) source_kind=${list%%:*} list=${list#*:} ;;
   esac
   # shellcheck disable=SC2254
   case $list in $only) ;; *) continue ;; esac
@@ -167,11 +167,15 @@ for row in "${rows[@]}" "${pattern_rows[@]}"; do
     list) cp "$shared/realdata/$list.pks" "$work/" ;;
     pattern) input=$list.ras && "$synthetic" "$shared/realdata/$list.pks" "$work/$input" ;;
     real) input=$list && cp "$shared/patterns/$list" "$work/" && list=${list%.*} ;;
+    export) input=$list.txt && write_export "$list" "$work/$input" ;;
   esac
   client_key=$client
-  [ "$source_kind" = list ] || client_key="$client on patterns"
+  case $source_kind in
+    pattern | real) client_key="$client on patterns" ;;
+    export) client_key="$client on exports" ;;
+  esac
   rows_run[$client_key]=$((${rows_run[$client_key]:-0} + 1))
-  if [ "$source_kind" = real ]; then
+  if [ "$source_kind" = real ] || [ "$source_kind" = export ]; then
     read -r system _ _ _ _ _ _ volume_published <<<"$(pattern_cell "$list")"
   else
     read -r system _ _ _ _ _ _ volume_published <<<"$(published_cell "$list")"
@@ -197,8 +201,14 @@ for row in "${rows[@]}" "${pattern_rows[@]}"; do
     [ "$client" = conograph ] && extra=(--conograph)
     "$program" -b -q "${extra[@]}" "${option_words[@]}" "$input"
   ) || mismatch+=("the conversion failed")
-  meant_settings "$work/$list.pks" "${option_words[@]}"
-  if [ "$source_kind" != list ]; then
+  peak_file=$list.pks
+  [ "$source_kind" = export ] && peak_file=$input
+  meant_settings "$work/$peak_file" "${option_words[@]}"
+  if [ "$source_kind" = export ]; then
+    # The export's rows, its header line aside.
+    lines=$(($(grep -c . "$work/$input") - 1))
+    wave=$(pattern_wavelength "$input" "${option_words[@]}")
+  elif [ "$source_kind" != list ]; then
     # The lines the search listed, before the list's end; the wavelength the file states.
     lines=$(found_lines "$work/$list.pks" "${option_words[@]}")
     wave=$(pattern_wavelength "$input" "${option_words[@]}")

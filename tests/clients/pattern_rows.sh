@@ -31,6 +31,15 @@ pattern_rows=(
   "real:lab6_cu.raw         conograph no"
   "real:lab6_cu_std.gsas    conograph 1 --anode Cu --threshold 10"
   "real:lab6_cu_std.gsas    dicvol91 yes --anode Cu --threshold 10 +again"
+  # A German HighScore export of a Pd-Au alloy's 8 lines (made here from its cubic F cell,
+  # with 0.004 degree of noise), through the three programs and then the cell check: on so
+  # short a list the programs also propose monoclinic cells of a third of the volume with an
+  # M20 far above the cubic cell's, which the lines do not test. Conograph's listing gives the
+  # cubic cell an M20 of 0, some thirtieth by its own figure; the cell check puts it first.
+  "export:pdau_de           dicvol91 yes --export"
+  "export:pdau_de           mcmaille yes --export"
+  "export:pdau_de           conograph no --export"
+  "export:pdau_de           cells yes --export"
 )
 
 # The cell of a real pattern, as published_cell gives a list's: system, a b c alpha beta
@@ -41,6 +50,7 @@ pattern_cell() {
     lab6_cu | lab6_cu_std) cell="cubic 4.15689 4.15689 4.15689 90 90 90" ;;
     hctz_sr) cell="monoclinic 9.93817 8.49777 7.31696 90 111.1893 90" ;;
     znmof_neutron) cell="hexagonal 25.9292 25.9292 6.7962 90 90 120" ;;
+    pdau_de) cell="cubic 3.9206 3.9206 3.9206 90 90 90" ;;
   esac
   with_volume <<<"$cell"
 }
@@ -55,6 +65,7 @@ pattern_wavelength() {
     lab6_cu.raw) echo 1.5406 ;;
     hctz_sr.xye) echo 1.1294 ;;
     znmof_neutron.cif) echo 2.0785 ;;
+    pdau_de.txt) echo 1.54056 ;;
   esac
 }
 
@@ -84,4 +95,27 @@ advised_options() {
   "$program" --cells "$list.pks" >cells-first.txt 2>cells-first.err
   sed -n 's/^.*: convert again with \(-z -\{0,1\}[0-9.]*\)\{0,1\} *\(-n 20\)\{0,1\}\( and the conversion.s other options\)\{0,1\}$/\1 \2/p' \
     cells-first.err | head -n 1 | sed 's/^ *//; s/ *$//'
+}
+
+# An export LIST written to FILE: the lines of its cell (pattern_cell's) at Cu Ka1 as
+# HighScore writes them in German (UTF-8 with its mark, tabs, decimal commas, CR LF), each
+# moved by up to 0.004 degree with a fixed seed.
+write_export() {
+  python3 - "$2" <<'PY'
+import math, random, sys
+random.seed(3)
+a, wavelength = 3.9206, 1.54056
+rows = []
+for number, ((h, k, l), height) in enumerate(zip(
+        [(1, 1, 1), (2, 0, 0), (2, 2, 0), (3, 1, 1), (2, 2, 2), (4, 0, 0), (3, 3, 1), (4, 2, 0)],
+        [1000, 460, 260, 280, 80, 40, 110, 100])):
+    d = a / math.sqrt(h * h + k * k + l * l)
+    two_theta = 2 * math.degrees(math.asin(wavelength / (2 * d))) + random.uniform(-0.004, 0.004)
+    fields = ["%d" % (number + 1), "%.4f" % two_theta, "%.2f" % (height * 12.3),
+              "%.4f" % (0.08 + 0.001 * two_theta), "%.5f" % d, "%.2f" % (height / 10)]
+    rows.append("\t".join(field.replace(".", ",") for field in fields))
+header = "Nr.\tPos. [\u00b02Th.]\tH\u00f6he [cts]\tFWHM links [\u00b02Th.]\td-Wert [\u00c5]\tRel. Int. [%]"
+with open(sys.argv[1], "wb") as out:
+    out.write(b"\xef\xbb\xbf" + "\r\n".join([header] + rows + [""]).encode("utf-8"))
+PY
 }

@@ -185,11 +185,15 @@ cells_row() {
       mkdir -p "$list.conograph" && cp "$folder/$list.conograph/$list.index.xml" "$list.conograph/"
     fi
   done
-  "$program" --cells --json "${option_words[@]}" "$list.pks" >cells.json 2>cells.err
+  "$program" --cells --json "${option_words[@]}" "$input" >cells.json 2>cells.err
   # The published cell typed as well: the same lattice as the first row, it joins that row.
   local typed
-  typed=$(published_cell "$list" | awk '{ print $2, $3, $4, $5, $6, $7 }')
-  "$program" --cells --json "${option_words[@]}" --cell "$typed" "$list.pks" >typed.json 2>typed.err
+  if [ "$source_kind" = export ]; then
+    typed=$(pattern_cell "$list" | awk '{ print $2, $3, $4, $5, $6, $7 }')
+  else
+    typed=$(published_cell "$list" | awk '{ print $2, $3, $4, $5, $6, $7 }')
+  fi
+  "$program" --cells --json "${option_words[@]}" --cell "$typed" "$input" >typed.json 2>typed.err
   found=$(python3 - "$system" "$volume_published" <<'PY'
 import json, sys
 system, volume = sys.argv[1], float(sys.argv[2])
