@@ -167,6 +167,12 @@ std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const Gr
 
 }  // namespace
 
+bool is_an_answer(const CheckedLattice& checked) {
+  constexpr double kAnswerM20 = 10;
+  return 2 * checked.indexed >= static_cast<int>(checked.refined.lines.size()) &&
+         checked.merits.m >= kAnswerM20;
+}
+
 double mean_deviation(const CheckedLattice& checked) {
   double sum = 0;
   int count = 0;
@@ -284,11 +290,8 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
   if (!best) {
     return std::nullopt;
   }
-  // A lattice that leaves most lines over, or fits them no better than chance (M20 below 10),
-  // is no answer, and not worth a closer look.
-  constexpr double kAnswerM20 = 10;
-  if (2 * best->indexed >= static_cast<int>(lines.two_theta.size()) &&
-      best->merits.m >= kAnswerM20) {
+  // A lattice that is no answer is not worth a closer look.
+  if (is_an_answer(*best)) {
     best = closest_assignment(lines, *best, model);
   }
   best->alternatives = std::move(alternatives);

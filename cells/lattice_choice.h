@@ -53,6 +53,10 @@ int symmetry_rank(CrystalSystem system);
 /// in a higher system.
 bool describes_better(const CheckedLattice& other, const CheckedLattice& kept);
 
+/// Whether a refined lattice may be the answer: it explains at least half the lines, and fits
+/// them better than chance does (M20 of 10 or more).
+bool is_an_answer(const CheckedLattice& checked);
+
 /// The mean |Δ2θ| of the lines a refined cell indexes, in degrees.
 double mean_deviation(const CheckedLattice& checked);
 

@@ -46,10 +46,8 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
                                     double zero_given, bool recalled, std::size_t dicvol_lines) {
   constexpr double kZeroTolerance = 0.03;
   constexpr std::size_t kDicvolLines = 20;
-  constexpr double kAnswerM20 = 10;
   const RefinedCell& refined = first.refined;
-  if (first.merits.m < kAnswerM20 ||
-      2 * first.indexed < static_cast<int>(first.refined.lines.size())) {
+  if (!is_an_answer(first)) {
     return {};
   }
   const bool zero = !displacement && std::abs(refined.offset) > kZeroTolerance &&
