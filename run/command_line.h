@@ -46,6 +46,9 @@ struct CommandLine {
   double threshold = 3;  ///< --threshold: a peak stands this many σ above the noise
   /// --range: the part of a pattern searched, in degrees 2θ; unset, all of it.
   std::optional<std::pair<double, double>> search_range;
+  /// --asymmetry: the search fits the lines' axial-divergence tails, and their angles are the
+  /// Bragg angles rather than the maxima.
+  bool asymmetry = false;
   /// --anode's Kα2 line, for a pattern whose file states no wavelength; 0 otherwise.
   double anode_alpha2 = 0;
   bool radius_given = false;  ///< --radius: the check fits the displacement

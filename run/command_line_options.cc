@@ -38,6 +38,7 @@ constexpr OptionName kOptions[] = {
     {"smoothing", 0, true, Option::smoothing},
     {"threshold", 0, true, Option::threshold},
     {"range", 0, true, Option::search_range},
+    {"asymmetry", 0, false, Option::asymmetry},
 };
 
 }  // namespace
@@ -206,6 +207,9 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       return std::nullopt;
     case Option::xy:
       line.xy = true;
+      return std::nullopt;
+    case Option::asymmetry:
+      line.asymmetry = true;
       return std::nullopt;
     case Option::smoothing: {
       // A cubic needs five points to smooth anything; past a few hundred it flattens any peak.

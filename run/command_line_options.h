@@ -41,6 +41,7 @@ enum class Option {
   smoothing,
   threshold,
   search_range,
+  asymmetry,
 };
 
 /// An option's long name (without "--"), its letter and whether it takes a value.

@@ -24,6 +24,7 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   SearchSettings search;
   search.threshold = command_line_.threshold;
   search.smoothing_points = command_line_.smoothing_points.value_or(0);
+  search.fit_axial_divergence = command_line_.asymmetry;
   if (command_line_.search_range) {
     search.from = command_line_.search_range->first;
     search.to = command_line_.search_range->second;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "search/axial_divergence.h"
+
 namespace indexprep {
 
 namespace {
@@ -11,10 +13,17 @@ namespace {
 // As far as the profile fit's windows reach beyond their outer lines, in widths.
 constexpr double kReachWidths = 2.5;
 
+// The ends of a line's profile, its twin and its axial-divergence tail included.
 double right_end(const FoundPeak& peak, const Doublet& doublet) {
   double twin = 0;
   double slope = 0;
-  return (doublet.companion(peak.two_theta, twin, slope) ? twin : peak.two_theta) +
+  const double right = doublet.companion(peak.two_theta, twin, slope) ? twin : peak.two_theta;
+  return right + std::max(0.0, axial_tail(right, doublet.axial_divergence)) +
+         kReachWidths * peak.fwhm;
+}
+
+double left_end(const FoundPeak& peak, const Doublet& doublet) {
+  return peak.two_theta + std::min(0.0, axial_tail(peak.two_theta, doublet.axial_divergence)) -
          kReachWidths * peak.fwhm;
 }
 
@@ -29,13 +38,11 @@ std::vector<double> fitted_background(const Pattern& pattern,
   while (first < peaks.size()) {
     std::size_t last = first;
     double right = right_end(peaks[first], doublet);
-    while (last + 1 < peaks.size() &&
-           peaks[last + 1].two_theta - kReachWidths * peaks[last + 1].fwhm <= right) {
+    while (last + 1 < peaks.size() && left_end(peaks[last + 1], doublet) <= right) {
       ++last;
       right = std::max(right, right_end(peaks[last], doublet));
     }
-    const std::size_t from =
-        point_at_or_after(pattern, peaks[first].two_theta - kReachWidths * peaks[first].fwhm);
+    const std::size_t from = point_at_or_after(pattern, left_end(peaks[first], doublet));
     const std::size_t to = point_at_or_after(pattern, right);
     first = last + 1;
     if (to < from + 3) {

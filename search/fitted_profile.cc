@@ -1,5 +1,9 @@
 #include "search/fitted_profile.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "search/axial_divergence.h"
 #include "search/line_profile.h"
 
 namespace indexprep {
@@ -7,12 +11,23 @@ namespace indexprep {
 std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<double>& background,
                                    const std::vector<FoundPeak>& peaks, const Doublet& doublet) {
   std::vector<double> profile = background;
+  const double divergence = doublet.axial_divergence;
   const auto add = [&](double position, double height, const FoundPeak& peak) {
+    const AxialSpread spread =
+        axial_spread(position, divergence, axial_nodes_for(position, divergence, peak.fwhm));
+    const double tail = axial_tail(position, divergence);
     // Twenty widths out a Lorentzian is down to a sixteen-hundredth of its height.
-    const std::size_t from = point_at_or_after(pattern, position - 20 * peak.fwhm);
-    const std::size_t to = point_at_or_after(pattern, position + 20 * peak.fwhm);
+    const std::size_t from =
+        point_at_or_after(pattern, position + std::min(0.0, tail) - 20 * peak.fwhm);
+    const std::size_t to =
+        point_at_or_after(pattern, position + std::max(0.0, tail) + 20 * peak.fwhm);
     for (std::size_t i = from; i < to; ++i) {
-      profile[i] += pseudo_voigt(pattern.two_theta[i], position, height, peak.fwhm, peak.eta).value;
+      for (std::size_t k = 0; k < spread.count; ++k) {
+        profile[i] +=
+            spread.share[k] * pseudo_voigt(pattern.two_theta[i], position + spread.offset[k],
+                                           height, peak.fwhm, peak.eta)
+                                  .value;
+      }
     }
   };
   for (const FoundPeak& peak : peaks) {

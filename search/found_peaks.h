@@ -43,9 +43,11 @@ struct FoundPeaks {
   int smoothing_points = 0;
   double from = 0;  ///< the range searched, degrees
   double to = 0;
-  double typical_fwhm = 0;  ///< the width the smoothing and the clipping were chosen from
-  bool doubled = false;     ///< Kα1+Kα2: each line fitted as a doublet
-  double alpha2_ratio = 0;  ///< the ratio the doublets were fitted with
+  double typical_fwhm = 0;      ///< the width the smoothing and the clipping were chosen from
+  bool doubled = false;         ///< Kα1+Kα2: each line fitted as a doublet
+  double alpha2_ratio = 0;      ///< the ratio the doublets were fitted with
+  bool axial_fitted = false;    ///< the lines were fitted with tails of axial divergence
+  double axial_divergence = 0;  ///< the divergence they were fitted with (S/L = H/L)
   /// Why nothing was searched ("fewer than 15 points"); empty when the search ran.
   std::string problem;
 };

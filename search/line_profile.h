@@ -10,11 +10,15 @@
 
 namespace indexprep {
 
-/// The radiation as a fit doubles its lines.
+/// The radiation as a fit doubles its lines, and the instrument's axial divergence, which
+/// gives each line (and its twin) a tail.
 struct Doublet {
   double alpha1 = 0;
   double alpha2 = 0;  ///< 0 where the pattern is of one wavelength
   double ratio = 0;   ///< I(Kα2) / I(Kα1)
+  /// The axial half-height of the sample and of the slit over their distance (S/L = H/L,
+  /// search/axial_divergence.h); 0 fits symmetric lines.
+  double axial_divergence = 0;
   bool doubled() const { return alpha1 > 0 && alpha2 > 0 && ratio > 0; }
   /// The Kα2 angle of a Kα1 line at `two_theta` (2·asin(λ₂/λ₁·sin θ₁)), with its derivative
   /// by `two_theta`; false where there is none (one wavelength, or beyond 180°).

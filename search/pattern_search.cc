@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "search/axial_divergence_fit.h"
 #include "search/background.h"
 #include "search/fitted_background.h"
 #include "search/fitted_profile.h"
@@ -103,7 +104,7 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   const bool whole = settings.to <= settings.from;
   found.from = whole ? pattern.two_theta.front() : settings.from;
   found.to = whole ? pattern.two_theta.back() : settings.to;
-  const Doublet doublet = doublet_of(pattern.wavelengths);
+  Doublet doublet = doublet_of(pattern.wavelengths);
   found.typical_fwhm = typical_line_width(pattern, step, doublet, 5 * step);
   int points = settings.smoothing_points > 0 ? settings.smoothing_points
                                              : smoothing_points_for(found.typical_fwhm, step);
@@ -117,6 +118,11 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
       second_derivative_minima(pattern, profile, found.background, settings), doublet, step);
   std::vector<SearchMinimum> lines = separated.lines;
   found.set_apart = separated.companions;
+  if (settings.fit_axial_divergence) {
+    doublet.axial_divergence = fitted_axial_divergence(pattern, found.background, lines, doublet);
+    found.axial_fitted = true;
+    found.axial_divergence = doublet.axial_divergence;
+  }
   found.peaks = fitted_lines(pattern, found.background, lines, doublet);
   const std::vector<SearchMinimum> hidden = residual_lines(
       pattern, found.background, fitted_profile(pattern, found.background, found.peaks, doublet),

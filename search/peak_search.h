@@ -24,6 +24,9 @@ struct SearchSettings {
   int smoothing_points = 0;  ///< the cubic's window; 0 chooses it from the step and the widths
   double from = 0;           ///< the range searched in degrees 2θ; the whole pattern where
   double to = 0;             ///< `to` is not above `from`
+  /// The lines' tails of axial divergence fitted (one divergence for the pattern), and each
+  /// line's angle the Bragg angle; without, lines are symmetric and stand at their maxima.
+  bool fit_axial_divergence = false;
 };
 
 /// A line as the search sees it, before any fit.

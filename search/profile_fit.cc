@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <limits>
 
+#include "search/axial_divergence.h"
 #include "search/least_squares_fit.h"
+#include "search/line_group_model.h"
 
 namespace indexprep {
 
@@ -15,93 +17,6 @@ constexpr std::size_t kMostLinesFittedTogether = 8;
 constexpr int kMostIterations = 60;
 // A group's window reaches this many widths beyond its outer lines.
 constexpr double kWindowWidths = 2.5;
-
-// Beyond this many widths from a line the Gaussian is below e⁻⁹⁹ of its height.
-constexpr double kTailWidths = 6;
-
-double lorentzian_tail(double x, double position, double height, double fwhm, double eta) {
-  const double u = (x - position) / fwhm;
-  return height * eta / (1 + 4 * u * u);
-}
-
-// Parameters: the background's level and slope at the window's centre, then for each line
-// its position, height, FWHM and η.
-class GroupModel : public FitModel {
- public:
-  GroupModel(std::vector<double> two_theta, double centre, const Doublet& doublet,
-             std::vector<ParameterBounds> bounds)
-      : two_theta_(std::move(two_theta)),
-        centre_(centre),
-        doublet_(doublet),
-        bounds_(std::move(bounds)) {}
-
-  std::size_t parameter_count() const override { return bounds_.size(); }
-
-  void evaluate(const std::vector<double>& p, std::vector<double>& values,
-                std::vector<double>& jacobian) const override {
-    const std::size_t n = p.size();
-    values.assign(two_theta_.size(), 0.0);
-    jacobian.assign(two_theta_.size() * n, 0.0);
-    const std::size_t lines = (n - 2) / 4;
-    // The Kα2 angle of each line once, not at every point.
-    std::vector<double> companion(lines, 0.0);
-    std::vector<double> slope(lines, 0.0);
-    std::vector<bool> twinned(lines, false);
-    for (std::size_t line = 0; line < lines; ++line) {
-      double angle = 0;
-      double by_position = 0;
-      twinned[line] = doublet_.companion(p[2 + 4 * line], angle, by_position);
-      companion[line] = angle;
-      slope[line] = by_position;
-    }
-    for (std::size_t i = 0; i < two_theta_.size(); ++i) {
-      const double x = two_theta_[i];
-      double* row = &jacobian[i * n];
-      values[i] = p[0] + p[1] * (x - centre_);
-      row[0] = 1;
-      row[1] = x - centre_;
-      for (std::size_t line = 0; line < lines; ++line) {
-        const std::size_t at = 2 + 4 * line;
-        const double reach = kTailWidths * p[at + 2];
-        if (std::fabs(x - p[at]) > reach &&
-            (!twinned[line] || std::fabs(x - companion[line]) > reach)) {
-          // Out in the tails only the Lorentzian is left, and the line's parameters barely
-          // move the point: its value, without derivatives, keeps the normal equations
-          // sparse. χ² is still of the whole model.
-          values[i] += lorentzian_tail(x, p[at], p[at + 1], p[at + 2], p[at + 3]);
-          if (twinned[line]) {
-            values[i] += lorentzian_tail(x, companion[line], doublet_.ratio * p[at + 1], p[at + 2],
-                                         p[at + 3]);
-          }
-          continue;
-        }
-        const ProfileValue first = pseudo_voigt(x, p[at], p[at + 1], p[at + 2], p[at + 3]);
-        values[i] += first.value;
-        row[at] += first.by_position;
-        row[at + 1] += first.by_height;
-        row[at + 2] += first.by_fwhm;
-        row[at + 3] += first.by_eta;
-        if (twinned[line]) {
-          const ProfileValue second =
-              pseudo_voigt(x, companion[line], doublet_.ratio * p[at + 1], p[at + 2], p[at + 3]);
-          values[i] += second.value;
-          row[at] += second.by_position * slope[line];
-          row[at + 1] += second.by_height * doublet_.ratio;
-          row[at + 2] += second.by_fwhm;
-          row[at + 3] += second.by_eta;
-        }
-      }
-    }
-  }
-
-  ParameterBounds bounds(std::size_t parameter) const override { return bounds_[parameter]; }
-
- private:
-  std::vector<double> two_theta_;
-  double centre_;
-  Doublet doublet_;
-  std::vector<ParameterBounds> bounds_;
-};
 
 FoundPeak search_values(const SearchMinimum& line, const Doublet& doublet, double step) {
   FoundPeak peak;
@@ -114,10 +29,18 @@ FoundPeak search_values(const SearchMinimum& line, const Doublet& doublet, doubl
   return peak;
 }
 
+// How far a line's profile reaches beyond its Kα1 angle on the right (its twin, and a
+// tail above 90°) and on the left (a tail below 90°).
 double reach_right(const SearchMinimum& line, const Doublet& doublet) {
   double companion = 0;
   double slope = 0;
-  return doublet.companion(line.two_theta, companion, slope) ? companion : line.two_theta;
+  const double right =
+      doublet.companion(line.two_theta, companion, slope) ? companion : line.two_theta;
+  return right + std::max(0.0, axial_tail(right, doublet.axial_divergence));
+}
+
+double reach_left(const SearchMinimum& line, const Doublet& doublet) {
+  return line.two_theta + std::min(0.0, axial_tail(line.two_theta, doublet.axial_divergence));
 }
 
 bool at_bound(double value, const ParameterBounds& bounds) {
@@ -163,17 +86,25 @@ WindowFit fit_window(const Pattern& pattern, const std::vector<double>& backgrou
                                (background_right - background_left) / std::max(right - left, step)};
   const double spread = 10 * (largest + 1);
   out.bounds = {{-spread, spread}, {-spread / step, spread / step}};
+  std::vector<std::size_t> nodes;
   for (std::size_t k = first; k <= last; ++k) {
     const FoundPeak guess = search_values(lines[k], doublet, step);
     const double wander = std::max(0.75 * guess.fwhm, 2 * step);
-    start.insert(start.end(), {guess.two_theta, std::max(guess.height, 1e-9), guess.fwhm, 0.5});
-    out.bounds.push_back({guess.two_theta - wander, guess.two_theta + wander});
+    // A tail leaves the maximum the search saw on its own side of the line's angle: the
+    // angle may lie as far off as the tail reaches, and the fit starts from its centroid,
+    // about a sixth of the way out.
+    const double tail = axial_tail(guess.two_theta, doublet.axial_divergence);
+    start.insert(start.end(),
+                 {guess.two_theta - tail / 6, std::max(guess.height, 1e-9), guess.fwhm, 0.5});
+    out.bounds.push_back({guess.two_theta - wander - std::max(0.0, tail),
+                          guess.two_theta + wander - std::min(0.0, tail)});
+    nodes.push_back(axial_nodes_for(guess.two_theta, doublet.axial_divergence, guess.fwhm));
     out.bounds.push_back({0, spread});
     out.bounds.push_back({std::max(0.25 * guess.fwhm, step), 4 * guess.fwhm});
     out.bounds.push_back({0, 1});
   }
   out.points = x.size();
-  const GroupModel model(std::move(x), centre, doublet, out.bounds);
+  const LineGroupModel model(std::move(x), centre, doublet, out.bounds, std::move(nodes));
   out.fit = fit_least_squares(model, y, weights, start, kMostIterations);
   out.ran = true;
   return out;
@@ -221,7 +152,7 @@ void take_fitted(const WindowFit& window, std::size_t first, std::size_t last,
 void fit_group(const Pattern& pattern, const std::vector<double>& background,
                const std::vector<SearchMinimum>& lines, std::size_t first, std::size_t last,
                const Doublet& doublet, double step, std::vector<FoundPeak>& out) {
-  const double left = lines[first].two_theta - kWindowWidths * lines[first].fwhm;
+  const double left = reach_left(lines[first], doublet) - kWindowWidths * lines[first].fwhm;
   const double right = reach_right(lines[last], doublet) + kWindowWidths * lines[last].fwhm;
   take_fitted(fit_window(pattern, background, lines, first, last, doublet, step, left, right),
               first, last, out);
@@ -253,7 +184,8 @@ std::vector<FoundPeak> refitted_lines(const Pattern& pattern, const std::vector<
     while (last + 1 < lines.size() && last + 1 - first < kMostLinesFittedTogether) {
       const SearchMinimum& here = lines[last];
       const SearchMinimum& next = lines[last + 1];
-      if (next.two_theta - reach_right(here, doublet) > 2 * std::max(here.fwhm, next.fwhm)) {
+      if (reach_left(next, doublet) - reach_right(here, doublet) >
+          2 * std::max(here.fwhm, next.fwhm)) {
         break;
       }
       ++last;
@@ -301,7 +233,7 @@ JointFit fit_together(const Pattern& pattern, const std::vector<double>& backgro
 FitWindow window_of(const std::vector<SearchMinimum>& lines, const Doublet& doublet) {
   FitWindow window{std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
   for (const SearchMinimum& line : lines) {
-    window.left = std::min(window.left, line.two_theta - kWindowWidths * line.fwhm);
+    window.left = std::min(window.left, reach_left(line, doublet) - kWindowWidths * line.fwhm);
     window.right = std::max(window.right, reach_right(line, doublet) + kWindowWidths * line.fwhm);
   }
   return window;

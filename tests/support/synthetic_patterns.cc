@@ -32,6 +32,34 @@ double pseudo_voigt(double x, double position, double height, double fwhm, doubl
   return height * (eta / (1 + 4 * u * u) + (1 - eta) * std::exp(-4 * std::log(2.0) * u * u));
 }
 
+// A line as axial divergence spreads it: the rays from 64 heights on the sample to 64 on the
+// slit, each difference of heights h (in units of the distance) seen at the angle where
+// cos 2φ = cos 2θ · √(1 + h²), weighed as Finger, Cox & Jephcoat weigh a ray,
+// 1 / ((1 + h²) sin 2φ).
+double spread_line(double x, double position, double height, double fwhm, double eta,
+                   double divergence) {
+  if (divergence <= 0) {
+    return pseudo_voigt(x, position, height, fwhm, eta);
+  }
+  constexpr int kHeights = 64;
+  const double cosine = std::cos(position * kDegree);
+  double sum = 0;
+  double weights = 0;
+  for (int d = 0; d < kHeights; ++d) {
+    const double h = 2 * divergence * d / kHeights;
+    const double c = cosine * std::sqrt(1 + h * h);
+    if (std::fabs(c) >= 1) {
+      continue;
+    }
+    const double seen = std::acos(c);
+    const double rays = d == 0 ? kHeights : 2.0 * (kHeights - d);
+    const double weight = rays / ((1 + h * h) * std::sin(seen));
+    sum += weight * pseudo_voigt(x, seen / kDegree, height, fwhm, eta);
+    weights += weight;
+  }
+  return weights > 0 ? sum / weights : 0;
+}
+
 }  // namespace
 
 double CountingNoise::uniform() {
@@ -133,11 +161,15 @@ SyntheticPattern synthetic_pattern(const SyntheticScan& scan) {
     const double x = scan.from + scan.step * static_cast<double>(i);
     double mean = background_at(x);
     for (const SyntheticLine& line : out.lines) {
-      if (std::fabs(x - line.two_theta) < 40 * line.fwhm) {
-        mean += pseudo_voigt(x, line.two_theta, line.height, line.fwhm, scan.eta);
+      // A tail of axial divergence reaches at most some degrees beyond the 40 widths.
+      const double reach = 40 * line.fwhm + (scan.axial_divergence > 0 ? 5 : 0);
+      if (std::fabs(x - line.two_theta) < reach) {
+        mean += spread_line(x, line.two_theta, line.height, line.fwhm, scan.eta,
+                            scan.axial_divergence);
       }
-      if (line.companion > 0 && std::fabs(x - line.companion) < 40 * line.fwhm) {
-        mean += pseudo_voigt(x, line.companion, scan.ratio * line.height, line.fwhm, scan.eta);
+      if (line.companion > 0 && std::fabs(x - line.companion) < reach) {
+        mean += spread_line(x, line.companion, scan.ratio * line.height, line.fwhm, scan.eta,
+                            scan.axial_divergence);
       }
     }
     const double counts = noise.poisson(mean);

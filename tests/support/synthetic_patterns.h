@@ -42,6 +42,9 @@ struct SyntheticScan {
   double background = 200, slope = -1.0;  // counts, and counts per degree
   double hump = 150, hump_centre = 22, hump_fwhm = 8;
   double zero_shift = 0;  // added to every line's angle
+  // S/L = H/L of axial divergence: each line drawn as the rays between a grid of sample and
+  // slit heights see it, a tail towards the nearer end of the scan; 0 draws symmetric lines.
+  double axial_divergence = 0;
   std::uint32_t seed = 1;
   bool lines = true;  // false: background and noise alone
 };

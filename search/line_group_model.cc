@@ -1,0 +1,96 @@
+#include "search/line_group_model.h"
+
+#include <cmath>
+
+#include "search/axial_divergence.h"
+
+namespace indexprep {
+
+namespace {
+
+// Beyond this many widths from a line the Gaussian is below e⁻⁹⁹ of its height.
+constexpr double kTailWidths = 6;
+
+double lorentzian_tail(double x, double position, double height, double fwhm, double eta) {
+  const double u = (x - position) / fwhm;
+  return height * eta / (1 + 4 * u * u);
+}
+
+// One component of a line (the Kα1 line or its twin) at `x`: the pseudo-Voigt averaged over
+// the angles axial divergence spreads it to, added to `value` and to the line's four
+// derivatives in `by` (position, height, FWHM, η); `slope` is the component's position by the
+// line's, `share` its height by the line's.
+void add_component(double x, double position, double slope, double share, const double* line,
+                   const AxialSpread& spread, double& value, double* by) {
+  for (std::size_t k = 0; k < spread.count; ++k) {
+    const ProfileValue at =
+        pseudo_voigt(x, position + spread.offset[k], share * line[1], line[2], line[3]);
+    const double weight = spread.share[k];
+    value += weight * at.value;
+    by[0] += weight * at.by_position * slope * spread.by_position[k];
+    by[1] += weight * at.by_height * share;
+    by[2] += weight * at.by_fwhm;
+    by[3] += weight * at.by_eta;
+  }
+}
+
+}  // namespace
+
+void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>& values,
+                              std::vector<double>& jacobian) const {
+  const std::size_t n = p.size();
+  values.assign(two_theta_.size(), 0.0);
+  jacobian.assign(two_theta_.size() * n, 0.0);
+  const std::size_t lines = (n - 2) / 4;
+  // The Kα2 angle of each line and both spreads once, not at every point.
+  std::vector<double> companion(lines, 0.0);
+  std::vector<double> slope(lines, 0.0);
+  std::vector<bool> twinned(lines, false);
+  std::vector<AxialSpread> spread(lines);
+  std::vector<AxialSpread> twin_spread(lines);
+  std::vector<double> tail(lines, 0.0);
+  const double divergence = doublet_.axial_divergence;
+  for (std::size_t line = 0; line < lines; ++line) {
+    const double position = p[2 + 4 * line];
+    double angle = 0;
+    double by_position = 0;
+    twinned[line] = doublet_.companion(position, angle, by_position);
+    companion[line] = angle;
+    slope[line] = by_position;
+    spread[line] = axial_spread(position, divergence, nodes_[line]);
+    if (twinned[line]) {
+      twin_spread[line] = axial_spread(angle, divergence, nodes_[line]);
+    }
+    tail[line] = std::fabs(axial_tail(twinned[line] ? angle : position, divergence));
+  }
+  for (std::size_t i = 0; i < two_theta_.size(); ++i) {
+    const double x = two_theta_[i];
+    double* row = &jacobian[i * n];
+    values[i] = p[0] + p[1] * (x - centre_);
+    row[0] = 1;
+    row[1] = x - centre_;
+    for (std::size_t line = 0; line < lines; ++line) {
+      const std::size_t at = 2 + 4 * line;
+      const double reach = kTailWidths * p[at + 2] + tail[line];
+      if (std::fabs(x - p[at]) > reach &&
+          (!twinned[line] || std::fabs(x - companion[line]) > reach)) {
+        // Out in the tails only the Lorentzian is left, and the line's parameters barely
+        // move the point: its value, without derivatives, keeps the normal equations
+        // sparse. χ² is still of the whole model.
+        values[i] += lorentzian_tail(x, p[at], p[at + 1], p[at + 2], p[at + 3]);
+        if (twinned[line]) {
+          values[i] +=
+              lorentzian_tail(x, companion[line], doublet_.ratio * p[at + 1], p[at + 2], p[at + 3]);
+        }
+        continue;
+      }
+      add_component(x, p[at], 1.0, 1.0, &p[at], spread[line], values[i], &row[at]);
+      if (twinned[line]) {
+        add_component(x, companion[line], slope[line], doublet_.ratio, &p[at], twin_spread[line],
+                      values[i], &row[at]);
+      }
+    }
+  }
+}
+
+}  // namespace indexprep
