@@ -9,14 +9,23 @@ namespace indexprep {
 
 void write_dicvol_records(RecordDestination& file, const PeakTable& table,
                           const IndexingSettings& settings) {
-  static constexpr Layout kCountAndSystems(R"(I3, " 2 1 1 1 1 1 ", I1)");
+  static constexpr Layout kCountAndSystems(R"(I3, " 2", I2, I2, I2, I2, I2, I2)");
   static constexpr Layout kCellLimits(R"(A, " ", A, " ", A, " 10. ", A, " 90. ", A)");
   static constexpr Layout kWavelength(R"(A, " 0. 0. 0.")");
   static constexpr Layout kPositionErrorAndMerit(R"(A, " 0.")");
   static constexpr Layout kPeak("F7.3");
   static constexpr Layout kClosing(R"(" ")");
   PeakValues storage;
-  const RecordValue count[] = {table.count, settings.triclinic ? 1 : 0};
+  // The count, 2θ data, then one flag for each system: cubic, tetragonal, hexagonal,
+  // orthorhombic, monoclinic, triclinic.
+  const IndexingSettings::SearchedSystems& systems = settings.systems;
+  const RecordValue count[] = {table.count,
+                               systems.cubic ? 1 : 0,
+                               systems.tetragonal ? 1 : 0,
+                               systems.hexagonal ? 1 : 0,
+                               systems.orthorhombic ? 1 : 0,
+                               systems.monoclinic ? 1 : 0,
+                               settings.triclinic ? 1 : 0};
   write_records(file, kCountAndSystems, count);
   // DICVOL's cards read reals: a whole number keeps its point ("1500.").
   const std::string edge = real_with_point(settings.max_edge);

@@ -20,6 +20,17 @@ struct IndexingSettings {
   double max_edge = 25;      ///< Å
   double max_beta = 130;     ///< degrees
   double tolerance = 0.03;   ///< DICVOL's 2θ tolerance in degrees
+  /// The systems besides triclinic DICVOL and McMaille search: all of them unless the user
+  /// names some (DICVOL's own advice for a rhombohedral lattice is the hexagonal alone, as a
+  /// smaller pseudo-cell of another system found first ends its search).
+  struct SearchedSystems {
+    bool cubic = true;
+    bool tetragonal = true;
+    bool hexagonal = true;
+    bool orthorhombic = true;
+    bool monoclinic = true;
+  };
+  SearchedSystems systems;
   bool triclinic = false;
   /// Whether the user gave the volume and the edge; Conograph sets its own limits otherwise.
   bool max_volume_given = false;

@@ -54,7 +54,7 @@ void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
       R"x("! Wavelength, zero point, 0 = Monte Carlo search", /, A, " 0.0 0")x");
   static constexpr Layout kSystems(
       R"x("! Cubic, hexagonal, tetragonal, orthorhombic, monoclinic, triclinic (1 = search)", /,)x"
-      R"x("1 1 1 1 1 ", I1)x");
+      R"x(I1, I2, I2, I2, I2, I2)x");
   static constexpr Layout kTolerance(
       R"x("! 2-theta tolerance, number of lines allowed unindexed", /, A, " 3")x");
   static constexpr Layout kLimits(
@@ -67,8 +67,12 @@ void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
 
   const RecordValue wavelength[] = {std::string_view(settings.wavelength_text)};
   write_records(file, kWavelength, wavelength);
-  const RecordValue triclinic[] = {settings.triclinic ? 1 : 0};
-  write_records(file, kSystems, triclinic);
+  // McMaille's order: cubic, hexagonal, tetragonal, orthorhombic, monoclinic, triclinic.
+  const IndexingSettings::SearchedSystems& systems = settings.systems;
+  const RecordValue searched[] = {systems.cubic ? 1 : 0,      systems.hexagonal ? 1 : 0,
+                                  systems.tetragonal ? 1 : 0, systems.orthorhombic ? 1 : 0,
+                                  systems.monoclinic ? 1 : 0, settings.triclinic ? 1 : 0};
+  write_records(file, kSystems, searched);
   // McMaille's own automatic tolerance: 0.30° at Cu Kα1, in proportion to the wavelength.
   const std::string tolerance = fixed_decimal(0.30 * settings.wavelength / 1.54056, 3);
   const RecordValue unindexed[] = {std::string_view(tolerance)};

@@ -24,6 +24,7 @@ constexpr OptionName kOptions[] = {
     {"max-edge", 0, true, Option::max_edge},
     {"max-beta", 0, true, Option::max_beta},
     {"triclinic", 0, false, Option::triclinic},
+    {"systems", 0, true, Option::systems},
     {"tolerance", 0, true, Option::tolerance},
     {"export", 0, false, Option::export_file},
     {"decimal-comma", 0, false, Option::decimal_comma},
@@ -79,6 +80,40 @@ constexpr int kTolerancePlaces = 3;
 constexpr int kWidthPlaces = 4;  // the peak file's F9.4
 
 // Puts `value` in `setting` when there is one; `refusal` otherwise.
+// --systems: the systems named, each once or more, split by commas; triclinic joins
+// --triclinic. False, and nothing set, for an empty name or one of no system.
+bool searched_systems(std::string_view names, IndexingSettings& settings) {
+  IndexingSettings::SearchedSystems systems{false, false, false, false, false};
+  bool triclinic = false;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t comma = names.find(',', from);
+    const std::string_view name = names.substr(from, comma - from);
+    if (name == "cubic") {
+      systems.cubic = true;
+    } else if (name == "tetragonal") {
+      systems.tetragonal = true;
+    } else if (name == "hexagonal") {
+      systems.hexagonal = true;
+    } else if (name == "orthorhombic") {
+      systems.orthorhombic = true;
+    } else if (name == "monoclinic") {
+      systems.monoclinic = true;
+    } else if (name == "triclinic") {
+      triclinic = true;
+    } else {
+      return false;
+    }
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    from = comma + 1;
+  }
+  settings.systems = systems;
+  settings.triclinic = settings.triclinic || triclinic;
+  return true;
+}
+
 std::optional<std::string> set_or_refuse(std::optional<double> value, double& setting,
                                          std::string refusal) {
   if (!value) {
@@ -172,6 +207,13 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
     case Option::triclinic:
       settings.triclinic = true;
       return std::nullopt;
+    case Option::systems:
+      return searched_systems(value, settings)
+                 ? std::nullopt
+                 : std::optional<std::string>(
+                       "invalid systems" + quoted +
+                       " (names from cubic, tetragonal, hexagonal, orthorhombic, monoclinic, "
+                       "triclinic, split by commas)");
     case Option::tolerance:
       // DICVOL reads a tolerance of 1 as "each line carries its own error" and would take
       // every second angle for one; only values below it are tolerances.

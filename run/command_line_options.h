@@ -27,6 +27,7 @@ enum class Option {
   max_edge,
   max_beta,
   triclinic,
+  systems,
   tolerance,
   export_file,
   decimal_comma,

@@ -77,6 +77,40 @@ TEST_F(Settings, EachOptionStandsInItsRecordsOfEveryFile) {
   }
 }
 
+// --systems names the systems DICVOL (cubic, tetragonal, hexagonal, orthorhombic, monoclinic,
+// triclinic) and McMaille (cubic, hexagonal, tetragonal, ...) search; --triclinic adds to it.
+TEST_F(Settings, SystemsSetTheFlagsOfDicvolAndMcMaille) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string dicvol_card;
+    std::string mcmaille_card;
+  };
+  const Case cases[] = {
+      {{"--systems", "hexagonal"}, "  9 2 0 0 1 0 0 0", "0 1 0 0 0 0"},
+      {{"--systems=cubic,tetragonal,monoclinic"}, "  9 2 1 1 0 0 1 0", "1 0 1 0 1 0"},
+      {{"--systems", "orthorhombic,triclinic,orthorhombic"}, "  9 2 0 0 0 1 0 1", "0 0 0 1 0 1"},
+      {{"--triclinic", "--systems", "hexagonal"}, "  9 2 0 0 1 0 0 1", "0 1 0 0 0 1"},
+      {{"--systems", "triclinic"}, "  9 2 0 0 0 0 0 1", "0 0 0 0 0 1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> options = c.options;
+    options.insert(options.end(), {"-b", "--mcmaille"});
+    const Files files = convert(silicon_peaks(), options);
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_EQ(record(files.at("p.dic"), 2), c.dicvol_card) << c.options.back();
+    EXPECT_EQ(record(files.at("p.mcm.dat"), 5), c.mcmaille_card) << c.options.back();
+  }
+  put("p.pks", "10 0 20\n");
+  for (const char* names : {"rhombohedral", "", "cubic,", "Cubic", "hexagonal tetragonal"}) {
+    const RunResult result = run({"-b", "--systems", names, "p.pks"}, "");
+    EXPECT_EQ(result.error, error_lines("indexprep: invalid systems '" + std::string(names) +
+                                        "' (names from cubic, tetragonal, hexagonal, "
+                                        "orthorhombic, monoclinic, triclinic, split by commas)\n"
+                                        "Try 'indexprep --help' for more information.\n"));
+    EXPECT_EQ(result.status, 2) << names;
+  }
+}
+
 TEST_F(Settings, DialogueTakesTheSameOptions) {
   const Files dialogue = convert(silicon_peaks(), {"--anode", "Fe", "--triclinic"}, "0.05\n\n\n\n");
   const Files batch = convert(silicon_peaks(), {"--anode", "Fe", "--triclinic", "-bs", "0.05"});
