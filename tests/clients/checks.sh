@@ -35,7 +35,7 @@ near() {
 meant_settings() {
   lines=$(grep -c . "$1")
   wave=1.54056 volume=1500 edge=25 beta=130 triclinic=0 tolerance=0.03 volume_given=AUTO
-  edge_given=1000.0
+  edge_given=1000.0 systems="T T T T T"
   shift
   while [ $# -gt 0 ]; do
     case $1 in
@@ -46,6 +46,15 @@ meant_settings() {
       --tolerance) tolerance=$2; shift ;;
       -n) [ "$2" -lt "$lines" ] && lines=$2; shift ;;
       --triclinic) triclinic=1 ;;
+      --systems)
+        # DICVOL's flags of the systems besides triclinic, in its order.
+        systems=$(for name in cubic tetragonal hexagonal orthorhombic monoclinic; do
+          case ",$2," in *",$name,"*) printf 'T ' ;; *) printf 'F ' ;; esac
+        done)
+        systems=${systems% }
+        case ",$2," in *,triclinic,*) triclinic=1 ;; esac
+        shift
+        ;;
       -s | -c | -z) shift ;;
     esac
     shift

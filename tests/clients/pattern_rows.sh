@@ -31,6 +31,18 @@ pattern_rows=(
   "real:lab6_cu.raw         conograph no"
   "real:lab6_cu_std.gsas    conograph 1 --anode Cu --threshold 10"
   "real:lab6_cu_std.gsas    dicvol91 yes --anode Cu --threshold 10 +again"
+  # The Zn-MOF (R-3, V 3957) as neutrons at 2.0785 A saw it: lines 0.3 degree wide whose
+  # low-angle tails of axial divergence leave their maxima up to 0.1 degree below the Bragg
+  # angles. --asymmetry fits the tails; the first line found below 8 degrees is of the
+  # low-angle background. DICVOL91 then finds the hexagonal cell where it searches that system
+  # alone, as its own notes advise for a rhombohedral lattice (among all systems it stops at
+  # an orthorhombic pseudo-cell of half the volume), within 0.04 degree for lines this broad.
+  # Without the tails fitted it finds nothing. Conograph's best on the same lines are
+  # monoclinic cells of a sixth of the volume.
+  "real:znmof_neutron.cif   dicvol91 no --range 8:170 --max-volume 4500 --max-edge 30 --tolerance 0.04 --systems hexagonal"
+  "real:znmof_neutron.cif   dicvol91 yes --asymmetry --range 8:170 --max-volume 4500 --max-edge 30 --tolerance 0.04 --systems hexagonal"
+  "real:znmof_neutron.cif   conograph no --asymmetry --range 8:170 --max-volume 4500 --max-edge 30"
+  "real:znmof_neutron.cif   cells yes --asymmetry --range 8:170 --max-volume 4500 --max-edge 30 --tolerance 0.04 --systems hexagonal"
   # A German HighScore export of a Pd-Au alloy's 8 lines (made here from its cubic F cell,
   # with 0.004 degree of noise), through the three programs and then the cell check: on so
   # short a list the programs also propose monoclinic cells of a third of the volume with an

@@ -39,7 +39,7 @@ dicvol91_row() {
     read_as_meant "largest beta" "$(awk '$1 == "AMAX" { print $17 }' <<<"$cards")" "$beta" 0.005
     read_as_meant "tolerance" "$(awk '$1 == "EPS" { print $3 }' <<<"$cards")" "$tolerance" 0.00005
     flags=$(awk '$12 == "JTR" { print $14, $15, $16, $17, $18, $19 }' <<<"$cards")
-    searched="T T T T T $([ "$triclinic" = 1 ] && echo T || echo F)"
+    searched="$systems $([ "$triclinic" = 1 ] && echo T || echo F)"
     [ "$flags" = "$searched" ] || mismatch+=("systems read as '$flags', meant '$searched'")
   fi
   # Each solution: its system code, edges, angles and volume, with its M after it.
@@ -185,15 +185,18 @@ cells_row() {
       mkdir -p "$list.conograph" && cp "$folder/$list.conograph/$list.index.xml" "$list.conograph/"
     fi
   done
-  "$program" --cells --json "${option_words[@]}" "$input" >cells.json 2>cells.err
+  # A pattern's cells are checked on the peaks its search listed.
+  local checked=$input
+  case $source_kind in pattern | real) checked=$list.pks ;; esac
+  "$program" --cells --json "${option_words[@]}" "$checked" >cells.json 2>cells.err
   # The published cell typed as well: the same lattice as the first row, it joins that row.
   local typed
-  if [ "$source_kind" = export ]; then
+  if [ "$source_kind" = export ] || [ "$source_kind" = real ]; then
     typed=$(pattern_cell "$list" | awk '{ print $2, $3, $4, $5, $6, $7 }')
   else
     typed=$(published_cell "$list" | awk '{ print $2, $3, $4, $5, $6, $7 }')
   fi
-  "$program" --cells --json "${option_words[@]}" --cell "$typed" "$input" >typed.json 2>typed.err
+  "$program" --cells --json "${option_words[@]}" --cell "$typed" "$checked" >typed.json 2>typed.err
   found=$(python3 - "$system" "$volume_published" <<'PY'
 import json, sys
 system, volume = sys.argv[1], float(sys.argv[2])
