@@ -77,6 +77,8 @@ constexpr std::string_view kUsage[] = {
     "      --threshold=SIGMA  a peak stands this many sigma above the noise (3)",
     "      --smoothing=N      points smoothed in the peak search (from the step)",
     "      --range=FROM:TO    search only FROM to TO degrees 2theta",
+    "      --asymmetry        fit the lines' tails of axial divergence: Bragg angles",
+    "                         rather than maxima (broad or low-angle lines)",
     "Checking the cells the programs found (no input file written):",
     "      --cells            check and rank the cells of the listings named, and of",
     "                         <base>dvo, <base>mcm.imp, <base>conograph/ where they lie",
