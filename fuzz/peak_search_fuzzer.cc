@@ -1,6 +1,6 @@
 // Any bytes as the counts of a measured pattern: each pair of bytes one point's counts, the
-// first byte's low bits the radiation (one wavelength, or Cu Kα1 and Kα2), its high bits the
-// step. The search ends, within its time bound, and what it finds is whole: the peaks in rising
+// first byte's lowest bit the radiation (one wavelength, or Cu Kα1 and Kα2), the next whether
+// the tails of axial divergence are fitted, its high bits the step. The search ends, within its time bound, and what it finds is whole: the peaks in rising
 // 2θ inside the pattern, finite, one background and profile value a point, and a peak table
 // within its capacity.
 #include <cmath>
@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pattern.intensity.push_back(counts);
     pattern.esd.push_back(std::sqrt(std::max(counts, 1.0)));
   }
-  const indexprep::FoundPeaks found = indexprep::find_peaks(pattern, {});
+  indexprep::SearchSettings settings;
+  settings.fit_axial_divergence = (data[0] & 2) != 0;
+  const indexprep::FoundPeaks found = indexprep::find_peaks(pattern, settings);
   if (!found.problem.empty()) {
     return 0;
   }

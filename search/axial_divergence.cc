@@ -41,12 +41,15 @@ std::size_t axial_nodes_for(double two_theta, double divergence, double fwhm) {
     return 1;
   }
   const double widths = std::fabs(axial_tail(two_theta, divergence)) / fwhm;
-  return std::clamp<std::size_t>(8 + static_cast<std::size_t>(3 * widths), 8, kMostAxialNodes);
+  if (widths < 0.25) {
+    return 1;
+  }
+  return std::clamp<std::size_t>(6 + static_cast<std::size_t>(2 * widths), 6, kMostAxialNodes);
 }
 
 AxialSpread axial_spread(double two_theta, double divergence, std::size_t nodes) {
   AxialSpread spread;
-  if (!(divergence > 0) || nodes <= 1) {
+  if (!(divergence > 0) || nodes == 0) {
     spread.count = 1;
     spread.share[0] = 1;
     spread.by_position[0] = 1;
@@ -59,7 +62,10 @@ AxialSpread axial_spread(double two_theta, double divergence, std::size_t nodes)
   const double top = 2 * divergence;
   double total = 0;
   for (std::size_t k = 0; k < nodes; ++k) {
-    const double h = top * (static_cast<double>(k) + 0.5) / static_cast<double>(nodes);
+    // One angle alone is the ray whose h² is the mean h² of the rays, 2a²/3: the line moves
+    // as its centroid does.
+    const double h = nodes == 1 ? top / std::sqrt(6.0)
+                                : top * (static_cast<double>(k) + 0.5) / static_cast<double>(nodes);
     double seen = 0;
     if (!seen_at(cosine, h, seen) || !(std::sin(seen) > 0)) {
       continue;

@@ -18,7 +18,7 @@
 namespace indexprep {
 
 /// The most angles a line is averaged over.
-inline constexpr std::size_t kMostAxialNodes = 64;
+inline constexpr std::size_t kMostAxialNodes = 24;
 
 /// Where a line at a Bragg angle is seen: `count` angles as offsets from it (degrees), each
 /// with its share of the line (the shares add up to 1) and the offset's derivative by the
@@ -31,11 +31,12 @@ struct AxialSpread {
 };
 
 /// The angles enough to draw a line of `fwhm` (degrees) at `two_theta` with `divergence`
-/// smoothly: about three for each width its tail spans, 8 at least, `kMostAxialNodes` at most.
+/// smoothly: one where its tail spans less than a quarter of its width (the line only moves),
+/// else two for each width the tail spans, 6 at least and `kMostAxialNodes` at most.
 std::size_t axial_nodes_for(double two_theta, double divergence, double fwhm);
 
-/// The spread of a line at `two_theta` (degrees) over `nodes` angles; one angle at offset 0
-/// where `divergence` is 0 (no tail).
+/// The spread of a line at `two_theta` (degrees) over `nodes` angles; one angle, at offset 0
+/// where `divergence` is 0 (no tail), else where the spread's centroid is.
 AxialSpread axial_spread(double two_theta, double divergence, std::size_t nodes);
 
 /// How far (degrees) the tail of a line at `two_theta` reaches from it: the offset of the

@@ -12,11 +12,19 @@ namespace indexprep {
 namespace {
 
 constexpr std::size_t kLinesWeighed = 6;
+constexpr std::size_t kMostNeighbours = 8;
 constexpr double kWindowWidths = 3;
+// A line whose longest tail tried would span more widths than this is not weighed: its
+// window would hold more of its neighbours than of it, and cost as much.
+constexpr double kLongestTailWidths = 20;
 // The grid the best divergence is first looked for on, then narrowed by golden sections
 // (χ² is not known to have one minimum over the whole range, but has near the best).
-constexpr int kGridSteps = 10;
-constexpr int kGoldenSections = 12;
+constexpr int kGridSteps = 5;
+constexpr int kGoldenSections = 10;
+// A tail is kept where it lowers χ² by this much, in units of χ² per degree of freedom of the
+// symmetric fits (five σ of one parameter more): below, the fits' own misfit or a walk stopped
+// short of its minimum can lower it as much.
+constexpr double kSignificantFall = 25;
 
 struct WeighedLine {
   std::vector<SearchMinimum> neighbours;  ///< the line and those in its window
@@ -32,15 +40,22 @@ class Weighing {
         weighed_(std::move(weighed)),
         doublet_(doublet) {}
 
-  double chi_square(double divergence) const {
+  /// χ² of all the windows at `divergence`; `per_freedom`, where given, their χ² over their
+  /// degrees of freedom.
+  double chi_square(double divergence, double* per_freedom = nullptr) const {
     Doublet shape = doublet_;
     shape.axial_divergence = divergence;
     double total = 0;
+    double freedom = 0;
     for (const WeighedLine& line : weighed_) {
       const JointFit fit = fit_together(pattern_, background_, line.neighbours, shape, line.window);
       if (fit.ran) {
         total += fit.chi_square;
+        freedom += fit.per_freedom > 0 ? fit.chi_square / fit.per_freedom : 0;
       }
+    }
+    if (per_freedom != nullptr) {
+      *per_freedom = freedom > 0 ? total / freedom : 1;
     }
     return total;
   }
@@ -76,14 +91,18 @@ double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>
     const SearchMinimum& line = lines[k];
     // One window for every divergence: the one the longest tail tried needs.
     const double tail = axial_tail(line.two_theta, kLargestAxialDivergence);
+    if (std::fabs(tail) > kLongestTailWidths * line.fwhm) {
+      continue;
+    }
     double right = line.two_theta;
     double slope = 0;
     doublet.companion(line.two_theta, right, slope);
     WeighedLine one;
     one.window.left = line.two_theta + std::min(0.0, tail) - kWindowWidths * line.fwhm;
     one.window.right = right + std::max(0.0, tail) + kWindowWidths * line.fwhm;
-    // A line among others half as high or higher tells more of how they overlap than of
-    // its tail.
+
+    // A line among others half as high or higher, or among more than one fit takes, tells
+    // more of how they overlap than of its tail.
     bool crowded = false;
     for (const SearchMinimum& other : lines) {
       if (other.two_theta > one.window.left && other.two_theta < one.window.right) {
@@ -91,7 +110,7 @@ double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>
         crowded = crowded || (&other != &line && other.height > 0.5 * line.height);
       }
     }
-    if (!crowded) {
+    if (!crowded && one.neighbours.size() <= kMostNeighbours) {
       weighed.push_back(std::move(one));
     }
   }
@@ -100,7 +119,9 @@ double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>
   }
   const Weighing weighing(pattern, background, std::move(weighed), doublet);
   double best = 0;
-  double best_chi_square = weighing.chi_square(0);
+  double misfit = 1;
+  const double symmetric = weighing.chi_square(0, &misfit);
+  double best_chi_square = symmetric;
   const double grid = kLargestAxialDivergence / kGridSteps;
   for (int k = 1; k <= kGridSteps; ++k) {
     const double chi_square = weighing.chi_square(grid * k);
@@ -131,8 +152,11 @@ double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>
       chi_high = weighing.chi_square(inner_high);
     }
   }
-  const double middle = (low + high) / 2;
-  return std::min(chi_low, chi_high) < best_chi_square ? middle : best;
+  if (std::min(chi_low, chi_high) < best_chi_square) {
+    best = (low + high) / 2;
+    best_chi_square = std::min(chi_low, chi_high);
+  }
+  return symmetric - best_chi_square > kSignificantFall * std::max(1.0, misfit) ? best : 0;
 }
 
 }  // namespace indexprep

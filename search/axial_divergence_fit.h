@@ -16,8 +16,10 @@ inline constexpr double kLargestAxialDivergence = 0.05;
 
 /// The divergence, 0 to `kLargestAxialDivergence`, whose profile fits best (least χ² in all)
 /// six of `lines` (in rising 2θ, over `background`): the highest by their height and the
-/// widths their tails would span, among those no neighbour half as high crowds, each fitted
-/// with its neighbours over one window for every divergence tried; 0 where there are none.
+/// widths their tails would span, among those no neighbour half as high crowds (nor more than
+/// eight) and whose longest tail spans at most 20 widths, each fitted
+/// with its neighbours over one window for every divergence tried; 0 where there are none, or
+/// where no tail lowers χ² significantly.
 double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>& background,
                                const std::vector<SearchMinimum>& lines, const Doublet& doublet);
 

@@ -62,9 +62,17 @@ TEST(AxialDivergence, NoDivergenceIsOneAngleAndTheEndsOfTheArcCutTheTail) {
     EXPECT_GT(2 + low.offset[k], 0);
     EXPECT_LE(low.offset[k], 0);
   }
-  // The nodes follow the tail's length in widths, within their bounds.
-  EXPECT_EQ(axial_nodes_for(90, 0.03, 0.1), 8u);
+  // The nodes follow the tail's length in widths, within their bounds: at 30° a divergence of
+  // 0.03 leaves a tail of 0.179°, 1.8 widths of 0.1°; at 90° none.
+  EXPECT_EQ(axial_nodes_for(30, 0.03, 0.1), 9u);
+  EXPECT_EQ(axial_nodes_for(90, 0.03, 0.1), 1u);
   EXPECT_EQ(axial_nodes_for(5, 0.05, 0.01), kMostAxialNodes);
+  // One angle where the tail is short: at the centroid, a²/(3 tan 2θ) off.
+  const AxialSpread moved = axial_spread(30, 0.03, 1);
+  ASSERT_EQ(moved.count, 1u);
+  EXPECT_NEAR(moved.offset[0],
+              -0.0009 / (3 * std::tan(std::numbers::pi / 6)) * 180 / std::numbers::pi, 1e-4);
+  EXPECT_EQ(moved.share[0], 1);
 }
 
 }  // namespace

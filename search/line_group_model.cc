@@ -20,8 +20,20 @@ double lorentzian_tail(double x, double position, double height, double fwhm, do
 // the angles axial divergence spreads it to, added to `value` and to the line's four
 // derivatives in `by` (position, height, FWHM, η); `slope` is the component's position by the
 // line's, `share` its height by the line's.
-void add_component(double x, double position, double slope, double share, const double* line,
-                   const AxialSpread& spread, double& value, double* by) {
+inline void add_component(double x, double position, double slope, double share, const double* line,
+                          const AxialSpread& spread, double& value, double* by) {
+  if (spread.count == 1) {
+    // A symmetric line, as most are fitted, or one whose tail only moves it: one
+    // pseudo-Voigt, no weights.
+    const ProfileValue at =
+        pseudo_voigt(x, position + spread.offset[0], share * line[1], line[2], line[3]);
+    value += at.value;
+    by[0] += at.by_position * slope * spread.by_position[0];
+    by[1] += at.by_height * share;
+    by[2] += at.by_fwhm;
+    by[3] += at.by_eta;
+    return;
+  }
   for (std::size_t k = 0; k < spread.count; ++k) {
     const ProfileValue at =
         pseudo_voigt(x, position + spread.offset[k], share * line[1], line[2], line[3]);
@@ -46,10 +58,14 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
   std::vector<double> companion(lines, 0.0);
   std::vector<double> slope(lines, 0.0);
   std::vector<bool> twinned(lines, false);
-  std::vector<AxialSpread> spread(lines);
-  std::vector<AxialSpread> twin_spread(lines);
   std::vector<double> tail(lines, 0.0);
+  // Symmetric lines, as most are fitted, share one spread of one angle.
+  static const AxialSpread kSymmetric = axial_spread(0, 0, 1);
   const double divergence = doublet_.axial_divergence;
+  const bool spread_out = divergence > 0;
+  std::vector<AxialSpread> spreads(spread_out ? 2 * lines : 0);
+  std::vector<const AxialSpread*> spread(lines, &kSymmetric);
+  std::vector<const AxialSpread*> twin_spread(lines, &kSymmetric);
   for (std::size_t line = 0; line < lines; ++line) {
     const double position = p[2 + 4 * line];
     double angle = 0;
@@ -57,11 +73,15 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
     twinned[line] = doublet_.companion(position, angle, by_position);
     companion[line] = angle;
     slope[line] = by_position;
-    spread[line] = axial_spread(position, divergence, nodes_[line]);
-    if (twinned[line]) {
-      twin_spread[line] = axial_spread(angle, divergence, nodes_[line]);
+    if (spread_out) {
+      spreads[2 * line] = axial_spread(position, divergence, nodes_[line]);
+      spread[line] = &spreads[2 * line];
+      if (twinned[line]) {
+        spreads[2 * line + 1] = axial_spread(angle, divergence, nodes_[line]);
+        twin_spread[line] = &spreads[2 * line + 1];
+      }
+      tail[line] = std::fabs(axial_tail(twinned[line] ? angle : position, divergence));
     }
-    tail[line] = std::fabs(axial_tail(twinned[line] ? angle : position, divergence));
   }
   for (std::size_t i = 0; i < two_theta_.size(); ++i) {
     const double x = two_theta_[i];
@@ -84,9 +104,9 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
         }
         continue;
       }
-      add_component(x, p[at], 1.0, 1.0, &p[at], spread[line], values[i], &row[at]);
+      add_component(x, p[at], 1.0, 1.0, &p[at], *spread[line], values[i], &row[at]);
       if (twinned[line]) {
-        add_component(x, companion[line], slope[line], doublet_.ratio, &p[at], twin_spread[line],
+        add_component(x, companion[line], slope[line], doublet_.ratio, &p[at], *twin_spread[line],
                       values[i], &row[at]);
       }
     }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "search/axial_divergence.h"
 #include "tests/support/synthetic_patterns.h"
 
 namespace indexprep {
@@ -231,8 +232,14 @@ TEST(PeakSearch, FitsTheTailsOfAxialDivergenceWhereAsked) {
         figures.median_error, figures.largest_error, without.found, without.median_error,
         without.largest_error);
     EXPECT_TRUE(found.axial_fitted) << c.name;
-    // 0.005 leaves a line at 10° a tail of 0.016°, less than any width here.
-    EXPECT_NEAR(found.axial_divergence, c.scan.axial_divergence, 0.005) << c.name;
+    if (c.scan.axial_divergence > 0) {
+      EXPECT_NEAR(found.axial_divergence, c.scan.axial_divergence, 0.004) << c.name;
+    } else {
+      // Of no tail the lines tell only that it spans less than a quarter of their width,
+      // below which a tail only moves a line.
+      EXPECT_LT(std::fabs(axial_tail(c.scan.from, found.axial_divergence)), 0.25 * c.scan.fwhm_low)
+          << c.name;
+    }
     EXPECT_EQ(figures.resolvable, 20) << c.name;
     EXPECT_GE(figures.found, 0.95 * figures.resolvable) << c.name;
     EXPECT_LE(figures.median_error, 0.005) << c.name;
