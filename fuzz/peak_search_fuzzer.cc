@@ -1,8 +1,8 @@
 // Any bytes as the counts of a measured pattern: each pair of bytes one point's counts, the
 // first byte's lowest bit the radiation (one wavelength, or Cu Kα1 and Kα2), the next whether
-// the tails of axial divergence are fitted, its high bits the step. The search ends, within its time bound, and what it finds is whole: the peaks in rising
-// 2θ inside the pattern, finite, one background and profile value a point, and a peak table
-// within its capacity.
+// the tails of axial divergence are fitted, its high bits the step. The search ends, within its
+// time bound, and what it finds is whole: the peaks in rising 2θ inside the pattern, finite, one
+// background and profile value a point, and a peak table within its capacity.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>

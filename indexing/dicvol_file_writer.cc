@@ -25,7 +25,7 @@ void write_dicvol_records(RecordDestination& file, const PeakTable& table,
                                systems.hexagonal ? 1 : 0,
                                systems.orthorhombic ? 1 : 0,
                                systems.monoclinic ? 1 : 0,
-                               settings.triclinic ? 1 : 0};
+                               settings.searches_triclinic() ? 1 : 0};
   write_records(file, kCountAndSystems, count);
   // DICVOL's cards read reals: a whole number keeps its point ("1500.").
   const std::string edge = real_with_point(settings.max_edge);

@@ -20,18 +20,21 @@ struct IndexingSettings {
   double max_edge = 25;      ///< Å
   double max_beta = 130;     ///< degrees
   double tolerance = 0.03;   ///< DICVOL's 2θ tolerance in degrees
-  /// The systems besides triclinic DICVOL and McMaille search: all of them unless the user
-  /// names some (DICVOL's own advice for a rhombohedral lattice is the hexagonal alone, as a
-  /// smaller pseudo-cell of another system found first ends its search).
+  /// The systems DICVOL and McMaille search: all but triclinic unless the user names some
+  /// (DICVOL's own advice for a rhombohedral lattice is the hexagonal alone, as a smaller
+  /// pseudo-cell of another system found first ends its search).
   struct SearchedSystems {
     bool cubic = true;
     bool tetragonal = true;
     bool hexagonal = true;
     bool orthorhombic = true;
     bool monoclinic = true;
+    bool triclinic = false;
   };
   SearchedSystems systems;
-  bool triclinic = false;
+  bool triclinic = false;  ///< --triclinic: triclinic too, whatever the systems named
+  /// Whether DICVOL and McMaille search triclinic cells.
+  bool searches_triclinic() const { return triclinic || systems.triclinic; }
   /// Whether the user gave the volume and the edge; Conograph sets its own limits otherwise.
   bool max_volume_given = false;
   bool max_edge_given = false;

@@ -69,9 +69,10 @@ void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
   write_records(file, kWavelength, wavelength);
   // McMaille's order: cubic, hexagonal, tetragonal, orthorhombic, monoclinic, triclinic.
   const IndexingSettings::SearchedSystems& systems = settings.systems;
-  const RecordValue searched[] = {systems.cubic ? 1 : 0,      systems.hexagonal ? 1 : 0,
-                                  systems.tetragonal ? 1 : 0, systems.orthorhombic ? 1 : 0,
-                                  systems.monoclinic ? 1 : 0, settings.triclinic ? 1 : 0};
+  const RecordValue searched[] = {
+      systems.cubic ? 1 : 0,      systems.hexagonal ? 1 : 0,
+      systems.tetragonal ? 1 : 0, systems.orthorhombic ? 1 : 0,
+      systems.monoclinic ? 1 : 0, settings.searches_triclinic() ? 1 : 0};
   write_records(file, kSystems, searched);
   // McMaille's own automatic tolerance: 0.30° at Cu Kα1, in proportion to the wavelength.
   const std::string tolerance = fixed_decimal(0.30 * settings.wavelength / 1.54056, 3);

@@ -79,12 +79,11 @@ constexpr int kLimitPlaces = 2;  // volume, edge and angle
 constexpr int kTolerancePlaces = 3;
 constexpr int kWidthPlaces = 4;  // the peak file's F9.4
 
-// Puts `value` in `setting` when there is one; `refusal` otherwise.
-// --systems: the systems named, each once or more, split by commas; triclinic joins
-// --triclinic. False, and nothing set, for an empty name or one of no system.
+// --systems: the systems named, each once or more, split by commas; the last --systems holds,
+// and --triclinic adds triclinic to it. False, and nothing set, for an empty name or one of
+// no system.
 bool searched_systems(std::string_view names, IndexingSettings& settings) {
-  IndexingSettings::SearchedSystems systems{false, false, false, false, false};
-  bool triclinic = false;
+  IndexingSettings::SearchedSystems systems{false, false, false, false, false, false};
   std::size_t from = 0;
   while (true) {
     const std::size_t comma = names.find(',', from);
@@ -100,7 +99,7 @@ bool searched_systems(std::string_view names, IndexingSettings& settings) {
     } else if (name == "monoclinic") {
       systems.monoclinic = true;
     } else if (name == "triclinic") {
-      triclinic = true;
+      systems.triclinic = true;
     } else {
       return false;
     }
@@ -110,10 +109,10 @@ bool searched_systems(std::string_view names, IndexingSettings& settings) {
     from = comma + 1;
   }
   settings.systems = systems;
-  settings.triclinic = settings.triclinic || triclinic;
   return true;
 }
 
+// Puts `value` in `setting` when there is one; `refusal` otherwise.
 std::optional<std::string> set_or_refuse(std::optional<double> value, double& setting,
                                          std::string refusal) {
   if (!value) {

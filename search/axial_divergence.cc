@@ -41,10 +41,12 @@ std::size_t axial_nodes_for(double two_theta, double divergence, double fwhm) {
     return 1;
   }
   const double widths = std::fabs(axial_tail(two_theta, divergence)) / fwhm;
-  if (widths < 0.25) {
+  if (!(widths >= 0.25)) {
     return 1;
   }
-  return std::clamp<std::size_t>(6 + static_cast<std::size_t>(2 * widths), 6, kMostAxialNodes);
+  // Bounded as a real number first: a width next to nothing makes `widths` no size_t holds.
+  const double nodes = std::min(6 + 4 * widths, static_cast<double>(kMostAxialNodes));
+  return static_cast<std::size_t>(nodes);
 }
 
 AxialSpread axial_spread(double two_theta, double divergence, std::size_t nodes) {

@@ -1,7 +1,7 @@
 // Axial divergence: rays that leave the sample and reach the receiving slit out of the plane
 // of the diffractometer cross the detector's arc at a lower angle than the Bragg angle below
-// 90° (higher above), so a line gains a tail towards the nearer end of the scan and its
-// maximum stands off the Bragg angle. That is the model of Finger, Cox & Jephcoat (J. Appl.
+// 90° (higher above), so a line gains a tail towards 0° below 90° and towards 180° above,
+// and its maximum stands off the Bragg angle. That is the model of Finger, Cox & Jephcoat (J. Appl.
 // Cryst. 27 (1994) 892): for a sample and a slit of axial half-heights S and H at distance L,
 // a ray of axial slope h (in units of L) diffracted at 2θ is seen at 2φ, where
 //   cos 2φ = cos 2θ · √(1 + h²),
@@ -18,11 +18,11 @@
 namespace indexprep {
 
 /// The most angles a line is averaged over.
-inline constexpr std::size_t kMostAxialNodes = 24;
+inline constexpr std::size_t kMostAxialNodes = 64;
 
 /// Where a line at a Bragg angle is seen: `count` angles as offsets from it (degrees), each
-/// with its share of the line (the shares add up to 1) and the offset's derivative by the
-/// Bragg angle.
+/// with its share of the line (the shares add up to 1) and the derivative of the angle it
+/// stands for by the Bragg angle (d2φ/d2θ, the offset's plus 1).
 struct AxialSpread {
   std::array<double, kMostAxialNodes> offset{};
   std::array<double, kMostAxialNodes> share{};
@@ -32,7 +32,8 @@ struct AxialSpread {
 
 /// The angles enough to draw a line of `fwhm` (degrees) at `two_theta` with `divergence`
 /// smoothly: one where its tail spans less than a quarter of its width (the line only moves),
-/// else two for each width the tail spans, 6 at least and `kMostAxialNodes` at most.
+/// else 6 and four for each width the tail spans, `kMostAxialNodes` at most (the angles then
+/// lie half a width apart or closer).
 std::size_t axial_nodes_for(double two_theta, double divergence, double fwhm);
 
 /// The spread of a line at `two_theta` (degrees) over `nodes` angles; one angle, at offset 0

@@ -11,7 +11,7 @@
 
 namespace indexprep {
 
-/// The largest divergence fitted (S/L = H/L): 0.05 leaves a line at 10° a tail of 1.6°.
+/// The largest divergence fitted (S/L = H/L): 0.05 leaves a line at 10° a tail of 1.8°.
 inline constexpr double kLargestAxialDivergence = 0.05;
 
 /// The divergence, 0 to `kLargestAxialDivergence`, whose profile fits best (least χ² in all)

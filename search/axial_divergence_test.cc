@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -45,6 +46,52 @@ TEST(AxialDivergence, MovesTheCentroidAsTheSmallDivergenceLimitSays) {
   }
 }
 
+// Against the model as Finger, Cox & Jephcoat write it, a weight in the observed angle:
+// W(2φ) = (2a − h) / (h cos 2φ), h = √(cos² 2φ / cos² 2θ − 1), from the steepest ray's angle
+// to the Bragg angle, where W has a square-root singularity; taken here by the midpoint rule
+// in u, 2φ = 2θ − D·u², which the singularity leaves smooth. The spread's mean offset and mean
+// squared offset agree with W's at divergences where (1 + h²) and sin 2φ matter.
+TEST(AxialDivergence, AgreesWithTheWeightInTheObservedAngle) {
+  struct Case {
+    double two_theta;
+    double divergence;
+  };
+  const Case cases[] = {{10, 0.05}, {25, 0.08}, {140, 0.06}};
+  constexpr double kDegree = std::numbers::pi / 180;
+  for (const Case& c : cases) {
+    const double bragg = c.two_theta * kDegree;
+    const double reach = axial_tail(c.two_theta, c.divergence) * kDegree;  // D, signed
+    double weights = 0, first = 0, second = 0;
+    constexpr int kSteps = 200000;
+    for (int k = 0; k < kSteps; ++k) {
+      const double u = (k + 0.5) / kSteps;
+      const double seen = bragg + reach * u * u;
+      const double ratio = std::cos(seen) / std::cos(bragg);
+      const double h = std::sqrt(std::max(ratio * ratio - 1, 0.0));
+      if (!(h > 0) || h > 2 * c.divergence) {
+        continue;
+      }
+      // |d2φ/du| = 2|D|u
+      const double weight =
+          (2 * c.divergence - h) / (h * std::fabs(std::cos(seen))) * 2 * std::fabs(reach) * u;
+      const double offset = (seen - bragg) / kDegree;
+      weights += weight;
+      first += weight * offset;
+      second += weight * offset * offset;
+    }
+    first /= weights;
+    second /= weights;
+    const AxialSpread spread = axial_spread(c.two_theta, c.divergence, kMostAxialNodes);
+    double mean = 0, square = 0;
+    for (std::size_t k = 0; k < spread.count; ++k) {
+      mean += spread.share[k] * spread.offset[k];
+      square += spread.share[k] * spread.offset[k] * spread.offset[k];
+    }
+    EXPECT_NEAR(mean, first, 0.002 * std::fabs(first)) << c.two_theta;
+    EXPECT_NEAR(square, second, 0.005 * second) << c.two_theta;
+  }
+}
+
 TEST(AxialDivergence, NoDivergenceIsOneAngleAndTheEndsOfTheArcCutTheTail) {
   const AxialSpread none = axial_spread(20, 0, 30);
   ASSERT_EQ(none.count, 1u);
@@ -64,7 +111,7 @@ TEST(AxialDivergence, NoDivergenceIsOneAngleAndTheEndsOfTheArcCutTheTail) {
   }
   // The nodes follow the tail's length in widths, within their bounds: at 30° a divergence of
   // 0.03 leaves a tail of 0.179°, 1.8 widths of 0.1°; at 90° none.
-  EXPECT_EQ(axial_nodes_for(30, 0.03, 0.1), 9u);
+  EXPECT_EQ(axial_nodes_for(30, 0.03, 0.1), 13u);
   EXPECT_EQ(axial_nodes_for(90, 0.03, 0.1), 1u);
   EXPECT_EQ(axial_nodes_for(5, 0.05, 0.01), kMostAxialNodes);
   // One angle where the tail is short: at the centroid, a²/(3 tan 2θ) off.

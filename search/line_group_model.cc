@@ -1,5 +1,6 @@
 #include "search/line_group_model.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "search/axial_divergence.h"
@@ -20,20 +21,8 @@ double lorentzian_tail(double x, double position, double height, double fwhm, do
 // the angles axial divergence spreads it to, added to `value` and to the line's four
 // derivatives in `by` (position, height, FWHM, η); `slope` is the component's position by the
 // line's, `share` its height by the line's.
-inline void add_component(double x, double position, double slope, double share, const double* line,
+void add_spread_component(double x, double position, double slope, double share, const double* line,
                           const AxialSpread& spread, double& value, double* by) {
-  if (spread.count == 1) {
-    // A symmetric line, as most are fitted, or one whose tail only moves it: one
-    // pseudo-Voigt, no weights.
-    const ProfileValue at =
-        pseudo_voigt(x, position + spread.offset[0], share * line[1], line[2], line[3]);
-    value += at.value;
-    by[0] += at.by_position * slope * spread.by_position[0];
-    by[1] += at.by_height * share;
-    by[2] += at.by_fwhm;
-    by[3] += at.by_eta;
-    return;
-  }
   for (std::size_t k = 0; k < spread.count; ++k) {
     const ProfileValue at =
         pseudo_voigt(x, position + spread.offset[k], share * line[1], line[2], line[3]);
@@ -44,6 +33,17 @@ inline void add_component(double x, double position, double slope, double share,
     by[2] += weight * at.by_fwhm;
     by[3] += weight * at.by_eta;
   }
+}
+
+// The far tail of a spread component: its Lorentzian averaged over the same angles.
+double spread_lorentzian_tail(double x, double position, double height, const double* line,
+                              const AxialSpread& spread) {
+  double value = 0;
+  for (std::size_t k = 0; k < spread.count; ++k) {
+    value +=
+        spread.share[k] * lorentzian_tail(x, position + spread.offset[k], height, line[2], line[3]);
+  }
+  return value;
 }
 
 }  // namespace
@@ -58,14 +58,12 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
   std::vector<double> companion(lines, 0.0);
   std::vector<double> slope(lines, 0.0);
   std::vector<bool> twinned(lines, false);
-  std::vector<double> tail(lines, 0.0);
-  // Symmetric lines, as most are fitted, share one spread of one angle.
-  static const AxialSpread kSymmetric = axial_spread(0, 0, 1);
   const double divergence = doublet_.axial_divergence;
   const bool spread_out = divergence > 0;
+  // With a tail, each component's spread (Kα1, then the twin) and how far the longer tail
+  // reaches.
   std::vector<AxialSpread> spreads(spread_out ? 2 * lines : 0);
-  std::vector<const AxialSpread*> spread(lines, &kSymmetric);
-  std::vector<const AxialSpread*> twin_spread(lines, &kSymmetric);
+  std::vector<double> tail(lines, 0.0);
   for (std::size_t line = 0; line < lines; ++line) {
     const double position = p[2 + 4 * line];
     double angle = 0;
@@ -75,12 +73,11 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
     slope[line] = by_position;
     if (spread_out) {
       spreads[2 * line] = axial_spread(position, divergence, nodes_[line]);
-      spread[line] = &spreads[2 * line];
+      tail[line] = std::fabs(axial_tail(position, divergence));
       if (twinned[line]) {
         spreads[2 * line + 1] = axial_spread(angle, divergence, nodes_[line]);
-        twin_spread[line] = &spreads[2 * line + 1];
+        tail[line] = std::max(tail[line], std::fabs(axial_tail(angle, divergence)));
       }
-      tail[line] = std::fabs(axial_tail(twinned[line] ? angle : position, divergence));
     }
   }
   for (std::size_t i = 0; i < two_theta_.size(); ++i) {
@@ -91,9 +88,28 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
     row[1] = x - centre_;
     for (std::size_t line = 0; line < lines; ++line) {
       const std::size_t at = 2 + 4 * line;
-      const double reach = kTailWidths * p[at + 2] + tail[line];
-      if (std::fabs(x - p[at]) > reach &&
-          (!twinned[line] || std::fabs(x - companion[line]) > reach)) {
+      const double reach =
+          spread_out ? kTailWidths * p[at + 2] + tail[line] : kTailWidths * p[at + 2];
+      const bool far = std::fabs(x - p[at]) > reach &&
+                       (!twinned[line] || std::fabs(x - companion[line]) > reach);
+      if (spread_out) {
+        const double twin_height = doublet_.ratio * p[at + 1];
+        if (far) {
+          values[i] += spread_lorentzian_tail(x, p[at], p[at + 1], &p[at], spreads[2 * line]);
+          if (twinned[line]) {
+            values[i] += spread_lorentzian_tail(x, companion[line], twin_height, &p[at],
+                                                spreads[2 * line + 1]);
+          }
+          continue;
+        }
+        add_spread_component(x, p[at], 1.0, 1.0, &p[at], spreads[2 * line], values[i], &row[at]);
+        if (twinned[line]) {
+          add_spread_component(x, companion[line], slope[line], doublet_.ratio, &p[at],
+                               spreads[2 * line + 1], values[i], &row[at]);
+        }
+        continue;
+      }
+      if (far) {
         // Out in the tails only the Lorentzian is left, and the line's parameters barely
         // move the point: its value, without derivatives, keeps the normal equations
         // sparse. χ² is still of the whole model.
@@ -104,10 +120,20 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
         }
         continue;
       }
-      add_component(x, p[at], 1.0, 1.0, &p[at], *spread[line], values[i], &row[at]);
+      const ProfileValue first = pseudo_voigt(x, p[at], p[at + 1], p[at + 2], p[at + 3]);
+      values[i] += first.value;
+      row[at] += first.by_position;
+      row[at + 1] += first.by_height;
+      row[at + 2] += first.by_fwhm;
+      row[at + 3] += first.by_eta;
       if (twinned[line]) {
-        add_component(x, companion[line], slope[line], doublet_.ratio, &p[at], *twin_spread[line],
-                      values[i], &row[at]);
+        const ProfileValue second =
+            pseudo_voigt(x, companion[line], doublet_.ratio * p[at + 1], p[at + 2], p[at + 3]);
+        values[i] += second.value;
+        row[at] += second.by_position * slope[line];
+        row[at + 1] += second.by_height * doublet_.ratio;
+        row[at + 2] += second.by_fwhm;
+        row[at + 3] += second.by_eta;
       }
     }
   }

@@ -17,6 +17,7 @@ SearchMinimum as_line(const FoundPeak& peak, const Doublet& doublet) {
   line.two_theta = peak.two_theta;
   line.height = peak.height * (doublet.doubled() ? 1 + doublet.ratio : 1.0);
   line.fwhm = peak.fwhm;
+  line.fitted_angle = peak.fitted;
   return line;
 }
 

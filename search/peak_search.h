@@ -35,6 +35,9 @@ struct SearchMinimum {
   double height = 0;  ///< of the smoothed profile above the background
   double fwhm = 0;    ///< from the span of the negative second derivative
   std::size_t point = 0;
+  /// `two_theta` is a line's angle as a fit gave it, not the maximum the search saw (which a
+  /// tail of axial divergence moves off the angle).
+  bool fitted_angle = false;
 };
 
 /// The cubic's window for lines `fwhm` wide at `step`: the odd number of points nearest the

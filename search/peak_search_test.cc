@@ -7,99 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "search/axial_divergence.h"
+#include "tests/support/search_figures.h"
 #include "tests/support/synthetic_patterns.h"
 
 namespace indexprep {
 namespace {
-
-// What a search of a synthetic pattern is measured by.
-struct Figures {
-  double span_end = 0;  // the angle of the last of them
-  int resolvable = 0;   // among the first 20 lines a profile can resolve
-  int found = 0;
-  double median_error = 0;
-  double largest_error = 0;
-  int spurious = 0;           // found where no line is
-  int blends = 0;             // found between lines a width apart or less
-  int companions_listed = 0;  // found at a Kα2 angle and at no line's Kα1
-  int set_apart = 0;
-  int peaks = 0;
-};
-
-bool near_any_line(double two_theta, const SyntheticPattern& made, double widths) {
-  return std::any_of(made.lines.begin(), made.lines.end(), [&](const SyntheticLine& line) {
-    return std::fabs(two_theta - line.two_theta) <= widths * line.fwhm;
-  });
-}
-
-// A line a profile can resolve stands apart from every other line and Kα2 twin by more than
-// its width, and is as high as five σ of the counts under it (below that a line is a matter
-// of luck at any threshold).
-bool resolvable(const SyntheticLine& line, const SyntheticPattern& made) {
-  for (const SyntheticLine& other : made.lines) {
-    if (&other != &line && std::fabs(other.two_theta - line.two_theta) <= line.fwhm) {
-      return false;
-    }
-    if (other.companion > 0 && &other != &line &&
-        std::fabs(other.companion - line.two_theta) <= line.fwhm) {
-      return false;
-    }
-  }
-  return line.height >= 5 * std::sqrt(line.background);
-}
-
-Figures measured(const SyntheticPattern& made, const FoundPeaks& found) {
-  Figures figures;
-  figures.peaks = static_cast<int>(found.peaks.size());
-  figures.set_apart = static_cast<int>(found.set_apart.size());
-  std::vector<double> errors;
-  for (const SyntheticLine& line : made.lines) {
-    if (figures.resolvable == 20) {
-      break;
-    }
-    if (!resolvable(line, made)) {
-      continue;
-    }
-    ++figures.resolvable;
-    figures.span_end = line.two_theta;
-    double nearest = 1e9;
-    for (const FoundPeak& peak : found.peaks) {
-      if (std::fabs(peak.two_theta - line.two_theta) < std::fabs(nearest)) {
-        nearest = peak.two_theta - line.two_theta;
-      }
-    }
-    if (std::fabs(nearest) <= 0.5 * line.fwhm) {
-      ++figures.found;
-      errors.push_back(std::fabs(nearest));
-    }
-  }
-  // A peak within half a width of a line is that line; one within a width of a line and not
-  // half a width from it is two lines seen as one, or one line pulled by its neighbour (the
-  // lines it blends are counted as not found above); a Kα2 twin listed is a peak at a twin's
-  // angle a width and more from every line.
-  for (const FoundPeak& peak : found.peaks) {
-    if (near_any_line(peak.two_theta, made, 0.5)) {
-      continue;
-    }
-    if (near_any_line(peak.two_theta, made, 1.0)) {
-      ++figures.blends;
-      continue;
-    }
-    const bool at_companion =
-        std::any_of(made.lines.begin(), made.lines.end(), [&](const SyntheticLine& line) {
-          return line.companion > 0 &&
-                 std::fabs(peak.two_theta - line.companion) <= 0.5 * line.fwhm;
-        });
-    (at_companion ? figures.companions_listed : figures.spurious) += 1;
-  }
-  if (!errors.empty()) {
-    std::sort(errors.begin(), errors.end());
-    figures.median_error = errors[errors.size() / 2];
-    figures.largest_error = errors.back();
-  }
-  return figures;
-}
 
 TEST(PeakSearch, FindsTheResolvableLinesOfKnownCellsWhereTheyAre) {
   // Several lattices, both radiations, widths 0.03 to 0.2°, counts from a few hundred to
@@ -179,73 +91,6 @@ TEST(PeakSearch, FindsTheResolvableLinesOfKnownCellsWhereTheyAre) {
     if (scan.alpha2 == 0) {
       EXPECT_TRUE(found.set_apart.empty()) << scan.cell.name;  // nothing is doubled
     }
-  }
-}
-
-TEST(PeakSearch, FitsTheTailsOfAxialDivergenceWhereAsked) {
-  // Lines drawn with the tails of axial divergence stand at their Bragg angles once the
-  // tails are fitted, and the divergence comes out as drawn; a symmetric pattern fitted so
-  // loses nothing. Without the fit the tails pull every low-angle line down.
-  struct Case {
-    const char* name;
-    SyntheticScan scan;
-    bool biased_without;  // the symmetric fit misses the figures
-  };
-  SyntheticScan laboratory;
-  laboratory.cell = {"orthorhombic", 7.13, 9.31, 5.22, 90, 90, 90};
-  laboratory.from = 8;
-  laboratory.fwhm_low = 0.06;
-  laboratory.axial_divergence = 0.025;
-  laboratory.seed = 21;
-  SyntheticScan neutrons;
-  neutrons.cell = {"tetragonal", 14.3, 14.3, 8.1, 90, 90, 90};
-  neutrons.alpha1 = 2.0785;
-  neutrons.alpha2 = 0;
-  neutrons.from = 8;
-  neutrons.to = 120;
-  neutrons.step = 0.05;
-  neutrons.fwhm_low = 0.25;
-  neutrons.fwhm_high = 0.35;
-  neutrons.strongest = 8000;
-  neutrons.background = 500;
-  neutrons.hump = 0;
-  neutrons.slope = -1;
-  neutrons.axial_divergence = 0.035;
-  neutrons.seed = 22;
-  SyntheticScan symmetric = laboratory;
-  symmetric.axial_divergence = 0;
-  symmetric.seed = 23;
-  const Case cases[] = {{"laboratory", laboratory, true},
-                        {"neutrons", neutrons, true},
-                        {"symmetric", symmetric, false}};
-  for (const Case& c : cases) {
-    const SyntheticPattern made = synthetic_pattern(c.scan);
-    SearchSettings settings;
-    settings.fit_axial_divergence = true;
-    const FoundPeaks found = find_peaks(made.pattern, settings);
-    const Figures figures = measured(made, found);
-    const Figures without = measured(made, find_peaks(made.pattern, SearchSettings{}));
-    std::printf(
-        "%-10s divergence %.4f fitted %.4f: %2d of %2d found, error median %.4f max %.4f deg; "
-        "symmetric fit: %2d found, median %.4f max %.4f\n",
-        c.name, c.scan.axial_divergence, found.axial_divergence, figures.found, figures.resolvable,
-        figures.median_error, figures.largest_error, without.found, without.median_error,
-        without.largest_error);
-    EXPECT_TRUE(found.axial_fitted) << c.name;
-    if (c.scan.axial_divergence > 0) {
-      EXPECT_NEAR(found.axial_divergence, c.scan.axial_divergence, 0.004) << c.name;
-    } else {
-      // Of no tail the lines tell only that it spans less than a quarter of their width,
-      // below which a tail only moves a line.
-      EXPECT_LT(std::fabs(axial_tail(c.scan.from, found.axial_divergence)), 0.25 * c.scan.fwhm_low)
-          << c.name;
-    }
-    EXPECT_EQ(figures.resolvable, 20) << c.name;
-    EXPECT_GE(figures.found, 0.95 * figures.resolvable) << c.name;
-    EXPECT_LE(figures.median_error, 0.005) << c.name;
-    EXPECT_LE(figures.largest_error, 0.02) << c.name;
-    EXPECT_EQ(without.median_error > 0.005 || without.largest_error > 0.02, c.biased_without)
-        << c.name;
   }
 }
 

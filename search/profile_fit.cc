@@ -91,11 +91,16 @@ WindowFit fit_window(const Pattern& pattern, const std::vector<double>& backgrou
     const FoundPeak guess = search_values(lines[k], doublet, step);
     const double wander = std::max(0.75 * guess.fwhm, 2 * step);
     // A tail leaves the maximum the search saw on its own side of the line's angle: the
-    // angle may lie as far off as the tail reaches, and the fit starts from its centroid,
-    // about a sixth of the way out.
-    const double tail = axial_tail(guess.two_theta, doublet.axial_divergence);
+    // angle may lie as far off as the tail reaches. The fit starts from the centroid, a sixth
+    // of the way out, where the tail is short; a long one leaves the maximum close to the
+    // angle, as most rays are seen near it, and the start moves half a width at most. A
+    // fitted angle is where the line is.
+    const double tail =
+        lines[k].fitted_angle ? 0.0 : axial_tail(guess.two_theta, doublet.axial_divergence);
+    const double half_width = guess.fwhm > 0 ? guess.fwhm / 2 : 0.0;
+    const double toward = std::clamp(tail / 6, -half_width, half_width);
     start.insert(start.end(),
-                 {guess.two_theta - tail / 6, std::max(guess.height, 1e-9), guess.fwhm, 0.5});
+                 {guess.two_theta - toward, std::max(guess.height, 1e-9), guess.fwhm, 0.5});
     out.bounds.push_back({guess.two_theta - wander - std::max(0.0, tail),
                           guess.two_theta + wander - std::min(0.0, tail)});
     nodes.push_back(axial_nodes_for(guess.two_theta, doublet.axial_divergence, guess.fwhm));

@@ -1,9 +1,10 @@
-// --asymmetry on a real pattern: the Zn-MOF's neutron lines, broad and with long low-angle
-// tails, stand at their Bragg angles once the tails are fitted, and the run says the
-// divergence it fitted; without the option the same run writes what it always wrote.
+// --asymmetry: a pattern's lines, drawn or measured with the low-angle tails of axial
+// divergence, stand at their Bragg angles once the tails are fitted, and the run says the
+// divergence it fitted; without the option the lines stand at their maxima, below.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <sstream>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
+#include "tests/support/synthetic_patterns.h"
 
 namespace indexprep::end_to_end {
 namespace {
@@ -71,6 +73,63 @@ double largest_miss(const std::vector<double>& listed) {
     largest = std::max(largest, nearest);
   }
   return largest;
+}
+
+// The largest distance of a listed line below `highest` from the nearest line drawn.
+double largest_miss(const std::string& list, const SyntheticPattern& made, double highest) {
+  double largest = 0;
+  std::istringstream lines(list);
+  std::string line;
+  while (std::getline(lines, line) && line.rfind('E', 0) != 0) {
+    std::istringstream fields(line);
+    double intensity = 0, width = 0, angle = 0;
+    if (!(fields >> intensity >> width >> angle) || angle > highest) {
+      continue;
+    }
+    double nearest = 1e9;
+    for (const SyntheticLine& drawn : made.lines) {
+      nearest = std::min(nearest, std::fabs(angle - drawn.two_theta));
+    }
+    largest = std::max(largest, nearest);
+  }
+  return largest;
+}
+
+// A laboratory pattern of Cu Kα1 and Kα2 in plain columns, its lines drawn with the tails of a
+// divergence of 0.025: `--anode Cu` doubles them, `--asymmetry` fits the tails.
+TEST_F(PatternAsymmetry, ADrawnPatternsLinesStandWhereTheyWereDrawn) {
+  SyntheticScan scan;
+  scan.cell = {"cubic", 5.4309, 5.4309, 5.4309, 90, 90, 90};
+  scan.from = 20;
+  scan.to = 60;
+  scan.step = 0.02;
+  scan.fwhm_low = 0.07;
+  scan.fwhm_high = 0.09;
+  scan.axial_divergence = 0.025;
+  scan.seed = 31;
+  const SyntheticPattern made = synthetic_pattern(scan);
+  std::string columns;
+  for (std::size_t i = 0; i < made.pattern.two_theta.size(); ++i) {
+    columns += std::to_string(made.pattern.two_theta[i]) + " " +
+               std::to_string(made.pattern.intensity[i]) + "\n";
+  }
+  renew({{"si.xy", columns}});
+  const RunResult fitted = run({"-b", "--pattern", "--anode", "Cu", "--asymmetry", "si.xy"}, "");
+  ASSERT_EQ(fitted.status, 0) << fitted.error;
+  const std::string said = "axial divergence 0.02";
+  EXPECT_NE(fitted.output.find(", 20.00-60.00 deg, " + said), std::string::npos) << fitted.output;
+  const std::string list = read_file(work() / "si.pks");
+  EXPECT_NE(list.find("20.00-60.00 deg, " + said), std::string::npos) << list;
+  const double with_tails = largest_miss(list, made, 60);
+
+  renew({{"si.xy", columns}});
+  const RunResult symmetric = run({"-b", "--pattern", "--anode", "Cu", "si.xy"}, "");
+  ASSERT_EQ(symmetric.status, 0) << symmetric.error;
+  const double without = largest_miss(read_file(work() / "si.pks"), made, 60);
+  std::printf("silicon drawn with tails: largest miss %.4f deg fitted with them, %.4f without\n",
+              with_tails, without);
+  EXPECT_LT(with_tails, 0.01);
+  EXPECT_GT(without, 0.015);
 }
 
 TEST_F(PatternAsymmetry, TheNeutronLinesStandAtTheirBraggAnglesWithTheTailsFitted) {

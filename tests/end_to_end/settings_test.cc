@@ -78,7 +78,8 @@ TEST_F(Settings, EachOptionStandsInItsRecordsOfEveryFile) {
 }
 
 // --systems names the systems DICVOL (cubic, tetragonal, hexagonal, orthorhombic, monoclinic,
-// triclinic) and McMaille (cubic, hexagonal, tetragonal, ...) search; --triclinic adds to it.
+// triclinic) and McMaille (cubic, hexagonal, tetragonal, ...) search; the last one holds, and
+// --triclinic adds to it.
 TEST_F(Settings, SystemsSetTheFlagsOfDicvolAndMcMaille) {
   struct Case {
     std::vector<std::string> options;
@@ -91,6 +92,7 @@ TEST_F(Settings, SystemsSetTheFlagsOfDicvolAndMcMaille) {
       {{"--systems", "orthorhombic,triclinic,orthorhombic"}, "  9 2 0 0 0 1 0 1", "0 0 0 1 0 1"},
       {{"--triclinic", "--systems", "hexagonal"}, "  9 2 0 0 1 0 0 1", "0 1 0 0 0 1"},
       {{"--systems", "triclinic"}, "  9 2 0 0 0 0 0 1", "0 0 0 0 0 1"},
+      {{"--systems", "triclinic", "--systems", "cubic"}, "  9 2 1 0 0 0 0 0", "1 0 0 0 0 0"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> options = c.options;

@@ -164,8 +164,8 @@ SyntheticPattern synthetic_pattern(const SyntheticScan& scan) {
       // A tail of axial divergence reaches at most some degrees beyond the 40 widths.
       const double reach = 40 * line.fwhm + (scan.axial_divergence > 0 ? 5 : 0);
       if (std::fabs(x - line.two_theta) < reach) {
-        mean += spread_line(x, line.two_theta, line.height, line.fwhm, scan.eta,
-                            scan.axial_divergence);
+        mean +=
+            spread_line(x, line.two_theta, line.height, line.fwhm, scan.eta, scan.axial_divergence);
       }
       if (line.companion > 0 && std::fabs(x - line.companion) < reach) {
         mean += spread_line(x, line.companion, scan.ratio * line.height, line.fwhm, scan.eta,

@@ -43,7 +43,8 @@ struct SyntheticScan {
   double hump = 150, hump_centre = 22, hump_fwhm = 8;
   double zero_shift = 0;  // added to every line's angle
   // S/L = H/L of axial divergence: each line drawn as the rays between a grid of sample and
-  // slit heights see it, a tail towards the nearer end of the scan; 0 draws symmetric lines.
+  // slit heights see it, a tail towards 0° below 90° and towards 180° above; 0 draws
+  // symmetric lines.
   double axial_divergence = 0;
   std::uint32_t seed = 1;
   bool lines = true;  // false: background and noise alone
