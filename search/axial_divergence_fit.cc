@@ -67,10 +67,9 @@ class Weighing {
   Doublet doublet_;
 };
 
-}  // namespace
-
-double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>& background,
-                               const std::vector<SearchMinimum>& lines, const Doublet& doublet) {
+// The lines the divergence is weighed on, each with its neighbours and its window.
+std::vector<WeighedLine> lines_to_weigh(const std::vector<SearchMinimum>& lines,
+                                        const Doublet& doublet) {
   // A line weighs by how high it is and how many of its widths the longest tail tried
   // spans: low-angle lines first, where the tails are longest.
   std::vector<double> weight(lines.size());
@@ -100,7 +99,6 @@ double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>
     WeighedLine one;
     one.window.left = line.two_theta + std::min(0.0, tail) - kWindowWidths * line.fwhm;
     one.window.right = right + std::max(0.0, tail) + kWindowWidths * line.fwhm;
-
     // A line among others half as high or higher, or among more than one fit takes, tells
     // more of how they overlap than of its tail.
     bool crowded = false;
@@ -114,6 +112,14 @@ double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>
       weighed.push_back(std::move(one));
     }
   }
+  return weighed;
+}
+
+}  // namespace
+
+double fitted_axial_divergence(const Pattern& pattern, const std::vector<double>& background,
+                               const std::vector<SearchMinimum>& lines, const Doublet& doublet) {
+  std::vector<WeighedLine> weighed = lines_to_weigh(lines, doublet);
   if (weighed.empty()) {
     return 0;
   }

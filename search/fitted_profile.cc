@@ -13,18 +13,9 @@ std::vector<double> fitted_profile(const Pattern& pattern, const std::vector<dou
   std::vector<double> profile = background;
   const double divergence = doublet.axial_divergence;
   const auto add = [&](double position, double height, const FoundPeak& peak) {
-    if (!(divergence > 0)) {
-      // Twenty widths out a Lorentzian is down to a sixteen-hundredth of its height.
-      const std::size_t from = point_at_or_after(pattern, position - 20 * peak.fwhm);
-      const std::size_t to = point_at_or_after(pattern, position + 20 * peak.fwhm);
-      for (std::size_t i = from; i < to; ++i) {
-        profile[i] +=
-            pseudo_voigt(pattern.two_theta[i], position, height, peak.fwhm, peak.eta).value;
-      }
-      return;
-    }
-    // A line with a tail: as far again as the tail reaches, the pseudo-Voigt averaged over
-    // the angles its rays are seen at.
+    // Twenty widths out a Lorentzian is down to a sixteen-hundredth of its height; a tail
+    // reaches as far again, and the pseudo-Voigt is averaged over the angles its rays are
+    // seen at (one, at offset 0 and share 1, for a symmetric line).
     const AxialSpread spread =
         axial_spread(position, divergence, axial_nodes_for(position, divergence, peak.fwhm));
     const double tail = axial_tail(position, divergence);

@@ -88,8 +88,7 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
     row[1] = x - centre_;
     for (std::size_t line = 0; line < lines; ++line) {
       const std::size_t at = 2 + 4 * line;
-      const double reach =
-          spread_out ? kTailWidths * p[at + 2] + tail[line] : kTailWidths * p[at + 2];
+      const double reach = kTailWidths * p[at + 2] + tail[line];
       const bool far = std::fabs(x - p[at]) > reach &&
                        (!twinned[line] || std::fabs(x - companion[line]) > reach);
       if (spread_out) {
@@ -109,6 +108,8 @@ void LineGroupModel::evaluate(const std::vector<double>& p, std::vector<double>&
         }
         continue;
       }
+      // A symmetric line, as the fit has always taken it: written out so that no multiplication
+      // by a spread's weight of 1 changes how its derivatives round.
       if (far) {
         // Out in the tails only the Lorentzian is left, and the line's parameters barely
         // move the point: its value, without derivatives, keeps the normal equations

@@ -44,55 +44,40 @@ std::vector<double> published_angles(double highest) {
   return angles;
 }
 
-// The 2θ of each line of a found list below 40°, where the lines are few enough to stand
-// apart from the reflections of other lines.
-std::vector<double> listed_angles(const std::string& list) {
+// The 2θ of each line of a found list below `highest`.
+std::vector<double> listed_angles(const std::string& list, double highest) {
   std::vector<double> angles;
   std::istringstream lines(list);
   std::string line;
   while (std::getline(lines, line) && line.rfind('E', 0) != 0) {
     std::istringstream fields(line);
     double intensity = 0, width = 0, angle = 0;
-    if (fields >> intensity >> width >> angle && angle < 40) {
+    if (fields >> intensity >> width >> angle && angle < highest) {
       angles.push_back(angle);
     }
   }
   return angles;
 }
 
-// The largest distance of a listed line from the published angle nearest it, the file's
-// own zero (its processed range starts 0.018 above the measured one) counted in.
-double largest_miss(const std::vector<double>& listed) {
-  const std::vector<double> published = published_angles(40);
+// The largest distance of a listed line, moved by `zero`, from the expected angle nearest it.
+double largest_miss(const std::vector<double>& listed, const std::vector<double>& expected,
+                    double zero) {
   double largest = 0;
   for (const double angle : listed) {
     double nearest = 1e9;
-    for (const double p : published) {
-      nearest = std::min(nearest, std::fabs(angle + 0.018 - p));
+    for (const double e : expected) {
+      nearest = std::min(nearest, std::fabs(angle + zero - e));
     }
     largest = std::max(largest, nearest);
   }
   return largest;
 }
 
-// The largest distance of a listed line below `highest` from the nearest line drawn.
-double largest_miss(const std::string& list, const SyntheticPattern& made, double highest) {
-  double largest = 0;
-  std::istringstream lines(list);
-  std::string line;
-  while (std::getline(lines, line) && line.rfind('E', 0) != 0) {
-    std::istringstream fields(line);
-    double intensity = 0, width = 0, angle = 0;
-    if (!(fields >> intensity >> width >> angle) || angle > highest) {
-      continue;
-    }
-    double nearest = 1e9;
-    for (const SyntheticLine& drawn : made.lines) {
-      nearest = std::min(nearest, std::fabs(angle - drawn.two_theta));
-    }
-    largest = std::max(largest, nearest);
-  }
-  return largest;
+// The Zn-MOF's lines below 40°, where they are few enough to stand apart from the reflections
+// of other lines, against the published cell, the file's own zero (its processed range starts
+// 0.018 above the measured one) counted in.
+double largest_published_miss(const std::string& list) {
+  return largest_miss(listed_angles(list, 40), published_angles(40), 0.018);
 }
 
 // A laboratory pattern of Cu Kα1 and Kα2 in plain columns, its lines drawn with the tails of a
@@ -120,12 +105,16 @@ TEST_F(PatternAsymmetry, ADrawnPatternsLinesStandWhereTheyWereDrawn) {
   EXPECT_NE(fitted.output.find(", 20.00-60.00 deg, " + said), std::string::npos) << fitted.output;
   const std::string list = read_file(work() / "si.pks");
   EXPECT_NE(list.find("20.00-60.00 deg, " + said), std::string::npos) << list;
-  const double with_tails = largest_miss(list, made, 60);
+  std::vector<double> drawn;
+  for (const SyntheticLine& line : made.lines) {
+    drawn.push_back(line.two_theta);
+  }
+  const double with_tails = largest_miss(listed_angles(list, 60), drawn, 0);
 
   renew({{"si.xy", columns}});
   const RunResult symmetric = run({"-b", "--pattern", "--anode", "Cu", "si.xy"}, "");
   ASSERT_EQ(symmetric.status, 0) << symmetric.error;
-  const double without = largest_miss(read_file(work() / "si.pks"), made, 60);
+  const double without = largest_miss(listed_angles(read_file(work() / "si.pks"), 60), drawn, 0);
   std::printf("silicon drawn with tails: largest miss %.4f deg fitted with them, %.4f without\n",
               with_tails, without);
   EXPECT_LT(with_tails, 0.01);
@@ -152,18 +141,17 @@ TEST_F(PatternAsymmetry, TheNeutronLinesStandAtTheirBraggAnglesWithTheTailsFitte
                       "points, 8.00-170.00 deg, axial divergence 0.03"),
             std::string::npos)
       << list;
-  const std::vector<double> with_tails = listed_angles(list);
-  ASSERT_EQ(with_tails.size(), 12u);  // 9.16 to 37.37 degrees
-  EXPECT_LT(largest_miss(with_tails), 0.035);
+  ASSERT_EQ(listed_angles(list, 40).size(), 12u);  // 9.16 to 37.37 degrees
+  EXPECT_LT(largest_published_miss(list), 0.035);
 
   // The symmetric fit leaves the strongest, lowest line 0.07 degree below its angle.
   renew({{"z.cif", cif}});
   const RunResult symmetric = run({"-b", "--range", "8:170", "z.cif"}, "");
   ASSERT_EQ(symmetric.status, 0) << symmetric.error;
   EXPECT_EQ(symmetric.output.find("axial"), std::string::npos);
-  const std::vector<double> without = listed_angles(read_file(work() / "z.pks"));
-  ASSERT_FALSE(without.empty());
-  EXPECT_GT(largest_miss(without), 0.06);
+  const std::string without = read_file(work() / "z.pks");
+  ASSERT_FALSE(listed_angles(without, 40).empty());
+  EXPECT_GT(largest_published_miss(without), 0.06);
 }
 
 }  // namespace
