@@ -44,6 +44,10 @@ constexpr OptionName kOptions[] = {
 
 }  // namespace
 
+std::span<const OptionName> every_option() {
+  return kOptions;
+}
+
 const OptionName* long_option(std::string_view name) {
   for (const OptionName& option : kOptions) {
     if (option.long_name == name) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,9 @@ struct OptionName {
   bool takes_value;
   Option option;
 };
+
+/// Every option the command line takes.
+std::span<const OptionName> every_option();
 
 /// The option of that long name, or null.
 const OptionName* long_option(std::string_view name);

@@ -40,7 +40,12 @@ constexpr std::string_view kUsage[] = {
     "  <base>tre   TREOR input      <base>ito   ITO input      <base>dic   DICVOL input",
     "  <base>mcm.dat  McMaille input, with --mcmaille",
     "  <base>conograph/  Conograph's folder, with --conograph (run Conograph inside it)",
-    "sample.pks gives sample.tre, sample.ito and sample.dic.",
+    "sample.pks gives sample.tre, sample.ito and sample.dic. A measured pattern's stem",
+    "(run1.xrdml gives run1.) names the same files, and before them:",
+    "  <stem>.pks  the peaks found     <stem>.svg  the pattern, its fit and peaks drawn",
+    "  <stem>.xye  the pattern as read, with --xy",
+    "The cell check (--cells) writes <base>cells.txt, its whole table, and draws the",
+    "first row's lines into a pattern's <stem>.svg.",
     "",
     "Answers (with PEAKFILE and both given, or with --batch, nothing is asked):",
     "  -s, --shift=MM         sample displacement in mm, plain decimals (5 is 5 mm)",
@@ -106,6 +111,10 @@ constexpr std::string_view kCopyright[] = {
 
 }  // namespace
 
+std::span<const std::string_view> usage_lines() {
+  return kUsage;
+}
+
 void answer_command_line(ConsoleDialogue& console, const CommandLine& command_line) {
   switch (command_line.request) {
     case CommandLine::Request::run:
@@ -117,7 +126,7 @@ void answer_command_line(ConsoleDialogue& console, const CommandLine& command_li
       }
       console.stop_run();
     case CommandLine::Request::help:
-      for (const std::string_view line : kUsage) {
+      for (const std::string_view line : usage_lines()) {
         console.take_record(line, true);
       }
       console.stop_run();

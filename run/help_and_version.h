@@ -1,6 +1,9 @@
 // What `indexprep --help` and `indexprep --version` print.
 #pragma once
 
+#include <span>
+#include <string_view>
+
 #include "records/console_dialogue.h"
 #include "run/command_line.h"
 
@@ -10,5 +13,8 @@ namespace indexprep {
 /// to standard output and ends with status 0, or names the unusable arguments on standard
 /// error and ends with status 2; nothing is created either way.
 void answer_command_line(ConsoleDialogue& console, const CommandLine& command_line);
+
+/// The lines `--help` prints, in order.
+std::span<const std::string_view> usage_lines();
 
 }  // namespace indexprep
