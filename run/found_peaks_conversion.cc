@@ -42,16 +42,18 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
       found_peak_source_line(shown_name(strip_blanks(settings_.input_name.view())),
                              search_said + ", " + radiation_said(pattern.wavelengths));
   OutputRefusal refusal;
-  if (!write_output_records(
+  // Written whole or not at all, as the picture and the columns are: a list cut short would
+  // read as a list of fewer peaks.
+  if (!write_whole_output(
           system_, peak_list, settings_.input_name.view(),
           [&](RecordDestination& destination) {
             for (const std::string& line : found_peak_lines(found_table, source_line)) {
               destination.take_record(line, true);
             }
           },
-          &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
+          &refusal)) {
     return pattern_refused(dialogue, unwritten_output(system_, shown_name(peak_list), refusal),
-                           false);
+                           true);
   }
   written.append(" ").append(shown_name(peak_list));
   said += "; " + found_peaks_said(found, found_table.count) + ", " + search_said;
@@ -90,17 +92,18 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   }
   // The picture to look at before indexing, last: the files above do not depend on it.
   const std::string picture = base + "svg";
-  if (!write_output_records(
+  if (!write_whole_output(
           system_, picture, settings_.input_name.view(),
           [&](RecordDestination& destination) {
             write_text_records(destination, pattern_picture(pattern, found, {}));
           },
-          &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
-    return pattern_refused(dialogue, unwritten_output(system_, shown_name(picture), refusal),
-                           false);
+          &refusal)) {
+    return pattern_refused(dialogue, unwritten_output(system_, shown_name(picture), refusal), true);
   }
   written.append(" ").append(shown_name(picture));
   if (dialogue) {
+    // The titles name the programs' files; the list and the picture are named here.
+    write_message_line(console_, terminal_safe("written:" + written));
     return Outcome::converted;
   }
   for (const std::string& left : pattern.not_taken) {

@@ -2,7 +2,15 @@
 // columns reads back as the same pattern and gives the same peaks and files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <set>
+#include <thread>
 
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
@@ -13,6 +21,21 @@ namespace {
 using Files = std::map<std::string, std::string>;
 
 class PatternOutputs : public ScratchRun {};
+
+// Plain columns of 1001 points, 10 to 30 degrees by 0.02, the wavelength on the first line: two
+// lines, at 15 degrees and at 22.5, over a flat background.
+std::string two_line_scan() {
+  std::string file = "1.54056\n";
+  for (int point = 0; point <= 1000; ++point) {
+    const double two_theta = 10 + point * 0.02;
+    double counts = 100;
+    for (const double at : {15.0, 22.5}) {
+      counts += 4000 * std::exp(-4 * std::log(2.0) * std::pow((two_theta - at) / 0.1, 2));
+    }
+    file += std::to_string(two_theta) + " " + std::to_string(std::lround(counts)) + "\n";
+  }
+  return file;
+}
 
 // The summary without the file's name, its format and the files written: the points, the
 // radiation, the wavelength taken, the peaks and the search.
@@ -68,6 +91,112 @@ TEST_F(PatternOutputs, EverySharedPatternSearchesTheSameThroughItsColumns) {
       }
     }
   }
+}
+
+// Columns that lost their end (a size limit while writing, a copy stopped) are refused by
+// the count of points their header gives; under a size limit the columns are not written at
+// all, and nothing of them is left.
+TEST_F(PatternOutputs, ColumnsCutShortAreNeverReadAsWhole) {
+  renew({{"scan.dat", two_line_scan()}});
+  ASSERT_EQ(run({"-b", "-q", "--pattern", "--xy", "scan.dat"}, "").status, 0);
+  const std::string whole = read_file(work() / "scan.xye");
+  renew({{"scan.xye", whole.substr(0, whole.find("20.0"))}});
+  const RunResult cut = run({"-b", "--pattern", "scan.xye"}, "");
+  EXPECT_EQ(cut.error, error_lines("scan.xye: not read as a measured pattern: plain columns: "
+                                   "declares 1001 points, the data hold 500\n"));
+  EXPECT_EQ(cut.status, 1);
+  EXPECT_EQ(files_in(work()).size(), 1u);
+  if (testing_windows()) {
+    GTEST_SKIP() << "a file size limit is a POSIX process limit";
+  }
+  renew({{"scan.dat", two_line_scan()}});
+  RunRequest limited = request({"-b", "-q", "--pattern", "--xy", "scan.dat"}, "");
+  limited.file_size_limit = 20000;
+  const RunResult result = run_program(limited);
+  EXPECT_EQ(result.error, "scan.dat: cannot write scan.xye: File too large\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(files_in(work()), (Files{{"scan.dat", two_line_scan()}}));
+}
+
+// A link, a folder or a file where an output or Conograph's folder would go stops the run
+// before it writes any file.
+TEST_F(PatternOutputs, EveryOutputIsCheckedBeforeTheFirstIsWritten) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "links as made here are POSIX";
+  }
+  struct Case {
+    std::string name;
+    std::vector<std::string> options;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"scan.svg", {}, "cannot write scan.svg: Not a regular file"},
+      {"scan.pks", {}, "cannot write scan.pks: Not a regular file"},
+      {"scan.tre", {"--xy"}, "cannot write scan.tre: Not a regular file"},
+      {"scan.conograph", {"--conograph"}, "cannot write scan.conograph/: Not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renew({{"scan.dat", two_line_scan()}});
+    write_file(scratch() / "elsewhere", "kept\n");
+    if (c.name == "scan.pks") {
+      std::filesystem::create_directory(work() / c.name);
+    } else if (c.name == "scan.conograph") {
+      write_file(work() / c.name, "kept\n");
+    } else {
+      std::filesystem::create_symlink(scratch() / "elsewhere", work() / c.name);
+    }
+    std::vector<std::string> arguments = {"-b", "--pattern"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.emplace_back("scan.dat");
+    const RunResult result = run(arguments, "");
+    EXPECT_EQ(result.error, error_lines("scan.dat: " + c.error + "\n"));
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(work())) {
+      names.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{c.name, "scan.dat"}));
+    EXPECT_EQ(read_file(scratch() / "elsewhere"), "kept\n");
+  }
+}
+
+// Columns asked of a pattern that already is columns of that name: the pattern is kept, the
+// rest written, and the run says what it did not write.
+TEST_F(PatternOutputs, ThePatternItselfIsNotWrittenOverAsColumns) {
+  renew({{"scan.xye", two_line_scan()}});
+  const RunResult result = run({"-b", "--pattern", "--xy", "scan.xye"}, "");
+  EXPECT_EQ(result.error,
+            error_lines("scan.xye: scan.xye not written: it is the pattern itself\n"));
+  EXPECT_TRUE(
+      result.output.ends_with(error_lines("-> scan.pks scan.tre scan.ito scan.dic scan.svg\n")))
+      << result.output;
+  EXPECT_EQ(result.status, 0);
+  const Files files = files_in(work());
+  EXPECT_EQ(files.at("scan.xye"), two_line_scan());
+  EXPECT_EQ(files.size(), 6u);
+}
+
+// A second run on a pattern whose lock a first run holds waits for it before it looks at the
+// found list or writes anything; the lock is held here by the test itself.
+TEST_F(PatternOutputs, ASecondRunOnOnePatternWaitsForTheFirst) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "the lock is taken here with POSIX flock";
+  }
+  renew({{"scan.dat", two_line_scan()}});
+  // Not inherited by the program: a copy of the descriptor would hold the lock in it too.
+  const int held = ::open((work() / "scan.dat").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  RunResult result;
+  std::thread second([&] { result = run({"-b", "-q", "--pattern", "scan.dat"}, ""); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_EQ(files_in(work()).size(), 1u);
+  ::close(held);
+  second.join();
+  EXPECT_EQ(result.status, 0) << result.error;
+  EXPECT_EQ(files_in(work()).size(), 6u);
 }
 
 }  // namespace

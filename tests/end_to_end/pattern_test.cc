@@ -277,7 +277,8 @@ TEST_F(Patterns, EachFormatIsToldByItsContentAndReadBackAsColumns) {
 }
 
 // Typed at the prompt, a pattern in an instrument's format is read as one: no column question,
-// the search said, the peaks found echoed as any list's are, then the files from them.
+// the search said, the peaks found echoed as any list's are, then the files from them, and
+// every file written named.
 TEST_F(Patterns, ThePatternTypedInTheDialogueIsSearchedAndConverted) {
   put("run1.ras", ras_scan());
   const RunResult result = run({}, "run1.ras\n0\n\n\n");
@@ -287,7 +288,8 @@ TEST_F(Patterns, ThePatternTypedInTheDialogueIsSearchedAndConverted) {
                 "wavelength 1.540593 from the file; 2 peaks (0 Ka2 set apart), threshold 3 sigma, "
                 "smoothing 5 points, 10.00-30.00 deg\r\n"
                 "  15.000  1000\r\n  22.500   480\r\n" +
-                kPause + titles(3, "run1.pks", "   0.000   2") + kPause);
+                kPause + titles(3, "run1.pks", "   0.000   2") +
+                " written: run1.pks run1.tre run1.ito run1.dic run1.svg\r\n" + kPause);
   EXPECT_EQ(result.status, 0);
   const Files files = files_in(work());
   EXPECT_EQ(files.size(), 6u);  // the pattern, run1.pks, .tre, .ito, .dic, .svg
