@@ -18,6 +18,16 @@
 
 namespace indexprep {
 
+namespace {
+
+// The lines of lowest angle a search gives the indexing programs unless -n says otherwise:
+// 20 for de Wolff's M20, a few more for a line an impurity or an overlap took or left, and
+// within what DICVOL91 (at most 50 here) and TREOR take by default. The found list keeps
+// every line; weak lines at high angle only slow an indexing and add to its errors.
+constexpr int kPatternIndexingLines = 25;
+
+}  // namespace
+
 ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const Pattern& pattern,
                                                           const IndexingSettings& settings,
                                                           std::string said, std::string written) {
@@ -57,6 +67,11 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   }
   written.append(" ").append(shown_name(peak_list));
   said += "; " + found_peaks_said(found, found_table.count) + ", " + search_said;
+  const int indexing_lines =
+      command_line_.line_cap_given ? command_line_.line_cap : kPatternIndexingLines;
+  if (found_table.count > indexing_lines) {
+    said += "; the first " + std::to_string(indexing_lines) + " to the programs' files";
+  }
   if (dialogue) {
     write_message_line(console_, terminal_safe(said));
     for (const std::string& left : pattern.not_taken) {
@@ -83,7 +98,7 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
     console_.pause_run();
   }
   sort_peaks(table_);
-  keep_first_peaks(table_, command_line_.line_cap);
+  keep_first_peaks(table_, indexing_lines);
   // The files are titled with the list they come from, blank-padded as a typed name is.
   LongText title_name;
   title_name.assign(peak_list);

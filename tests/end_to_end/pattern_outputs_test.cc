@@ -199,5 +199,55 @@ TEST_F(PatternOutputs, ASecondRunOnOnePatternWaitsForTheFirst) {
   EXPECT_EQ(files_in(work()).size(), 6u);
 }
 
+// Thirty lines, 10 to 53.5 degrees by 1.5, from 8 to 56 degrees by 0.02.
+std::string thirty_line_scan() {
+  std::string file = "1.54056\n";
+  for (int point = 0; point <= 2400; ++point) {
+    const double two_theta = 8 + point * 0.02;
+    double counts = 100;
+    for (int line = 0; line < 30; ++line) {
+      const double at = 10 + line * 1.5;
+      counts += 3000 * std::exp(-4 * std::log(2.0) * std::pow((two_theta - at) / 0.1, 2));
+    }
+    file += std::to_string(two_theta) + " " + std::to_string(std::lround(counts)) + "\n";
+  }
+  return file;
+}
+
+// The programs' files of a pattern take the first 25 lines found, or as many as -n says; the
+// found list keeps them all, and the summary says how many went on.
+TEST_F(PatternOutputs, TheProgramsFilesTakeTheFirstLinesFound) {
+  struct Case {
+    std::vector<std::string> options;
+    int lines;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{}, 25, "; the first 25 to the programs' files"},
+      {{"-n", "28"}, 28, "; the first 28 to the programs' files"},
+      {{"-n", "40"}, 30, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    renew({{"scan.dat", thirty_line_scan()}});
+    std::vector<std::string> arguments = {"-b", "--pattern"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.emplace_back("scan.dat");
+    const RunResult result = run(arguments, "");
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_NE(result.output.find("; 30 peaks, threshold 3 sigma, smoothing 5 points, 8.00-56.00 "
+                                 "deg" +
+                                 c.said + ", shift 0.000 mm ->"),
+              std::string::npos)
+        << result.output;
+    const Files files = files_in(work());
+    // The list: a line per peak, its end and its source; DICVOL's file: the title counting
+    // the lines, a record per line and five others.
+    EXPECT_EQ(records_of(files.at("scan.pks")).size(), 30u + 2u);
+    EXPECT_TRUE(record(files.at("scan.dic"), 1).ends_with("  " + std::to_string(c.lines)));
+    EXPECT_EQ(records_of(files.at("scan.dic")).size(), static_cast<std::size_t>(c.lines) + 6u);
+  }
+}
+
 }  // namespace
 }  // namespace indexprep::end_to_end
