@@ -141,10 +141,19 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
   }
   const std::string base(settings_.base_name.trimmed());
   const WholeFile peak_list = read_whole_file(system_, base + "pks", kLookedAtForFormat);
-  if (peak_list.opened && !is_found_peak_list(peak_list.bytes)) {
+  const FoundListState list_state =
+      peak_list.opened ? found_list_state(peak_list.bytes) : FoundListState::as_written;
+  if (list_state == FoundListState::not_found) {
     // A list of the user's own, perhaps picked by hand, is never replaced by a search.
     const std::string refusal =
         "not searched: " + shown_name(base + "pks") + " is a peak list this program did not write";
+    return pattern_refused(dialogue, refusal, true);
+  }
+  if (list_state == FoundListState::edited) {
+    // Lines taken out or put in by hand are the user's work as much as a list of their own.
+    const std::string refusal = "not searched: " + shown_name(base + "pks") +
+                                " was changed since the search wrote it; rename or remove it to "
+                                "search again";
     return pattern_refused(dialogue, refusal, true);
   }
   // Every output checked before the first is written: a link or a folder at the name of

@@ -241,11 +241,51 @@ TEST_F(PatternOutputs, TheProgramsFilesTakeTheFirstLinesFound) {
               std::string::npos)
         << result.output;
     const Files files = files_in(work());
-    // The list: a line per peak, its end and its source; DICVOL's file: the title counting
-    // the lines, a record per line and five others.
-    EXPECT_EQ(records_of(files.at("scan.pks")).size(), 30u + 2u);
+    // The list: a line per peak, its end, its source and its check; DICVOL's file: the title
+    // counting the lines, a record per line and five others.
+    EXPECT_EQ(records_of(files.at("scan.pks")).size(), 30u + 3u);
     EXPECT_TRUE(record(files.at("scan.dic"), 1).ends_with("  " + std::to_string(c.lines)));
     EXPECT_EQ(records_of(files.at("scan.dic")).size(), static_cast<std::size_t>(c.lines) + 6u);
+  }
+}
+
+// A found list edited by hand (a line taken out, a line put in) or written before lists were
+// checked is the user's: the search refuses to replace it, and says how to search again. Its
+// line ends changed by an editor or a copy leave it the search's own.
+TEST_F(PatternOutputs, AFoundListTheUserEditedIsNeverReplaced) {
+  renew({{"scan.dat", two_line_scan()}});
+  ASSERT_EQ(run({"-b", "-q", "--pattern", "scan.dat"}, "").status, 0);
+  const std::string written = read_file(work() / "scan.pks");
+  const std::string first_line = written.substr(0, written.find("\r\n") + 2);
+  std::string line_ends = written;
+  for (std::size_t at = line_ends.find('\r'); at != std::string::npos; at = line_ends.find('\r')) {
+    line_ends.erase(at, 1);
+  }
+  struct Case {
+    const char* name;
+    std::string list;
+    bool searched;
+  };
+  const Case cases[] = {
+      {"a line taken out", written.substr(first_line.size()), false},
+      {"a line put in", "900 0.1 12.0000\r\n" + written, false},
+      {"no check line", written.substr(0, written.find("# check")), false},
+      {"line ends made LF", line_ends, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    renew({{"scan.dat", two_line_scan()}, {"scan.pks", c.list}});
+    const RunResult result = run({"-b", "-q", "--pattern", "--conograph", "scan.dat"}, "");
+    if (c.searched) {
+      EXPECT_EQ(result.status, 0) << result.error;
+      EXPECT_EQ(read_file(work() / "scan.pks"), written);
+      continue;
+    }
+    EXPECT_EQ(result.error,
+              error_lines("scan.dat: not searched: scan.pks was changed since the search wrote "
+                          "it; rename or remove it to search again\n"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(files_in(work()), (Files{{"scan.dat", two_line_scan()}, {"scan.pks", c.list}}));
   }
 }
 

@@ -306,7 +306,9 @@ TEST_F(Patterns, TheFoundPeakListConvertsAgainToTheSameFiles) {
   EXPECT_EQ(by_search.at("scan.pks"),
             "1000 0.1000 15.0000\r\n480 0.1200 22.5000\r\nE\r\n"
             "# peaks found by indexprep in scan.ras: threshold 3 sigma, smoothing 5 points, "
-            "10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414\r\n");
+            "10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414\r\n"
+            // The CRC-32 of the four lines above, each ended by LF, as Python's zlib gives it.
+            "# check 87b2101b of the lines above: edited, the list is yours\r\n");
   renew({{"scan.pks", by_search.at("scan.pks")}});
   const RunResult converted = run({"-b", "--mcmaille", "-w", "1.540593", "scan.pks"}, "");
   EXPECT_EQ(converted.output,
