@@ -49,6 +49,53 @@ bool write_output_records(platform::System& system, std::string_view output_name
   return true;
 }
 
+bool output_may_be_written(platform::System& system, std::string_view output_name,
+                           OutputRefusal* refusal) {
+  const std::optional<std::string> path = text_file_path(system, output_name);
+  const platform::PathKind kind = path ? system.path_kind(*path) : platform::PathKind::nothing;
+  if (kind == platform::PathKind::nothing || kind == platform::PathKind::regular_file) {
+    return true;
+  }
+  if (refusal != nullptr) {
+    *refusal = {false, platform::kNotARegularFile};
+  }
+  return false;
+}
+
+bool write_whole_output(platform::System& system, std::string_view output_name,
+                        std::string_view input_name, const RecordsBody& write_body,
+                        OutputRefusal* refusal) {
+  OutputRefusal why;
+  const std::optional<std::string> path = text_file_path(system, output_name);
+  why.is_peak_file = same_text_file(system, input_name, output_name);
+  if (why.is_peak_file || !path || !output_may_be_written(system, output_name, &why)) {
+    if (refusal != nullptr) {
+      *refusal = why;
+    }
+    return false;
+  }
+  // Beside the file, so that the rename stays on one volume and is one step.
+  const std::string part = *path + ".part";
+  if (!write_output_records(system, part, input_name, write_body, &why, WriteFailures::returned)) {
+    if (!why.is_peak_file && system.path_kind(part) == platform::PathKind::regular_file) {
+      system.remove_file(part);
+    }
+    if (refusal != nullptr) {
+      *refusal = why;
+    }
+    return false;
+  }
+  why.failure = system.rename_file(part, *path);
+  if (why.failure != platform::kSuccess) {
+    system.remove_file(part);
+    if (refusal != nullptr) {
+      *refusal = why;
+    }
+    return false;
+  }
+  return true;
+}
+
 bool write_output_file(platform::System& system, std::string_view output_name,
                        const FileTitle& title, const PeakTable& table,
                        const IndexingSettings& settings, FileBody write_body,

@@ -56,6 +56,20 @@ bool write_output_records(platform::System& system, std::string_view output_name
                           OutputRefusal* refusal = nullptr,
                           WriteFailures failures = WriteFailures::reported);
 
+/// As `write_output_records`, but the file whole or not at all: the records go to
+/// `<output_name>.part` beside it, which then takes the name `output_name` in one step; where
+/// anything fails the temporary file is removed and `output_name` stays as it was. Refused
+/// (`kNotARegularFile`) where anything but a file (a link, a folder) stands at the name.
+/// Failures are always returned, in `refusal` when given.
+bool write_whole_output(platform::System& system, std::string_view output_name,
+                        std::string_view input_name, const RecordsBody& write_body,
+                        OutputRefusal* refusal = nullptr);
+
+/// True where a run may write the file `output_name`: nothing, or a file of its own, stands
+/// there; else `refusal`, when given, says why (`kNotARegularFile`).
+bool output_may_be_written(platform::System& system, std::string_view output_name,
+                           OutputRefusal* refusal = nullptr);
+
 using IntensityScale = std::int32_t (*)(std::int32_t intensity, std::int32_t largest);
 using PeakValues = std::array<RecordValue, std::size_t{2} * PeakTable::kCapacity>;
 

@@ -1,6 +1,7 @@
 // Plain columns (xy, xye, dat, csv, chi): rows of numbers, the fields parted by blanks, tabs,
 // commas or semicolons (a semicolon file may write decimal commas). Before the rows: comment
-// lines (`#`, `!`, `'`), `##KEY=value` headers that may state the wavelength, lines of text (a
+// lines (`#`, `!`, `'`), `##KEY=value` headers that may state the radiation and the count of
+// points (which the rows must then hold, as a file this program wrote does), lines of text (a
 // title, the columns' names), a chi file's count of rows after its text lines, and a first line
 // holding only the wavelength, as some programs write it.
 #include <algorithm>
@@ -18,6 +19,10 @@ namespace {
 
 constexpr std::string_view kFormat = "plain columns";
 
+bool equals_nocase(std::string_view text, std::string_view other) {
+  return text.size() == other.size() && starts_with_nocase(text, other);
+}
+
 bool contains_nocase(std::string_view text, std::string_view part) {
   for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
     if (starts_with_nocase(text.substr(at), part)) {
@@ -27,16 +32,29 @@ bool contains_nocase(std::string_view text, std::string_view part) {
   return false;
 }
 
-// `##KEY=value`: the wavelengths and the sample's name; other keys are the program's own.
-void take_header(std::string_view line, Pattern& pattern) {
+// `##KEY=value`: the wavelengths, the beam, the count of points and the sample's name; other
+// keys are the program's own. A problem where a count is not one.
+std::string take_header(std::string_view line, Pattern& pattern,
+                        std::optional<std::size_t>& declared) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) {
-    return;
+    return {};
   }
   const std::string_view key = trim_blanks(line.substr(2, equals - 2));
   const std::string_view value = trim_blanks(line.substr(equals + 1));
   const std::optional<double> number = number_value(value);
-  if (contains_nocase(key, "RATIO")) {
+  if (equals_nocase(key, "NPOINTS")) {
+    declared = count_value(value);
+    if (!declared) {
+      return "##NPOINTS=" + std::string(value.substr(0, 40)) + " is no count of points";
+    }
+  } else if (equals_nocase(key, "PROBE")) {
+    for (const std::string_view probe : {"neutrons", "electrons"}) {
+      if (equals_nocase(value, probe)) {
+        pattern.wavelengths.probe = std::string(probe);
+      }
+    }
+  } else if (contains_nocase(key, "RATIO")) {
     pattern.wavelengths.ratio = number.value_or(0);
   } else if (contains_nocase(key, "WAVELENGTH") || contains_nocase(key, "LAMBDA") ||
              contains_nocase(key, "ALPHA")) {
@@ -46,6 +64,7 @@ void take_header(std::string_view line, Pattern& pattern) {
   } else if (contains_nocase(key, "SAMPLE") || contains_nocase(key, "TITLE")) {
     pattern.sample_name = std::string(value);
   }
+  return {};
 }
 
 }  // namespace
@@ -75,7 +94,9 @@ PatternRead read_plain_columns(std::string_view bytes, const PlainColumns& colum
       continue;
     }
     if (line.starts_with("##")) {
-      take_header(line, pattern);
+      if (std::string problem = take_header(line, pattern, declared); !problem.empty()) {
+        return refused(kFormat, "line " + std::to_string(lines.number()) + ": " + problem);
+      }
       continue;
     }
     if (line.starts_with('#') || line.starts_with('!') || line.starts_with('\'')) {

@@ -1,5 +1,6 @@
 #include "patterns/xye_records.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "base/printable_text.h"
@@ -33,6 +34,36 @@ std::string radiation_said(const StatedWavelengths& wavelengths) {
   return said;
 }
 
+std::string exact_decimal(double value, int least_decimals) {
+  std::string text = fixed_decimal(value, least_decimals);
+  double read_back = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read_back);
+  if (error == std::errc() && end == text.data() + text.size() && read_back == value) {
+    return text;
+  }
+  return shortest_decimal(value);
+}
+
+std::vector<std::string> xye_radiation_lines(const StatedWavelengths& wavelengths) {
+  std::vector<std::string> lines;
+  if (!wavelengths.any()) {
+    return lines;
+  }
+  if (wavelengths.alpha2 > 0) {
+    lines.push_back("##KALPHA1=" + shortest_decimal(wavelengths.alpha1));
+    lines.push_back("##KALPHA2=" + shortest_decimal(wavelengths.alpha2));
+    if (wavelengths.ratio > 0) {
+      lines.push_back("##RATIO=" + shortest_decimal(wavelengths.ratio));
+    }
+  } else {
+    lines.push_back("##WAVELENGTH=" + shortest_decimal(wavelengths.alpha1));
+  }
+  if (!wavelengths.probe.empty()) {
+    lines.push_back("##PROBE=" + one_printable_line(wavelengths.probe));
+  }
+  return lines;
+}
+
 std::vector<std::string> xye_header(const Pattern& pattern, std::string_view source_name) {
   std::vector<std::string> lines;
   lines.push_back("# measured pattern read from " + one_printable_line(source_name) + " (" +
@@ -42,6 +73,10 @@ std::vector<std::string> xye_header(const Pattern& pattern, std::string_view sou
     radiation += ", ratio Ka2/Ka1 " + shortest_decimal(pattern.wavelengths.ratio);
   }
   lines.push_back(radiation);
+  // The same radiation as the plain columns reader takes it back, to the last digit.
+  for (std::string& line : xye_radiation_lines(pattern.wavelengths)) {
+    lines.push_back(std::move(line));
+  }
   std::string scan = "# scan: " + std::to_string(pattern.two_theta.size()) + " points";
   if (!pattern.two_theta.empty()) {
     scan += " " + fixed_decimal(pattern.two_theta.front(), 4) + "-" +
@@ -55,6 +90,9 @@ std::vector<std::string> xye_header(const Pattern& pattern, std::string_view sou
     scan += ", " + shortest_decimal(std::round(pattern.counting_time * 1e4) / 1e4) + " s per step";
   }
   lines.push_back(scan);
+  // Checked by the reader: a file cut short in writing or copying is refused, never read as
+  // a shorter scan.
+  lines.push_back("##NPOINTS=" + std::to_string(pattern.two_theta.size()));
   if (!pattern.sample_name.empty()) {
     lines.push_back("# sample: " + one_printable_line(pattern.sample_name));
   }
@@ -68,8 +106,8 @@ std::vector<std::string> xye_header(const Pattern& pattern, std::string_view sou
 }
 
 std::string xye_point(double two_theta, double intensity, double esd) {
-  return fixed_decimal(two_theta, 5) + " " + shortest_decimal(intensity) + " " +
-         fixed_decimal(esd, 4);
+  return exact_decimal(two_theta, 5) + " " + shortest_decimal(intensity) + " " +
+         exact_decimal(esd, 4);
 }
 
 }  // namespace indexprep

@@ -16,8 +16,18 @@ namespace indexprep {
 /// columns' names.
 std::vector<std::string> xye_header(const Pattern& pattern, std::string_view source_name);
 
-/// One point: "  12.34500  1234  35.1283", 2θ to five decimals, the intensity in the fewest
-/// digits that read back as it, the esd to four decimals.
+/// The '##' lines that state `wavelengths` as the plain columns reader takes them back
+/// ("##KALPHA1=1.5406", "##KALPHA2=1.54439", "##RATIO=0.5"; "##WAVELENGTH=1.1294"; "##PROBE=
+/// neutrons"), each value in the fewest digits that read back as it; none where none is stated.
+std::vector<std::string> xye_radiation_lines(const StatedWavelengths& wavelengths);
+
+/// `value` to `least_decimals` decimals where that reads back as `value` itself, else in the
+/// fewest digits that do ("10.02000", "85.98255637046768").
+std::string exact_decimal(double value, int least_decimals);
+
+/// One point: "12.34500 1234 35.12833614050059", 2θ to five decimals and the esd to four, each
+/// with more where those would not read back as the value; the intensity in the fewest digits
+/// that read back as it.
 std::string xye_point(double two_theta, double intensity, double esd);
 
 /// A wavelength as files state it: at most six decimals, no trailing zeros ("1.5406").

@@ -115,6 +115,49 @@ SystemCode FakeSystem::make_folder(const std::string& path) {
   return existing->second.directory && existing->second.regular ? kSuccess : kNotAFolder;
 }
 
+PathKind FakeSystem::path_kind(const std::string& path) {
+  const auto file = files.find(full_path(path));
+  if (file == files.end()) {
+    return PathKind::nothing;
+  }
+  return file->second.directory ? (file->second.regular ? PathKind::folder : PathKind::other)
+         : file->second.regular ? PathKind::regular_file
+                                : PathKind::other;
+}
+
+SystemCode FakeSystem::rename_file(const std::string& from, const std::string& to) {
+  const auto source = files.find(from);
+  if (source == files.end()) {
+    return 2;  // ENOENT
+  }
+  if (const auto target = files.find(to); target != files.end() && target->second.directory) {
+    return 21;  // EISDIR
+  }
+  FakeFile moved = source->second;
+  files.erase(source);
+  files[to] = std::move(moved);
+  ++renames;
+  return kSuccess;
+}
+
+SystemCode FakeSystem::remove_file(const std::string& path) {
+  return files.erase(path) == 1 ? kSuccess : 2;  // ENOENT
+}
+
+OpenedFile FakeSystem::lock_file(const std::string& path) {
+  const auto file = files.find(path);
+  if (file == files.end()) {
+    return {false, {}, false, 2};  // ENOENT
+  }
+  if (!file->second.regular || file->second.directory) {
+    return {false, {}, false, kNotARegularFile};
+  }
+  const std::intptr_t handle = next_handle_++;
+  open_[handle] = {path, 0};
+  locked.push_back(path);
+  return {true, {handle}, true};
+}
+
 bool FakeSystem::is_regular_file(const std::string& path) {
   const auto file = files.find(full_path(path));
   return file != files.end() && file->second.regular && !file->second.directory;

@@ -41,6 +41,8 @@ class FakeSystem final : public System {
   int console_writes = 0;
   int file_writes = 0;
   bool closed_all = false;
+  int renames = 0;                  ///< the files `rename_file` gave another name
+  std::vector<std::string> locked;  ///< what `lock_file` locked, in order
 
   /// The full path of `name`: the names of this fake live in "/lab".
   static std::string path_of(const std::string& name) { return "/lab/" + name; }
@@ -64,6 +66,10 @@ class FakeSystem final : public System {
   bool same_existing_file(const std::string& first, const std::string& second) override;
   bool is_regular_file(const std::string& path) override;
   std::optional<FileIdentity> file_identity(const std::string& path) override;
+  PathKind path_kind(const std::string& path) override;
+  SystemCode rename_file(const std::string& from, const std::string& to) override;
+  SystemCode remove_file(const std::string& path) override;
+  OpenedFile lock_file(const std::string& path) override;
   SystemCode make_folder(const std::string& path) override;
   std::vector<std::string> matching_names(const std::string& pattern) override { return {pattern}; }
   std::string error_text(SystemCode code) override {

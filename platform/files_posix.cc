@@ -201,6 +201,47 @@ SystemCode PosixSystem::make_folder(const std::string& path) {
   return S_ISDIR(status.st_mode) ? kSuccess : kNotAFolder;
 }
 
+PathKind PosixSystem::path_kind(const std::string& path) {
+  struct stat status = {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    return PathKind::nothing;
+  }
+  return S_ISREG(status.st_mode)   ? PathKind::regular_file
+         : S_ISDIR(status.st_mode) ? PathKind::folder
+                                   : PathKind::other;
+}
+
+SystemCode PosixSystem::rename_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? kSuccess : errno;
+}
+
+SystemCode PosixSystem::remove_file(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 ? kSuccess : errno;
+}
+
+OpenedFile PosixSystem::lock_file(const std::string& path) {
+  // Not blocking at the open, so that a FIFO is refused rather than waited for.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    return {false, {}, false, errno};
+  }
+  struct stat status = {};
+  SystemCode refused = kSuccess;
+  if (::fstat(fd, &status) != 0) {
+    refused = errno;
+  } else if (!S_ISREG(status.st_mode)) {
+    refused = kNotARegularFile;
+  } else {
+    refused = lock_for_writing(fd);
+  }
+  if (refused != kSuccess) {
+    ::close(fd);
+    return {false, {}, false, refused};
+  }
+  remember_open_file(fd);
+  return {true, {fd}, true, kSuccess};
+}
+
 bool PosixSystem::is_regular_file(const std::string& path) {
   struct stat status = {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);

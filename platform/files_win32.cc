@@ -284,6 +284,58 @@ SystemCode Win32System::make_folder(const std::string& path) {
   return folder ? kSuccess : kNotAFolder;
 }
 
+PathKind Win32System::path_kind(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(wide_text(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return PathKind::nothing;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return PathKind::other;  // a symbolic link or a junction, whatever it points to
+  }
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::folder : PathKind::regular_file;
+}
+
+SystemCode Win32System::rename_file(const std::string& from, const std::string& to) {
+  // Written through, so that the new name never stands for a file whose data are not yet on disk.
+  return ::MoveFileExW(wide_text(from).c_str(), wide_text(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? kSuccess
+             : static_cast<SystemCode>(::GetLastError());
+}
+
+SystemCode Win32System::remove_file(const std::string& path) {
+  return ::DeleteFileW(wide_text(path).c_str()) ? kSuccess
+                                                : static_cast<SystemCode>(::GetLastError());
+}
+
+OpenedFile Win32System::lock_file(const std::string& path) {
+  const HANDLE handle = ::CreateFileW(wide_text(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return {false, {}, false, static_cast<SystemCode>(::GetLastError())};
+  }
+  if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    ::CloseHandle(handle);
+    return {false, {}, false, kNotARegularFile};
+  }
+  // A byte far past any data is locked: a lock on Windows keeps others from reading what it
+  // covers, and the file itself stays readable by every program.
+  OVERLAPPED far_byte = {};
+  far_byte.OffsetHigh = 0x7FFFFFFF;
+  if (!::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &far_byte)) {
+    const auto code = static_cast<SystemCode>(::GetLastError());
+    ::CloseHandle(handle);
+    return {false, {}, false, code};
+  }
+  remember_open_file(handle);
+  OpenedFile result;
+  result.opened = true;
+  result.read_only = true;
+  result.handle.value = reinterpret_cast<std::intptr_t>(handle);
+  return result;
+}
+
 bool Win32System::is_regular_file(const std::string& path) {
   const HANDLE file = open_for_information(path);
   if (file == INVALID_HANDLE_VALUE) {

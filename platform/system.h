@@ -66,6 +66,14 @@ enum class FileRole {
   regular_input,
 };
 
+/// What stands at a name, its last component looked at itself (a link is never followed).
+enum class PathKind {
+  nothing,       ///< no file, folder or link at the name
+  regular_file,  ///< a file of its own
+  folder,        ///< a folder
+  other,         ///< a link, a FIFO, a device
+};
+
 enum class ControlEvent { control_c, control_break, window_close };
 
 /// The report lines (line ends included) that a control event writes to standard error.
@@ -151,6 +159,21 @@ class System {
   /// file (hard links included), asked once per name where many names are compared. Nothing
   /// where no file can be asked about at `path`.
   virtual std::optional<FileIdentity> file_identity(const std::string& path) = 0;
+
+  /// What stands at `path`, found without opening it.
+  virtual PathKind path_kind(const std::string& path) = 0;
+
+  /// Gives the file at `from` the name `to` in one step, replacing the file that stood there:
+  /// a reader finds the old file or the new one whole, never a part of either.
+  virtual SystemCode rename_file(const std::string& from, const std::string& to) = 0;
+
+  /// Removes the file at `path`. Returns the code on failure.
+  virtual SystemCode remove_file(const std::string& path) = 0;
+
+  /// Opens the existing regular file at `path` for reading and waits until no other run holds
+  /// its lock; the lock is this run's until the file is closed (or the process ends). A FIFO
+  /// or a device is refused at once (`kNotARegularFile`), never waited for.
+  virtual OpenedFile lock_file(const std::string& path) = 0;
 
   /// Creates the folder at `path` where nothing stands there. `kSuccess` when a folder then
   /// stands there, one that is not a link; `kNotAFolder` when a file or a link does, else the

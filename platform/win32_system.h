@@ -33,6 +33,10 @@ class Win32System final : public System {
   bool same_existing_file(const std::string& first, const std::string& second) override;
   bool is_regular_file(const std::string& path) override;
   std::optional<FileIdentity> file_identity(const std::string& path) override;
+  PathKind path_kind(const std::string& path) override;
+  SystemCode rename_file(const std::string& from, const std::string& to) override;
+  SystemCode remove_file(const std::string& path) override;
+  OpenedFile lock_file(const std::string& path) override;
   SystemCode make_folder(const std::string& path) override;
   std::vector<std::string> matching_names(const std::string& pattern) override;
   std::string error_text(SystemCode code) override;

@@ -32,6 +32,7 @@ struct CommandLine {
   bool d_spacing = false;         ///< -d, --d-spacing: the 2θ column holds d
   ExportHabits habits;            ///< --export, --decimal-comma
   int line_cap = PeakTable::kCapacity;   ///< -n, --lines
+  bool line_cap_given = false;           ///< -n was given (a pattern run has a cap of its own)
   bool mcmaille = false;                 ///< --mcmaille: a McMaille file after the other three
   bool conograph = false;                ///< --conograph: Conograph's folder after the others
   bool cells = false;                    ///< --cells: check the cells the listings propose

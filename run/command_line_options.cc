@@ -192,6 +192,7 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
         return "invalid number of lines" + quoted + " (1 to 256)";
       }
       line.line_cap = *lines;
+      line.line_cap_given = true;
       return std::nullopt;
     }
     case Option::max_volume:

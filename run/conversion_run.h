@@ -113,6 +113,9 @@ class ConversionRun {
   bool takes_pattern(std::string_view name);
   /// The files a measured pattern with this base name gives, in order.
   std::vector<std::string> pattern_outputs(const std::string& base) const;
+  /// Why one of the outputs of a pattern with this base name cannot be written (a link, a
+  /// folder, a file at the name of Conograph's folder); nothing where all may be.
+  std::optional<std::string> unwritable_pattern_output(const std::string& base) const;
   /// Reads the measured pattern `settings_.input_name`, says what it holds and writes what was
   /// asked of it; its own wavelength taken into `settings` unless -w or --anode gave one.
   Outcome convert_pattern(bool dialogue, IndexingSettings& settings);

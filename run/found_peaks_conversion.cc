@@ -18,6 +18,16 @@
 
 namespace indexprep {
 
+namespace {
+
+// The lines of lowest angle a search gives the indexing programs unless -n says otherwise:
+// 20 for de Wolff's M20, a few more for a line an impurity or an overlap took or left, and
+// within what DICVOL91 (at most 50 here) and TREOR take by default. The found list keeps
+// every line; weak lines at high angle only slow an indexing and add to its errors.
+constexpr int kPatternIndexingLines = 25;
+
+}  // namespace
+
 ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const Pattern& pattern,
                                                           const IndexingSettings& settings,
                                                           std::string said, std::string written) {
@@ -42,19 +52,26 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
       found_peak_source_line(shown_name(strip_blanks(settings_.input_name.view())),
                              search_said + ", " + radiation_said(pattern.wavelengths));
   OutputRefusal refusal;
-  if (!write_output_records(
+  // Written whole or not at all, as the picture and the columns are: a list cut short would
+  // read as a list of fewer peaks.
+  if (!write_whole_output(
           system_, peak_list, settings_.input_name.view(),
           [&](RecordDestination& destination) {
             for (const std::string& line : found_peak_lines(found_table, source_line)) {
               destination.take_record(line, true);
             }
           },
-          &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
+          &refusal)) {
     return pattern_refused(dialogue, unwritten_output(system_, shown_name(peak_list), refusal),
-                           false);
+                           true);
   }
   written.append(" ").append(shown_name(peak_list));
   said += "; " + found_peaks_said(found, found_table.count) + ", " + search_said;
+  const int indexing_lines =
+      command_line_.line_cap_given ? command_line_.line_cap : kPatternIndexingLines;
+  if (found_table.count > indexing_lines) {
+    said += "; the first " + std::to_string(indexing_lines) + " to the programs' files";
+  }
   if (dialogue) {
     write_message_line(console_, terminal_safe(said));
     for (const std::string& left : pattern.not_taken) {
@@ -81,7 +98,7 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
     console_.pause_run();
   }
   sort_peaks(table_);
-  keep_first_peaks(table_, command_line_.line_cap);
+  keep_first_peaks(table_, indexing_lines);
   // The files are titled with the list they come from, blank-padded as a typed name is.
   LongText title_name;
   title_name.assign(peak_list);
@@ -90,17 +107,18 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   }
   // The picture to look at before indexing, last: the files above do not depend on it.
   const std::string picture = base + "svg";
-  if (!write_output_records(
+  if (!write_whole_output(
           system_, picture, settings_.input_name.view(),
           [&](RecordDestination& destination) {
             write_text_records(destination, pattern_picture(pattern, found, {}));
           },
-          &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned)) {
-    return pattern_refused(dialogue, unwritten_output(system_, shown_name(picture), refusal),
-                           false);
+          &refusal)) {
+    return pattern_refused(dialogue, unwritten_output(system_, shown_name(picture), refusal), true);
   }
   written.append(" ").append(shown_name(picture));
   if (dialogue) {
+    // The titles name the programs' files; the list and the picture are named here.
+    write_message_line(console_, terminal_safe("written:" + written));
     return Outcome::converted;
   }
   for (const std::string& left : pattern.not_taken) {

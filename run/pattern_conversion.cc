@@ -1,7 +1,9 @@
 // A measured pattern as a run reads it: told by its content (or by --pattern), read whole by
 // its format's reader, said, and written back as plain columns on request.
+#include <optional>
 #include <string>
 
+#include "indexing/conograph_files.h"
 #include "indexing/output_file.h"
 #include "indexing/title_record.h"
 #include "patterns/pattern_format.h"
@@ -24,6 +26,32 @@ constexpr std::size_t kLargestPattern = Pattern::kLargestFile;
 // runs to this), and a peak list looked at costs no more memory than its reading does; a zip
 // archive's members may stand anywhere in it, so an archive is looked at whole.
 constexpr std::size_t kLookedAtForFormat = std::size_t{64} << 10;
+
+// The lock of one pattern's run, held from before its found list is looked at until its last
+// output is written: a second run on the same pattern waits, so that it never reads the
+// first one's list half-written, nor mixes its picture with the other's files.
+class PatternLock {
+ public:
+  PatternLock(platform::System& system, std::string_view name) : system_(system) {
+    // A FIFO or a file that cannot be opened is read without a lock, or refused by the reading.
+    if (const std::optional<std::string> path = text_file_path(system, name)) {
+      if (const platform::OpenedFile opened = system.lock_file(*path); opened.opened) {
+        handle_ = opened.handle;
+      }
+    }
+  }
+  PatternLock(const PatternLock&) = delete;
+  PatternLock& operator=(const PatternLock&) = delete;
+  ~PatternLock() {
+    if (handle_) {
+      system_.close_file(*handle_);
+    }
+  }
+
+ private:
+  platform::System& system_;
+  std::optional<platform::FileHandle> handle_;
+};
 
 }  // namespace
 
@@ -69,7 +97,26 @@ ConversionRun::Outcome ConversionRun::pattern_refused(bool dialogue, const std::
   return Outcome::failed;
 }
 
+std::optional<std::string> ConversionRun::unwritable_pattern_output(const std::string& base) const {
+  OutputRefusal refusal;
+  for (const std::string& name : pattern_outputs(base)) {
+    if (!output_may_be_written(system_, name, &refusal)) {
+      return unwritten_output(system_, shown_name(name), refusal);
+    }
+  }
+  if (command_line_.conograph) {
+    const std::string folder = conograph_folder(base);
+    const std::optional<std::string> path = text_file_path(system_, folder);
+    const platform::PathKind kind = path ? system_.path_kind(*path) : platform::PathKind::nothing;
+    if (kind != platform::PathKind::nothing && kind != platform::PathKind::folder) {
+      return unwritten_output(system_, shown_name(folder) + "/", {false, platform::kNotAFolder});
+    }
+  }
+  return std::nullopt;
+}
+
 ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSettings& settings) {
+  const PatternLock lock(system_, settings_.input_name.view());
   const WholeFile file = read_whole_file(system_, settings_.input_name.view(), kLargestPattern);
   if (!file.opened) {
     return pattern_refused(dialogue, unopened_peak_file(system_, file.failure), false);
@@ -94,22 +141,44 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
   }
   const std::string base(settings_.base_name.trimmed());
   const WholeFile peak_list = read_whole_file(system_, base + "pks", kLookedAtForFormat);
-  if (peak_list.opened && !is_found_peak_list(peak_list.bytes)) {
+  const FoundListState list_state =
+      peak_list.opened ? found_list_state(peak_list.bytes) : FoundListState::as_written;
+  if (list_state == FoundListState::not_found) {
     // A list of the user's own, perhaps picked by hand, is never replaced by a search.
     const std::string refusal =
         "not searched: " + shown_name(base + "pks") + " is a peak list this program did not write";
     return pattern_refused(dialogue, refusal, true);
   }
+  if (list_state == FoundListState::edited) {
+    // Lines taken out or put in by hand are the user's work as much as a list of their own.
+    const std::string refusal = "not searched: " + shown_name(base + "pks") +
+                                " was changed since the search wrote it; rename or remove it to "
+                                "search again";
+    return pattern_refused(dialogue, refusal, true);
+  }
+  // Every output checked before the first is written: a link or a folder at the name of
+  // the last would otherwise leave the run half done.
+  if (const std::optional<std::string> unwritable = unwritable_pattern_output(base)) {
+    return pattern_refused(dialogue, *unwritable, true);
+  }
   Pattern& pattern = read.pattern;
   std::string said = pattern_summary(pattern) + "; " +
                      take_pattern_wavelength(pattern, command_line_.wavelength_given, settings);
   std::string written;
-  if (command_line_.xy) {
-    const std::string name = base + "xye";
+  const std::string xye = base + "xye";
+  if (command_line_.xy && same_text_file(system_, settings_.input_name.view(), xye)) {
+    // The pattern is already these columns: the rest of the run is still worth doing.
+    const std::string note = shown_name(xye) + " not written: it is the pattern itself";
+    if (dialogue) {
+      write_message_line(console_, terminal_safe(note));
+    } else {
+      tell_problem(note);
+    }
+  } else if (command_line_.xy) {
     const std::string source(strip_blanks(settings_.input_name.view()));
     OutputRefusal refusal;
-    const bool wrote = write_output_records(
-        system_, name, settings_.input_name.view(),
+    const bool wrote = write_whole_output(
+        system_, xye, settings_.input_name.view(),
         [&](RecordDestination& destination) {
           for (const std::string& line : xye_header(pattern, shown_name(source))) {
             destination.take_record(line, true);
@@ -120,11 +189,11 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
                 true);
           }
         },
-        &refusal, dialogue ? WriteFailures::reported : WriteFailures::returned);
+        &refusal);
     if (!wrote) {
-      return pattern_refused(dialogue, unwritten_output(system_, shown_name(name), refusal), false);
+      return pattern_refused(dialogue, unwritten_output(system_, shown_name(xye), refusal), true);
     }
-    written.append(" ").append(shown_name(name));
+    written.append(" ").append(shown_name(xye));
   }
   // A file that states no radiation is searched with the anode's two lines where one is named.
   if (!pattern.wavelengths.any() && command_line_.anode_alpha2 > 0) {

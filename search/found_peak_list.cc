@@ -1,5 +1,8 @@
 #include "search/found_peak_list.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -11,6 +14,21 @@ namespace indexprep {
 namespace {
 
 constexpr std::string_view kSourceMark = "# peaks found by indexprep in ";
+constexpr std::string_view kCheckMark = "# check ";
+constexpr std::string_view kCheckSaid = " of the lines above: edited, the list is yours";
+
+// The CRC-32 of `lines`, each ended by LF, in eight hex digits: the line ends an editor or a
+// copy may change do not count.
+std::string lines_check(const std::vector<std::string_view>& lines) {
+  uLong crc = crc32(0L, Z_NULL, 0);
+  for (const std::string_view line : lines) {
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(line.data()), static_cast<uInt>(line.size()));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>("\n"), 1);
+  }
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%08lx", static_cast<unsigned long>(crc & 0xFFFFFFFFUL));
+  return digits;
+}
 
 }  // namespace
 
@@ -26,6 +44,10 @@ std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_vi
   // The reader ends the list here, so the source line after it is never read as a peak.
   lines.emplace_back("E");
   lines.emplace_back(source_line);
+  // What tells the list as the search wrote it from one edited since: a search replaces only
+  // the first.
+  const std::vector<std::string_view> above(lines.begin(), lines.end());
+  lines.push_back(std::string(kCheckMark) + lines_check(above) + std::string(kCheckSaid));
   return lines;
 }
 
@@ -34,14 +56,32 @@ std::string found_peak_source_line(std::string_view pattern_name, std::string_vi
                             std::string(settings));
 }
 
-bool is_found_peak_list(std::string_view bytes) {
-  for (std::size_t at = bytes.find(kSourceMark); at != std::string_view::npos;
-       at = bytes.find(kSourceMark, at + 1)) {
-    if (at == 0 || bytes[at - 1] == '\n') {
-      return true;
+FoundListState found_list_state(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+    std::string_view line = bytes.substr(0, end);
+    if (line.ends_with('\r')) {
+      line.remove_suffix(1);
     }
+    lines.push_back(line);
+    bytes.remove_prefix(std::min(end + 1, bytes.size()));
   }
-  return false;
+  const auto source = std::find_if(lines.begin(), lines.end(), [](std::string_view line) {
+    return line.starts_with(kSourceMark);
+  });
+  if (source == lines.end()) {
+    return FoundListState::not_found;
+  }
+  while (!lines.empty() && lines.back().empty()) {
+    lines.pop_back();
+  }
+  const std::string_view check = lines.back();
+  lines.pop_back();
+  return check.starts_with(kCheckMark) &&
+                 check.substr(kCheckMark.size()) == lines_check(lines) + std::string(kCheckSaid)
+             ? FoundListState::as_written
+             : FoundListState::edited;
 }
 
 namespace {

@@ -16,15 +16,23 @@
 namespace indexprep {
 
 /// The lines of the list, without their line ends: one per peak ("  1000  0.0812  28.4421"),
-/// "E", and `source_line`.
+/// "E", `source_line`, and the line that checks them all.
 std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_view source_line);
 
 /// "# peaks found by indexprep in run1.xrdml: <settings>": the line that tells a list the
 /// search wrote from any other, with a terminal's escapes in the name made harmless.
 std::string found_peak_source_line(std::string_view pattern_name, std::string_view settings);
 
-/// True when `bytes` (a file's beginning) hold the source line of a list the search wrote.
-bool is_found_peak_list(std::string_view bytes);
+/// What a peak list is to a search.
+enum class FoundListState {
+  not_found,   ///< no source line: a list of the user's own
+  as_written,  ///< a list the search wrote, every line as it wrote them
+  edited,      ///< a list the search wrote, edited since (or written before lists were checked)
+};
+
+/// Tells a list the search wrote and left as written by its closing check line, which holds
+/// the CRC-32 of every line before it ("# check 1a2b3c4d of the lines above: ...").
+FoundListState found_list_state(std::string_view bytes);
 
 /// What a list's source line says: the pattern as the search run named it, the search's
 /// settings and the radiation it searched with.

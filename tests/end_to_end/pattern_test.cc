@@ -3,8 +3,10 @@
 // pattern was read as a peak list, and a pattern refused by name.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/file_records.h"
@@ -112,16 +114,41 @@ std::string cif_scan() {
   return file;
 }
 
-// The points as --xy writes them back, under `header`: 2theta, the counts and their root.
+// The points as --xy writes them back, under `header`: 2theta, the counts and their root, each
+// to the digits that read back as the value.
 std::string xye_of_scan(const std::string& header, bool doubled) {
   std::string file = header;
   for (int point = 0; point < kPoints; ++point) {
     const int counts = counts_at(point, doubled);
+    // The root to four decimals where those read back as it, else in its shortest exact form.
+    const double root = std::sqrt(static_cast<double>(counts));
     char esd[32];
-    std::snprintf(esd, sizeof esd, "%.4f", std::sqrt(static_cast<double>(counts)));
+    std::snprintf(esd, sizeof esd, "%.4f", root);
+    if (std::strtod(esd, nullptr) != root) {
+      *std::to_chars(esd, esd + sizeof esd - 1, root, std::chars_format::fixed).ptr = '\0';
+    }
     file += two_theta_text(point, 5) + " " + std::to_string(counts) + " " + esd + "\r\n";
   }
   return file;
+}
+
+// `xye` with each point's 2theta rounded to five decimals.
+std::string positions_to_five_decimals(const std::string& xye) {
+  std::string rounded;
+  std::size_t at = 0;
+  while (at < xye.size()) {
+    const std::size_t end = std::min(xye.find("\r\n", at), xye.size());
+    std::string line = xye.substr(at, end - at);
+    if (!line.empty() && line.front() != '#') {
+      const std::size_t blank = line.find(' ');
+      char position[32];
+      std::snprintf(position, sizeof position, "%.5f", std::strtod(line.c_str(), nullptr));
+      line = position + line.substr(blank);
+    }
+    rounded += line + xye.substr(end, 2);
+    at = end + 2;
+  }
+  return rounded;
 }
 
 TEST_F(Patterns, OptionValuesThatCannotBeUsedAreUsageErrors) {
@@ -188,34 +215,38 @@ TEST_F(Patterns, EachFormatIsToldByItsContentAndReadBackAsColumns) {
     std::string header;
   };
   const std::string scan = "# scan: 1001 points 10.0000-30.0000 deg, step 0.02";
+  const std::string count = "##NPOINTS=1001\r\n";
   const std::string columns = "# 2theta intensity esd (esd from the counts)\r\n";
   const Case cases[] = {
       {"a.dat", plain_columns_scan(),
        "1,001 points 10.00-30.00 deg, 1.54056 A (plain columns); wavelength 1.54056 from the file",
-       "# measured pattern read from a.dat (plain columns)\r\n# radiation: 1.54056 A\r\n" + scan +
-           "\r\n" + columns},
+       "# measured pattern read from a.dat (plain columns)\r\n# radiation: 1.54056 A\r\n"
+       "##WAVELENGTH=1.54056\r\n" +
+           scan + "\r\n" + count + columns},
       {"b.dat", gsas_scan(),
        "1,001 points 10.00-30.00 deg, no wavelength stated (GSAS CONST STD); wavelength 1.54056 "
        "(Cu Ka1, assumed)",
        "# measured pattern read from b.dat (GSAS CONST STD)\r\n# radiation: no wavelength "
        "stated\r\n" +
-           scan + "\r\n# sample: scan of two lines\r\n" + columns},
+           scan + "\r\n" + count + "# sample: scan of two lines\r\n" + columns},
       {"c.dat", ras_scan(),
        "1,001 points 10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414 (Rigaku RAS); wavelength "
        "1.540593 from the file",
        "# measured pattern read from c.dat (Rigaku RAS)\r\n# radiation: Cu Ka1/Ka2 "
-       "1.540593/1.544414\r\n" +
-           scan + ", 0.6 s per step\r\n# sample: scan\r\n" + columns},
+       "1.540593/1.544414\r\n##KALPHA1=1.540593\r\n##KALPHA2=1.544414\r\n" +
+           scan + ", 0.6 s per step\r\n" + count + "# sample: scan\r\n" + columns},
       {"d.dat", xrdml_scan(),
        "1,001 points 10.00-30.00 deg, Cu Ka1/Ka2 1.540598/1.544426 (XRDML 2.1); wavelength "
        "1.540598 from the file",
        "# measured pattern read from d.dat (XRDML 2.1)\r\n# radiation: Cu Ka1/Ka2 "
-       "1.540598/1.544426, ratio Ka2/Ka1 0.5\r\n" +
-           scan + ", 1 s per step\r\n# sample: scan\r\n" + columns},
+       "1.540598/1.544426, ratio Ka2/Ka1 0.5\r\n##KALPHA1=1.540598\r\n##KALPHA2=1.544426\r\n"
+       "##RATIO=0.5\r\n" +
+           scan + ", 1 s per step\r\n" + count + "# sample: scan\r\n" + columns},
       {"e.dat", cif_scan(),
        "1,001 points 10.00-30.00 deg, 1.54056 A (powder CIF); wavelength 1.54056 from the file",
-       "# measured pattern read from e.dat (powder CIF)\r\n# radiation: 1.54056 A\r\n" + scan +
-           "\r\n" + columns},
+       "# measured pattern read from e.dat (powder CIF)\r\n# radiation: 1.54056 A\r\n"
+       "##WAVELENGTH=1.54056\r\n" +
+           scan + "\r\n" + count + columns},
   };
   for (const Case& c : cases) {
     renew({{c.name, c.bytes}});
@@ -236,15 +267,18 @@ TEST_F(Patterns, EachFormatIsToldByItsContentAndReadBackAsColumns) {
         << result.output;
     EXPECT_EQ(result.status, 0) << c.name;
     // Compared whole, shown by the header where they differ: the points run to 1001 lines.
+    // A position the reader computed from the scan's start and step is written in full where
+    // five decimals would not read back as it (5.0649999999999995): seen to five decimals.
     const std::string written = read_file(work() / (stem + ".xye"));
-    EXPECT_TRUE(written == xye_of_scan(c.header, c.name == "c.dat"))
+    EXPECT_TRUE(positions_to_five_decimals(written) == xye_of_scan(c.header, c.name == "c.dat"))
         << c.name << ":\n"
         << written.substr(0, written.find("\r\n10.00000"));
   }
 }
 
 // Typed at the prompt, a pattern in an instrument's format is read as one: no column question,
-// the search said, the peaks found echoed as any list's are, then the files from them.
+// the search said, the peaks found echoed as any list's are, then the files from them, and
+// every file written named.
 TEST_F(Patterns, ThePatternTypedInTheDialogueIsSearchedAndConverted) {
   put("run1.ras", ras_scan());
   const RunResult result = run({}, "run1.ras\n0\n\n\n");
@@ -254,7 +288,8 @@ TEST_F(Patterns, ThePatternTypedInTheDialogueIsSearchedAndConverted) {
                 "wavelength 1.540593 from the file; 2 peaks (0 Ka2 set apart), threshold 3 sigma, "
                 "smoothing 5 points, 10.00-30.00 deg\r\n"
                 "  15.000  1000\r\n  22.500   480\r\n" +
-                kPause + titles(3, "run1.pks", "   0.000   2") + kPause);
+                kPause + titles(3, "run1.pks", "   0.000   2") +
+                " written: run1.pks run1.tre run1.ito run1.dic run1.svg\r\n" + kPause);
   EXPECT_EQ(result.status, 0);
   const Files files = files_in(work());
   EXPECT_EQ(files.size(), 6u);  // the pattern, run1.pks, .tre, .ito, .dic, .svg
@@ -271,7 +306,9 @@ TEST_F(Patterns, TheFoundPeakListConvertsAgainToTheSameFiles) {
   EXPECT_EQ(by_search.at("scan.pks"),
             "1000 0.1000 15.0000\r\n480 0.1200 22.5000\r\nE\r\n"
             "# peaks found by indexprep in scan.ras: threshold 3 sigma, smoothing 5 points, "
-            "10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414\r\n");
+            "10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414\r\n"
+            // The CRC-32 of the four lines above, each ended by LF, as Python's zlib gives it.
+            "# check 87b2101b of the lines above: edited, the list is yours\r\n");
   renew({{"scan.pks", by_search.at("scan.pks")}});
   const RunResult converted = run({"-b", "--mcmaille", "-w", "1.540593", "scan.pks"}, "");
   EXPECT_EQ(converted.output,
