@@ -88,15 +88,24 @@ bool xrdml_root(std::string_view text) {
   return false;
 }
 
-// IGOR text that is a profile: its first block a profile with rows, and no peak table, so a
-// peak search's file is still read as the peak list it is.
-bool igor_profile(std::string_view text) {
+// IGOR text, whatever its blocks: its first line not blank is `IGOR`.
+bool igor_text(std::string_view text) {
   TextLines lines(text);
   std::string_view line;
   while (lines.next(line) && line.empty()) {
   }
-  if (line != "IGOR") {
+  return line == "IGOR";
+}
+
+// IGOR text that is a profile: its first block a profile with rows, and no peak table, so a
+// peak search's file is still read as the peak list it is.
+bool igor_profile(std::string_view text) {
+  if (!igor_text(text)) {
     return false;
+  }
+  TextLines lines(text);
+  std::string_view line;
+  while (lines.next(line) && line != "IGOR") {
   }
   std::size_t blocks = 0;
   bool inside = false;
@@ -175,6 +184,26 @@ PatternFormat pattern_format(std::string_view bytes) {
   return text_format(text);
 }
 
+bool format_needs_whole_file(std::string_view head) {
+  if (head.starts_with("PK\x03\x04")) {
+    return true;
+  }
+  if (head.starts_with("\xEF\xBB\xBF")) {
+    head.remove_prefix(3);
+  }
+  if (igor_text(head)) {
+    return true;
+  }
+  TextLines lines(head);
+  std::string_view line;
+  while (lines.next(line) && lines.number() <= kLinesLooked) {
+    if (starts_with_nocase(line, "data_")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 PatternRead read_pattern(std::string_view bytes, const PlainColumns& columns) {
   switch (pattern_format(bytes)) {
     case PatternFormat::xrdml:
@@ -195,6 +224,10 @@ PatternRead read_pattern(std::string_view bytes, const PlainColumns& columns) {
       return read_igor_profile(bytes);
     case PatternFormat::none:
       break;
+  }
+  // A peak search's IGOR file, asked to be read as a pattern, gives its profile block.
+  if (igor_text(bytes)) {
+    return read_igor_profile(bytes);
   }
   return read_plain_columns(bytes, columns);
 }

@@ -20,9 +20,9 @@ namespace indexprep {
 namespace {
 
 constexpr std::size_t kLargestPattern = Pattern::kLargestFile;
-// The formats are told from the beginning of a file (a CIF's header before its loop rarely
-// runs to this), and a peak list looked at costs no more memory than its reading does; a zip
-// archive's members may stand anywhere in it, so an archive is looked at whole.
+// The formats are told from the beginning of a file, and a peak list looked at costs no more
+// memory than its reading does; a file whose beginning cannot tell (a zip archive, IGOR text,
+// a CIF) is looked at whole, as its reader will read it.
 constexpr std::size_t kLookedAtForFormat = std::size_t{64} << 10;
 
 }  // namespace
@@ -37,7 +37,7 @@ bool ConversionRun::takes_pattern(std::string_view name) {
     return false;
   }
   WholeFile head = read_whole_file(system_, name, kLookedAtForFormat);
-  if (head.opened && head.bytes.starts_with("PK\x03\x04")) {
+  if (head.opened && head.longer_than_limit && format_needs_whole_file(head.bytes)) {
     head = read_whole_file(system_, name, kLargestPattern);
   }
   return head.opened && head.failure == platform::kSuccess &&
