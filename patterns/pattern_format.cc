@@ -6,6 +6,7 @@
 
 #include "patterns/little_endian.h"
 #include "patterns/pattern_text.h"
+#include "patterns/unread_files.h"
 
 namespace indexprep {
 
@@ -55,6 +56,26 @@ PatternFormat zip_format(std::string_view bytes) {
   return PatternFormat::none;
 }
 
+// Where the declaration, comment or document type that `markup` begins with ends: past its
+// `?>`, `-->` or `>`, a document type's internal subset (declarations, each with its own `>`)
+// stepped over; npos where the text ends first.
+std::size_t markup_end(std::string_view markup) {
+  if (markup.starts_with("<!--")) {
+    const std::size_t end = markup.find("-->");
+    return end == std::string_view::npos ? end : end + 3;
+  }
+  std::size_t from = 0;
+  const std::size_t subset = markup.find('[');
+  if (markup.starts_with("<!DOCTYPE") && subset < markup.find('>')) {
+    from = markup.find(']', subset);
+    if (from == std::string_view::npos) {
+      return from;
+    }
+  }
+  const std::size_t end = markup.find('>', from);
+  return end == std::string_view::npos ? end : end + 1;
+}
+
 // The XML root element's name, past the declaration, comments and a document type.
 bool xrdml_root(std::string_view text) {
   std::size_t at = 0;
@@ -64,13 +85,12 @@ bool xrdml_root(std::string_view text) {
       return false;
     }
     const std::string_view rest = text.substr(at);
-    if (rest.starts_with("<?") || rest.starts_with("<!--") || rest.starts_with("<!")) {
-      const std::string_view close = rest.starts_with("<!--") ? "-->" : ">";
-      const std::size_t end = rest.find(close);
+    if (rest.starts_with("<?") || rest.starts_with("<!")) {
+      const std::size_t end = markup_end(rest);
       if (end == std::string_view::npos) {
         return false;
       }
-      at += end + close.size();
+      at += end;
       continue;
     }
     std::size_t name_end = 1;
@@ -228,6 +248,9 @@ PatternRead read_pattern(std::string_view bytes, const PlainColumns& columns) {
   // A peak search's IGOR file, asked to be read as a pattern, gives its profile block.
   if (igor_text(bytes)) {
     return read_igor_profile(bytes);
+  }
+  if (markup_or_archive(bytes)) {
+    return refused_document(bytes);
   }
   return read_plain_columns(bytes, columns);
 }

@@ -30,7 +30,8 @@ PatternFormat pattern_format(std::string_view bytes);
 bool format_needs_whole_file(std::string_view head);
 
 /// Reads the bytes with the reader of their format, or as plain columns where they show none;
-/// a peak search's IGOR file (a profile, then its peak table) gives its profile.
+/// a peak search's IGOR file (a profile, then its peak table) gives its profile, and an
+/// archive or XML document of no format read here is refused by what it is.
 PatternRead read_pattern(std::string_view bytes, const PlainColumns& columns);
 
 }  // namespace indexprep

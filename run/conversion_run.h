@@ -111,6 +111,10 @@ class ConversionRun {
   /// True when `name` is to be read as a measured pattern: with --pattern, or where its
   /// content is one of the instruments' formats. A file that cannot be read is none.
   bool takes_pattern(std::string_view name);
+  /// True, told, where the peak file about to be read as a plain list holds a measured
+  /// pattern's points (2θ at a constant step) in another column than the 2θ read: its lines
+  /// would be no peaks (an esd, an intensity taken for 2θ, or a short first row).
+  bool pattern_read_as_peaks();
   /// The files a measured pattern with this base name gives, in order.
   std::vector<std::string> pattern_outputs(const std::string& base) const;
   /// Reads the measured pattern `settings_.input_name`, says what it holds and writes what was

@@ -5,6 +5,7 @@
 #include "indexing/output_file.h"
 #include "indexing/title_record.h"
 #include "patterns/pattern_format.h"
+#include "patterns/unread_files.h"
 #include "patterns/xye_records.h"
 #include "records/record_formatter.h"
 #include "records/text_file.h"
@@ -41,7 +42,24 @@ bool ConversionRun::takes_pattern(std::string_view name) {
     head = read_whole_file(system_, name, kLargestPattern);
   }
   return head.opened && head.failure == platform::kSuccess &&
-         pattern_format(head.bytes) != PatternFormat::none;
+         (pattern_format(head.bytes) != PatternFormat::none || markup_or_archive(head.bytes));
+}
+
+bool ConversionRun::pattern_read_as_peaks() {
+  // A pattern in the peak list's own 2θ column is read, and said to look like one.
+  if (settings_.two_theta_column == 1) {
+    return false;
+  }
+  const WholeFile head = read_whole_file(system_, settings_.input_name.view(), kLookedAtForFormat);
+  const std::optional<EvenRows> rows =
+      head.opened && head.failure == platform::kSuccess ? pattern_rows(head.bytes) : std::nullopt;
+  if (!rows) {
+    return false;
+  }
+  tell_problem("not read as a peak list: " + pattern_rows_said(*rows) +
+               " are a measured pattern's points");
+  tell_problem("looks like a measured pattern: try --pattern");
+  return true;
 }
 
 std::vector<std::string> ConversionRun::pattern_outputs(const std::string& base) const {

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "tests/end_to_end/console_texts.h"
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
+#include "tests/support/zip_writer.h"
 
 namespace indexprep::end_to_end {
 namespace {
@@ -103,6 +106,108 @@ TEST_F(FileKinds, ConographsPeakFileAtFullSize) {
       EXPECT_NEAR(std::stod(record(dic, 7)), 47.301, 0.002) << label;
     }
   }
+}
+
+// A synchrotron pattern as a beamline writes it: 2theta, counts and their esd, from 2 degrees
+// by 0.005, the two lines narrow.
+std::string synchrotron_scan() {
+  std::string file;
+  for (int point = 0; point <= 5600; ++point) {
+    const double two_theta = 2 + point * 0.005;
+    const double counts = 500 + 20000 * std::exp(-std::pow((two_theta - 7.5) / 0.01, 2)) +
+                          9000 * std::exp(-std::pow((two_theta - 11.2) / 0.012, 2));
+    char row[64];
+    std::snprintf(row, sizeof row, "%10.5f %12.3f %10.3f\n", two_theta, counts, std::sqrt(counts));
+    file += row;
+  }
+  return file;
+}
+
+std::string utf16_little_endian(std::string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (const char c : text) {
+    bytes += c;
+    bytes += '\0';
+  }
+  return bytes;
+}
+
+const std::string kXrdmlRoot =
+    "<xrdMeasurements xmlns=\"http://www.xrdml.com/XRDMeasurement/1.5\">"
+    "<xrdMeasurement/></xrdMeasurements>\n";
+
+// A pattern's points are never its peaks, nor a document's bytes: each is refused by what it
+// is, and nothing is written for it.
+TEST_F(FileKinds, APatternOrADocumentIsNoPeakList) {
+  const std::filesystem::path shared = std::filesystem::path(SHARED_PATTERNS);
+  if (!std::filesystem::exists(shared / "hctz_sr.xye")) {
+    GTEST_SKIP() << "no shared patterns beside the checkout";
+  }
+  std::ifstream real(shared / "hctz_sr.xye", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << real.rdbuf();
+  const std::string with_wavelength = bytes.str();
+  ASSERT_TRUE(with_wavelength.starts_with("1.1294\n")) << "hctz_sr.xye is not the one expected";
+  const std::string hint = ": looks like a measured pattern: try --pattern\n";
+  const struct {
+    std::string name, bytes, error;
+  } cases[] = {
+      // As a peak list its esd column would be the lines' angles.
+      {"nohdr.xye", with_wavelength.substr(7),
+       ": not read as a peak list: rows from 5.00 deg a constant 0.004 deg apart are a measured "
+       "pattern's points\n"},
+      {"hctz_sr.xye", with_wavelength,
+       ": not read as a peak list: rows from 5.00 deg a constant 0.004 deg apart are a measured "
+       "pattern's points\n"},
+      {"x3lactos.xye", synchrotron_scan(),
+       ": not read as a peak list: rows from 2.00 deg a constant 0.005 deg apart are a measured "
+       "pattern's points\n"},
+      {"one.brml",
+       zip_archive_of({{"Experiment0/RawData1.xml", "<?xml version=\"1.0\"?><RawData/>"}}),
+       ": not read as a measured pattern: zip archive: no member of a measured pattern (BRML's "
+       "Experiment0/RawData0.xml, RASX's Data0/Profile0.txt)\n"},
+      {"u16.xrdml",
+       utf16_little_endian("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + kXrdmlRoot),
+       ": not read as a measured pattern: XRDML: written in UTF-16, which is not read: save it "
+       "as UTF-8\n"},
+      {"dt.xrdml",
+       "<?xml version=\"1.0\"?>\n<!DOCTYPE xrdMeasurements [\n<!ENTITY a \"b\">\n]>\n" + kXrdmlRoot,
+       ": not read as a measured pattern: XRDML: a DOCTYPE that declares entities, which is not "
+       "read (XML line 2)\n"},
+      {"page.xml", "<?xml version=\"1.0\"?>\n<html><body>28.44 1000</body></html>\n",
+       ": not read as a measured pattern: XML: its root element is not XRDML's "
+       "xrdMeasurements\n"},
+  };
+  for (const auto& c : cases) {
+    RunResult result;
+    const Files files = files_of_run(c.name, c.bytes, {"-b"}, "", result);
+    const bool rows = c.name.ends_with(".xye");
+    EXPECT_EQ(result.output, "") << c.name;
+    EXPECT_EQ(result.error, error_lines(c.name + c.error + (rows ? c.name + hint : ""))) << c.name;
+    EXPECT_EQ(result.status, 1) << c.name;
+    EXPECT_EQ(files, Files{}) << c.name;
+  }
+}
+
+// The cell check reads the peaks as a conversion does, so it refuses the same; with the 2theta
+// column named, the points are read as asked, said to look like a pattern.
+TEST_F(FileKinds, APatternsPointsAreReadOnlyWhereTheirColumnIsAsked) {
+  put("x3lactos.xye", synchrotron_scan());
+  const RunResult check = run({"--cells", "x3lactos.xye"}, "");
+  EXPECT_EQ(check.output, "");
+  EXPECT_EQ(check.error,
+            error_lines("x3lactos.xye: not read as a peak list: rows from 2.00 deg a constant "
+                        "0.005 deg apart are a measured pattern's points\n"
+                        "x3lactos.xye: looks like a measured pattern: try --pattern\n"));
+  EXPECT_EQ(check.status, 1);
+  const RunResult asked = run({"-b", "-c", "1,2", "x3lactos.xye"}, "");
+  EXPECT_EQ(asked.error,
+            error_lines("x3lactos.xye: looks like a measured pattern: try --pattern\n"));
+  EXPECT_EQ(asked.status, 0);
+  const RunResult pattern = run({"-b", "-q", "--pattern", "x3lactos.xye"}, "");
+  EXPECT_EQ(pattern.status, 0) << pattern.error;
+  EXPECT_NEAR(std::stod(record(read_file(work() / "x3lactos.dic"), 6)), 7.5, 0.002);
+  EXPECT_NEAR(std::stod(record(read_file(work() / "x3lactos.dic"), 7)), 11.2, 0.002);
 }
 
 }  // namespace
