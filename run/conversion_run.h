@@ -68,6 +68,11 @@ class ConversionRun {
   /// wavelength taken into `settings` unless -w or --anode gave one: read before the peaks,
   /// whose d-spacings become angles at the wavelength checked at.
   ConversionRecall recall_wavelength(IndexingSettings& settings);
+  /// Where no option said --export and the conversion's DICVOL file is none of a plain
+  /// reading's: the DICVOL file an export's conversion names by the peak file's stem, recalled
+  /// into `recall` and `settings` as `recall_wavelength` does, the base name then the stem's;
+  /// true, told, where it names this peak file, which is then read as the conversion read it.
+  bool recall_export(ConversionRecall& recall, IndexingSettings& settings);
   /// The lines of `recall`'s file taken into `lines`, its shift and the zero that takes the
   /// lines read to them into `settings`, where those read here are others and no zero, shift,
   /// radius, columns or line cap was given; left where no zero takes the one to the other.

@@ -210,5 +210,41 @@ TEST_F(FileKinds, APatternsPointsAreReadOnlyWhereTheirColumnIsAsked) {
   EXPECT_NEAR(std::stod(record(read_file(work() / "x3lactos.dic"), 7)), 11.2, 0.002);
 }
 
+// The first lines of a 4 A cubic P cell at 1.23795 A, as Conograph's peak table holds them.
+const std::string kCubicPeakTable =
+    "WAVES/O peak, peakpos, height, FWHM, Flag\nBEGIN\n"
+    "    1  1.780387E+01  1.000000E+03  5.000000E-02 1\n"
+    "    2  2.528190E+01  9.500000E+02  5.000000E-02 1\n"
+    "    3  3.109344E+01  9.000000E+02  5.000000E-02 1\n"
+    "    4  3.605670E+01  8.500000E+02  5.000000E-02 1\n"
+    "    5  4.048785E+01  8.000000E+02  5.000000E-02 1\n"
+    "    6  4.454886E+01  7.500000E+02  5.000000E-02 1\nEND\n";
+
+// The check without --export reads an export as the conversion beside it did, which named its
+// files by the stem; where no such conversion lies beside it, the option is named.
+TEST_F(FileKinds, TheCellCheckReadsTheFileAsItsConversionDid) {
+  put("cim.histogramIgor", "IGOR\nWAVES/O x, y, e\nBEGIN\n10.0 1.0 1.0\nEND\n" + kCubicPeakTable);
+  const RunResult unconverted = run({"--cells", "--cell", "4 4 4", "cim.histogramIgor"}, "");
+  EXPECT_EQ(unconverted.output, "");
+  EXPECT_EQ(unconverted.error,
+            error_lines("cim.histogramIgor: line 1 ends the list (not numbers): IGOR\n"
+                        "cim.histogramIgor: fewer than 5 lines (0): no cell can be checked\n"
+                        "cim.histogramIgor: looks like a peak-search export: try --export\n"));
+  EXPECT_EQ(unconverted.status, 1);
+  ASSERT_EQ(run({"-b", "-q", "--export", "-w", "1.23795", "cim.histogramIgor"}, "").status, 0);
+  const RunResult check = run({"--cells", "--cell", "4 4 4", "cim.histogramIgor"}, "");
+  EXPECT_EQ(check.error, error_lines("cim.histogramIgor: read with --export, as the conversion "
+                                     "that wrote cim.dic read it\n"));
+  EXPECT_TRUE(check.output.ends_with(
+      error_lines("cim.histogramIgor: checked with the wavelength of cim.dic (1.23795 A), as the "
+                  "conversion wrote them\n")))
+      << check.output;
+  EXPECT_EQ(check.status, 0);
+  EXPECT_NE(check.output.find("   1 cP        4.0000   4.0000   4.0000"), std::string::npos)
+      << check.output;
+  // Its table stands beside the conversion's files.
+  EXPECT_TRUE(std::filesystem::exists(work() / "cim.cells.txt"));
+}
+
 }  // namespace
 }  // namespace indexprep::end_to_end
