@@ -10,6 +10,7 @@
 
 #include "patterns/pattern_format.h"
 #include "patterns/pattern_readers.h"
+#include "patterns/unread_files.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ indexprep::PatternRead read(std::uint8_t reader, std::string_view bytes) {
       return indexprep::read_plain_columns(bytes, {.two_theta = 1, .intensity = 2, .esd = 3});
     default:
       (void)indexprep::pattern_format(bytes);
+      (void)indexprep::format_needs_whole_file(bytes);
+      (void)indexprep::pattern_rows(bytes);
       return indexprep::read_pattern(bytes, {});
   }
 }

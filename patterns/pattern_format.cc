@@ -6,6 +6,7 @@
 
 #include "patterns/little_endian.h"
 #include "patterns/pattern_text.h"
+#include "patterns/unread_files.h"
 
 namespace indexprep {
 
@@ -55,6 +56,26 @@ PatternFormat zip_format(std::string_view bytes) {
   return PatternFormat::none;
 }
 
+// Where the declaration, comment or document type that `markup` begins with ends: past its
+// `?>`, `-->` or `>`, a document type's internal subset (declarations, each with its own `>`)
+// stepped over; npos where the text ends first.
+std::size_t markup_end(std::string_view markup) {
+  if (markup.starts_with("<!--")) {
+    const std::size_t end = markup.find("-->");
+    return end == std::string_view::npos ? end : end + 3;
+  }
+  std::size_t from = 0;
+  const std::size_t subset = markup.find('[');
+  if (markup.starts_with("<!DOCTYPE") && subset < markup.find('>')) {
+    from = markup.find(']', subset);
+    if (from == std::string_view::npos) {
+      return from;
+    }
+  }
+  const std::size_t end = markup.find('>', from);
+  return end == std::string_view::npos ? end : end + 1;
+}
+
 // The XML root element's name, past the declaration, comments and a document type.
 bool xrdml_root(std::string_view text) {
   std::size_t at = 0;
@@ -64,13 +85,12 @@ bool xrdml_root(std::string_view text) {
       return false;
     }
     const std::string_view rest = text.substr(at);
-    if (rest.starts_with("<?") || rest.starts_with("<!--") || rest.starts_with("<!")) {
-      const std::string_view close = rest.starts_with("<!--") ? "-->" : ">";
-      const std::size_t end = rest.find(close);
+    if (rest.starts_with("<?") || rest.starts_with("<!")) {
+      const std::size_t end = markup_end(rest);
       if (end == std::string_view::npos) {
         return false;
       }
-      at += end + close.size();
+      at += end;
       continue;
     }
     std::size_t name_end = 1;
@@ -88,15 +108,24 @@ bool xrdml_root(std::string_view text) {
   return false;
 }
 
-// IGOR text that is a profile: its first block a profile with rows, and no peak table, so a
-// peak search's file is still read as the peak list it is.
-bool igor_profile(std::string_view text) {
+// IGOR text, whatever its blocks: its first line not blank is `IGOR`.
+bool igor_text(std::string_view text) {
   TextLines lines(text);
   std::string_view line;
   while (lines.next(line) && line.empty()) {
   }
-  if (line != "IGOR") {
+  return line == "IGOR";
+}
+
+// IGOR text that is a profile: its first block a profile with rows, and no peak table, so a
+// peak search's file is still read as the peak list it is.
+bool igor_profile(std::string_view text) {
+  if (!igor_text(text)) {
     return false;
+  }
+  TextLines lines(text);
+  std::string_view line;
+  while (lines.next(line) && line != "IGOR") {
   }
   std::size_t blocks = 0;
   bool inside = false;
@@ -175,6 +204,26 @@ PatternFormat pattern_format(std::string_view bytes) {
   return text_format(text);
 }
 
+bool format_needs_whole_file(std::string_view head) {
+  if (head.starts_with("PK\x03\x04")) {
+    return true;
+  }
+  if (head.starts_with("\xEF\xBB\xBF")) {
+    head.remove_prefix(3);
+  }
+  if (igor_text(head)) {
+    return true;
+  }
+  TextLines lines(head);
+  std::string_view line;
+  while (lines.next(line) && lines.number() <= kLinesLooked) {
+    if (starts_with_nocase(line, "data_")) {
+      return true;
+    }
+  }
+  return false;
+}
+
 PatternRead read_pattern(std::string_view bytes, const PlainColumns& columns) {
   switch (pattern_format(bytes)) {
     case PatternFormat::xrdml:
@@ -195,6 +244,13 @@ PatternRead read_pattern(std::string_view bytes, const PlainColumns& columns) {
       return read_igor_profile(bytes);
     case PatternFormat::none:
       break;
+  }
+  // A peak search's IGOR file, asked to be read as a pattern, gives its profile block.
+  if (igor_text(bytes)) {
+    return read_igor_profile(bytes);
+  }
+  if (markup_or_archive(bytes)) {
+    return refused_document(bytes);
   }
   return read_plain_columns(bytes, columns);
 }

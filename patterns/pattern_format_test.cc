@@ -97,5 +97,39 @@ TEST(PatternFormat, ReadPatternHandsTheBytesToTheirReader) {
   EXPECT_EQ(plain.pattern.intensity, (std::vector<double>{100, 200}));
 }
 
+// A peak search's IGOR file read as a pattern gives its profile, its peak table said.
+TEST(PatternFormat, ReadPatternTakesTheProfileOfAPeakSearchsFile) {
+  const PatternRead read = read_pattern(
+      "IGOR\nWAVES/O x, y, e\nBEGIN\n10.0 1 1\n10.1 4 2\nEND\n"
+      "WAVES/O peak, peakpos, height, FWHM, Flag\nBEGIN\n1 10.05 4 0.08 1\nEND\n",
+      {});
+  ASSERT_TRUE(read.ok()) << read.problem;
+  EXPECT_EQ(read.pattern.format, "IGOR text");
+  EXPECT_EQ(read.pattern.two_theta, (std::vector<double>{10.0, 10.1}));
+  EXPECT_EQ(read.pattern.not_taken, std::vector<std::string>{"a peak table of 1 peaks"});
+}
+
+// What a file's beginning cannot tell: an archive's members, an IGOR file's peak table after
+// its profile, a CIF's pattern loop after its structure.
+TEST(PatternFormat, SomeFilesAreToldOnlyWhole) {
+  const struct {
+    const char* name;
+    std::string head;
+    bool whole;
+  } cases[] = {
+      {"a zip archive", zip({"word/document.xml"}), true},
+      {"IGOR text", "\nIGOR\nWAVES/O x, y\nBEGIN\n10.0 1\n", true},
+      {"IGOR text after a byte-order mark", "\xEF\xBB\xBFIGOR\nWAVES/O x, y\n", true},
+      {"a CIF", "# made by hand\ndata_x\n_cell_length_a 5.43\n", true},
+      {"a peak list", "28.442 1000\n47.302 550\n", false},
+      {"a GSAS file", "title\nBANK 1 3 1 CONST 1000 2 0 0 STD\n", false},
+      {"XML", "<?xml version=\"1.0\"?><xrdMeasurements>", false},
+      {"a word that only begins like IGOR", "IGORS\n10 1\n", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_needs_whole_file(c.head), c.whole) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace indexprep

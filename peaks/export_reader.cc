@@ -21,6 +21,14 @@ namespace indexprep {
 
 namespace {
 
+// The waves an IGOR `WAVES/O a, b, c` line names.
+std::vector<std::string> wave_names(std::string_view waves_line) {
+  const std::size_t blank = waves_line.find(' ');
+  std::string names(blank == std::string_view::npos ? "" : waves_line.substr(blank + 1));
+  std::replace(names.begin(), names.end(), ',', ' ');
+  return split_fields(names, Separator::blanks);
+}
+
 constexpr std::size_t kKeptCandidates = 16;  // header lines looked back at, at most
 constexpr std::size_t kShownRefusals = 10;
 constexpr std::size_t kShownLongLine = 60;  // a line too long is shown by its beginning
@@ -121,10 +129,7 @@ bool Reading::take(int number, const std::string& line, bool too_long) {
 
 bool Reading::take_igor(int number, const std::string& line, std::string_view trimmed) {
   if (trimmed.starts_with("WAVES")) {
-    const std::size_t blank = trimmed.find(' ');
-    std::string names(blank == std::string_view::npos ? "" : trimmed.substr(blank + 1));
-    std::replace(names.begin(), names.end(), ',', ' ');
-    names_ = split_fields(names, Separator::blanks);
+    names_ = wave_names(trimmed);
     columns_ = columns_named(names_);
     igor_peak_block_ = columns_.two_theta.has_value() || columns_.d_spacing.has_value();
     if (igor_peak_block_ && !choose_columns({names_, false})) {
@@ -292,10 +297,20 @@ bool looks_like_export(platform::System& system, std::string_view name) {
   std::string line;
   bool too_long = false;
   bool named = false;
+  // IGOR text names its peak table in a WAVES line, which follows the profile's rows.
+  bool igor = false;
   for (int looked = 0;
-       looked < 20 && !named && lines.next(line, too_long) == ExportLines::Outcome::line;
+       (igor || looked < 20) && !named && lines.next(line, too_long) == ExportLines::Outcome::line;
        ++looked) {
-    const std::vector<std::string> names = header_names(strip_blanks(line));
+    const std::string_view trimmed = strip_blanks(line);
+    if (looked == 0 && trimmed == "IGOR") {
+      igor = true;
+      continue;
+    }
+    if (igor && !trimmed.starts_with("WAVES")) {
+      continue;
+    }
+    const std::vector<std::string> names = igor ? wave_names(trimmed) : header_names(trimmed);
     const ExportColumns columns = columns_named(names);
     named = names.size() >= 2 && (columns.two_theta || columns.d_spacing);
   }

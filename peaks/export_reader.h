@@ -71,7 +71,8 @@ struct ExportRead {
 };
 
 /// True when one of the first lines of the regular file `name` names a 2θ or d column among
-/// others: a peak-search export, which a plain reading takes for a header.
+/// others, or IGOR text names such a block anywhere: a peak-search export, which a plain
+/// reading takes for a header.
 bool looks_like_export(platform::System& system, std::string_view name);
 
 /// Reads the export `name` into `table` (2θ, intensity and width of each peak in the file's

@@ -90,9 +90,10 @@ void ConversionRun::run_cell_check() {
   IndexingSettings settings = command_line_.settings;
   settings.sample_shift = settings_.sample_shift;
   ConversionRecall recall = recall_wavelength(settings);
+  const bool export_reading = command_line_.habits.export_file || recall_export(recall, settings);
   std::string detail;
-  const bool read = command_line_.habits.export_file ? read_export_peaks(false, settings, detail)
-                                                     : read_plain_peaks(false, settings, detail);
+  const bool read = export_reading ? read_export_peaks(false, settings, detail)
+                                   : read_plain_peaks(false, settings, detail);
   if (!read) {
     console_.end_run(1);
   }
@@ -115,6 +116,9 @@ void ConversionRun::run_cell_check() {
   if (lines.two_theta.size() < 5) {
     tell_problem("fewer than 5 lines (" + std::to_string(lines.two_theta.size()) +
                  "): no cell can be checked");
+    if (!export_reading && looks_like_export(system_, settings_.input_name.view())) {
+      tell_problem("looks like a peak-search export: try --export");
+    }
     console_.end_run(1);
   }
   std::vector<CandidateCell> candidates;

@@ -12,6 +12,7 @@
 #include "indexing/title_record.h"
 #include "records/output_fields.h"
 #include "records/text_file.h"
+#include "run/batch_plan.h"
 #include "run/conversion_run.h"
 
 namespace indexprep {
@@ -90,6 +91,27 @@ ConversionRecall ConversionRun::recall_wavelength(IndexingSettings& settings) {
   }
   recall.content = std::move(content);
   return recall;
+}
+
+bool ConversionRun::recall_export(ConversionRecall& recall, IndexingSettings& settings) {
+  if (recall.content) {
+    return false;
+  }
+  const std::string plain_base(settings_.base_name.trimmed());
+  const std::string export_base =
+      output_base_name(settings_.input_name.trimmed(), system_.folder_separators(), true);
+  if (export_base == plain_base) {
+    return false;
+  }
+  settings_.base_name.assign(export_base);
+  recall = recall_wavelength(settings);
+  if (!recall.content) {
+    settings_.base_name.assign(plain_base);
+    return false;
+  }
+  tell_problem("read with --export, as the conversion that wrote " + shown_name(recall.file) +
+               " read it");
+  return true;
 }
 
 void ConversionRun::recall_lines(ConversionRecall& recall, ObservedLines& lines,

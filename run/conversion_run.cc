@@ -270,6 +270,10 @@ bool ConversionRun::write_conograph_folder(const std::string& folder, const File
 
 bool ConversionRun::read_plain_peaks(bool dialogue, const IndexingSettings& settings,
                                      std::string& detail) {
+  // The dialogue reads what it is given, as it always has.
+  if (!dialogue && pattern_read_as_peaks()) {
+    return false;
+  }
   const PeakReading reading = {{settings_.two_theta_column, settings_.intensity_column},
                                command_line_.habits,
                                command_line_.d_spacing ? settings.wavelength : 0.0,

@@ -68,6 +68,11 @@ class ConversionRun {
   /// wavelength taken into `settings` unless -w or --anode gave one: read before the peaks,
   /// whose d-spacings become angles at the wavelength checked at.
   ConversionRecall recall_wavelength(IndexingSettings& settings);
+  /// Where no option said --export and the conversion's DICVOL file is none of a plain
+  /// reading's: the DICVOL file an export's conversion names by the peak file's stem, recalled
+  /// into `recall` and `settings` as `recall_wavelength` does, the base name then the stem's;
+  /// true, told, where it names this peak file, which is then read as the conversion read it.
+  bool recall_export(ConversionRecall& recall, IndexingSettings& settings);
   /// The lines of `recall`'s file taken into `lines`, its shift and the zero that takes the
   /// lines read to them into `settings`, where those read here are others and no zero, shift,
   /// radius, columns or line cap was given; left where no zero takes the one to the other.
@@ -111,6 +116,10 @@ class ConversionRun {
   /// True when `name` is to be read as a measured pattern: with --pattern, or where its
   /// content is one of the instruments' formats. A file that cannot be read is none.
   bool takes_pattern(std::string_view name);
+  /// True, told, where the peak file about to be read as a plain list holds a measured
+  /// pattern's points (2θ at a constant step) in another column than the 2θ read: its lines
+  /// would be no peaks (an esd, an intensity taken for 2θ, or a short first row).
+  bool pattern_read_as_peaks();
   /// The files a measured pattern with this base name gives, in order.
   std::vector<std::string> pattern_outputs(const std::string& base) const;
   /// Why one of the outputs of a pattern with this base name cannot be written (a link, a

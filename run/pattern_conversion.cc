@@ -7,6 +7,7 @@
 #include "indexing/output_file.h"
 #include "indexing/title_record.h"
 #include "patterns/pattern_format.h"
+#include "patterns/unread_files.h"
 #include "patterns/xye_records.h"
 #include "records/record_formatter.h"
 #include "records/text_file.h"
@@ -22,9 +23,9 @@ namespace indexprep {
 namespace {
 
 constexpr std::size_t kLargestPattern = Pattern::kLargestFile;
-// The formats are told from the beginning of a file (a CIF's header before its loop rarely
-// runs to this), and a peak list looked at costs no more memory than its reading does; a zip
-// archive's members may stand anywhere in it, so an archive is looked at whole.
+// The formats are told from the beginning of a file, and a peak list looked at costs no more
+// memory than its reading does; a file whose beginning cannot tell (a zip archive, IGOR text,
+// a CIF) is looked at whole, as its reader will read it.
 constexpr std::size_t kLookedAtForFormat = std::size_t{64} << 10;
 
 // The lock of one pattern's run, held from before its found list is looked at until its last
@@ -65,11 +66,28 @@ bool ConversionRun::takes_pattern(std::string_view name) {
     return false;
   }
   WholeFile head = read_whole_file(system_, name, kLookedAtForFormat);
-  if (head.opened && head.bytes.starts_with("PK\x03\x04")) {
+  if (head.opened && head.longer_than_limit && format_needs_whole_file(head.bytes)) {
     head = read_whole_file(system_, name, kLargestPattern);
   }
   return head.opened && head.failure == platform::kSuccess &&
-         pattern_format(head.bytes) != PatternFormat::none;
+         (pattern_format(head.bytes) != PatternFormat::none || markup_or_archive(head.bytes));
+}
+
+bool ConversionRun::pattern_read_as_peaks() {
+  // A pattern in the peak list's own 2θ column is read, and said to look like one.
+  if (settings_.two_theta_column == 1) {
+    return false;
+  }
+  const WholeFile head = read_whole_file(system_, settings_.input_name.view(), kLookedAtForFormat);
+  const std::optional<EvenRows> rows =
+      head.opened && head.failure == platform::kSuccess ? pattern_rows(head.bytes) : std::nullopt;
+  if (!rows) {
+    return false;
+  }
+  tell_problem("not read as a peak list: " + pattern_rows_said(*rows) +
+               " are a measured pattern's points");
+  tell_problem("looks like a measured pattern: try --pattern");
+  return true;
 }
 
 std::vector<std::string> ConversionRun::pattern_outputs(const std::string& base) const {

@@ -91,6 +91,11 @@ std::string take_pattern_wavelength(const Pattern& pattern, bool given,
   return "wavelength " + stated + " from the file";
 }
 
+std::string pattern_rows_said(const EvenRows& rows) {
+  return "rows from " + fixed_decimal(rows.first, 2) + " deg a constant " +
+         shortest_decimal(std::round(rows.step * 1e6) / 1e6) + " deg apart";
+}
+
 bool looks_like_pattern(const PeakTable& table) {
   // A peak list of a few hundred lines exists, but its lines are never a constant step apart.
   constexpr int kPatternRows = 200;

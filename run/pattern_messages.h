@@ -6,6 +6,7 @@
 
 #include "indexing/indexing_settings.h"
 #include "patterns/pattern.h"
+#include "patterns/unread_files.h"
 #include "peaks/peak_table.h"
 #include "search/found_peaks.h"
 
@@ -27,6 +28,10 @@ std::string found_peaks_said(const FoundPeaks& found, int listed);
 /// "wavelength 1.54056 given, not the file's 1.540598", "wavelength 1.54056 (Cu Ka1,
 /// assumed)".
 std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings);
+
+/// "rows from 5.00 deg a constant 0.004 deg apart": plain columns that hold a pattern's points,
+/// the step to a millionth of a degree.
+std::string pattern_rows_said(const EvenRows& rows);
 
 /// True for a sorted peak table that reads like the points of a measured pattern rather than
 /// its peaks: hundreds of rows, evenly spaced in 2θ.
