@@ -2,8 +2,10 @@
 // strings, files in a map, failures on demand, and the process's end as an exception.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,24 @@ struct FakeFile {
   bool write_protected = false;  ///< opens for reading only
   bool directory = false;        ///< never opens
   bool regular = true;           ///< false for a link, FIFO or device: never opens as an output
+};
+
+/// An outside program as a test scripts it, run by the fake at its path in `programs`.
+struct FakeProgram {
+  enum class Behaviour {
+    exits,           ///< ends by itself after `duration` with `status`
+    hangs,           ///< never ends by itself: its time limit or a stop ends it
+    writes_forever,  ///< `output` again and again, a thousand bytes a millisecond, until ended
+    interrupts,      ///< after `duration`, control-C comes while it runs
+  };
+  Behaviour behaviour = Behaviour::exits;
+  int status = 0;
+  std::string output;  ///< what it writes on standard output
+  std::string error;   ///< what it writes on standard error
+  std::chrono::milliseconds duration{10};
+  /// The files it leaves in its working folder when it ends by itself, by name.
+  std::map<std::string, std::string> writes;
+  SystemCode start_failure = kSuccess;  ///< set: it cannot be started, for this reason
 };
 
 class FakeSystem final : public System {
@@ -43,6 +63,13 @@ class FakeSystem final : public System {
   bool closed_all = false;
   int renames = 0;                  ///< the files `rename_file` gave another name
   std::vector<std::string> locked;  ///< what `lock_file` locked, in order
+  std::map<std::string, FakeProgram> programs;  ///< by full path
+  std::vector<std::string> program_folders;     ///< PATH's folders, in order
+  std::vector<ProgramRun> program_runs;         ///< every start, in order
+  /// The fake's clock: moved on by waits, to the end of a program or by the time waited.
+  std::chrono::milliseconds program_clock{0};
+  std::vector<ProgramId> interrupted_programs;  ///< those an interrupt ended, in start order
+  std::string control_c_report;                 ///< as `handle_control_events` was given it
 
   /// The full path of `name`: the names of this fake live in "/lab".
   static std::string path_of(const std::string& name) { return "/lab/" + name; }
@@ -76,7 +103,18 @@ class FakeSystem final : public System {
     return "system error " + std::to_string(code);
   }
   void run_command(const std::string& command_line) override { commands.push_back(command_line); }
-  void handle_control_events(const ControlEventReports& /*reports*/) override {}
+  void handle_control_events(const ControlEventReports& reports) override {
+    control_c_report = reports.control_c;
+  }
+  ProgramId start_program(const ProgramRun& run) override;
+  std::optional<FinishedProgram> wait_for_program(std::chrono::milliseconds longest_wait) override;
+  void stop_program(ProgramId id) override;
+  std::optional<std::string> find_program(const std::string& name) override;
+  PrivateFolder make_private_folder(const std::string& parent,
+                                    const std::string& name_start) override;
+  SystemCode remove_folder(const std::string& path) override;
+  SystemCode copy_file(const std::string& source, const std::string& destination,
+                       std::uint64_t largest) override;
 
  private:
   void end_process(std::uint32_t status) override { throw ProcessEnded{status}; }
@@ -88,6 +126,20 @@ class FakeSystem final : public System {
   std::size_t input_at_ = 0;
   std::intptr_t next_handle_ = 3;
   std::map<std::intptr_t, OpenFile> open_;
+  struct RunningProgram {
+    ProgramId id;
+    ProgramRun run;
+    FakeProgram script;
+    std::chrono::milliseconds started{0};
+    std::chrono::milliseconds ends{0};
+    ProgramEnding ending = ProgramEnding::exited;
+  };
+  std::vector<RunningProgram> running_;
+  std::deque<FinishedProgram> not_started_;
+  std::uint64_t next_program_ = 1;
+  unsigned next_folder_ = 1;
+  ProgramOutcome outcome_of(const RunningProgram& program);
+  [[noreturn]] void interrupt();
 };
 
 }  // namespace indexprep::platform

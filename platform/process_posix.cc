@@ -10,6 +10,7 @@
 
 #include "platform/control_event_reports.h"
 #include "platform/posix_system.h"
+#include "platform/running_programs.h"
 
 namespace indexprep::platform {
 
@@ -103,6 +104,7 @@ void on_control_signal(int signal_number) {
   } else if (signal_number == SIGHUP) {
     event = ControlEvent::window_close;
   }
+  end_every_running_program();
   write_all(STDERR_FILENO, prepared_control_event_report(event));
   close_every_open_file();
   // The run ends by the same signal with its default action, so that a shell sees 130, 131

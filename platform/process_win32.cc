@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/control_event_reports.h"
+#include "platform/running_programs.h"
 #include "platform/win32_system.h"
 
 namespace indexprep::platform {
@@ -48,6 +49,7 @@ BOOL WINAPI on_control_event(DWORD event_type) {
     default:
       return FALSE;  // log-off and shut-down take the system's own course
   }
+  end_every_running_program();
   write_all(::GetStdHandle(STD_ERROR_HANDLE), prepared_control_event_report(event));
   close_every_open_file();
   ::ExitProcess(static_cast<UINT>(event));  // 0, 1 or 2

@@ -4,6 +4,7 @@
 // tests use an in-memory fake.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/outside_programs.h"
 
 namespace indexprep::platform {
 
@@ -202,6 +205,51 @@ class System {
     end_process(status);
     std::abort();  // end_process never comes back; this only tells the compiler so
   }
+
+  // Outside programs, each from its argument vector in a process group (a job on Windows) of
+  // its own, several side by side: started one by one, then waited for together. Starting
+  // and waiting belong to one thread. A control event ends every program still running, and
+  // everything it started, before its report.
+
+  /// Starts `run` and returns at once. A program that cannot be started (not found, not a
+  /// program, a Windows command script, which only a command processor runs) gives its
+  /// outcome `not_started`, with the system's reason, from the next wait.
+  virtual ProgramId start_program(const ProgramRun& run) = 0;
+
+  /// Waits up to `longest_wait` for whichever started program ends first, by itself, by its
+  /// time limit or by `stop_program`, and gives its outcome; the processes it left behind
+  /// are ended with it. Nothing when none ended in that time or none runs. A program's
+  /// output is read only while the caller waits; its time limit runs all the same.
+  virtual std::optional<FinishedProgram> wait_for_program(
+      std::chrono::milliseconds longest_wait) = 0;
+
+  /// Ends the started program `id` and everything it started, whose outcome `stopped` then
+  /// comes from a wait; nothing happens for one whose outcome has been given.
+  virtual void stop_program(ProgramId id) = 0;
+
+  /// The full path of the program `name`. A name with a folder in it names the file itself;
+  /// a bare name is looked for in the absolute folders of PATH in their order (POSIX: an
+  /// executable regular file; Windows: `name` itself where it ends in .exe or .com, else
+  /// with those of PATHEXT's extensions). Empty and relative folders of PATH stand for the
+  /// current one, where a peak folder from elsewhere could have put a program: they are
+  /// passed over. Nothing when there is none.
+  virtual std::optional<std::string> find_program(const std::string& name) = 0;
+
+  /// Makes a new folder, found by nobody before, under `parent`, named `name_start`
+  /// followed by characters that make it unique, readable and writable by the user alone.
+  virtual PrivateFolder make_private_folder(const std::string& parent,
+                                            const std::string& name_start) = 0;
+
+  /// Removes the folder `path` with everything in it. A link inside is removed, never
+  /// followed. Returns the system's reason of the first removal that failed.
+  virtual SystemCode remove_folder(const std::string& path) = 0;
+
+  /// Copies the regular file `source` (a link is refused, `kNotARegularFile`) to
+  /// `destination`, whole or not at all: written under a name of its own beside it, then
+  /// renamed over it. A source longer than `largest` bytes is refused (the system's "file
+  /// too large"), nothing written.
+  virtual SystemCode copy_file(const std::string& source, const std::string& destination,
+                               std::uint64_t largest) = 0;
 
  private:
   virtual void end_process(std::uint32_t status) = 0;

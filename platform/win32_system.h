@@ -42,6 +42,15 @@ class Win32System final : public System {
   std::string error_text(SystemCode code) override;
   void run_command(const std::string& command_line) override;
   void handle_control_events(const ControlEventReports& reports) override;
+  ProgramId start_program(const ProgramRun& run) override;
+  std::optional<FinishedProgram> wait_for_program(std::chrono::milliseconds longest_wait) override;
+  void stop_program(ProgramId id) override;
+  std::optional<std::string> find_program(const std::string& name) override;
+  PrivateFolder make_private_folder(const std::string& parent,
+                                    const std::string& name_start) override;
+  SystemCode remove_folder(const std::string& path) override;
+  SystemCode copy_file(const std::string& source, const std::string& destination,
+                       std::uint64_t largest) override;
 
  private:
   [[noreturn]] void end_process(std::uint32_t status) override;
