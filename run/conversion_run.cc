@@ -171,19 +171,21 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
   }
   keep_first_peaks(table_, command_line_.line_cap);
 
+  // Outside the dialogue a list that gave no peak writes nothing: files of no line would only
+  // stand for a conversion that did not happen (and replace those of one that did).
   std::string written;
-  if (!write_peak_files(dialogue, settings, settings_.input_name.view(), written)) {
-    return Outcome::failed;
-  }
-  if (dialogue) {
-    return Outcome::converted;
-  }
-  if (table_.count == 0) {
+  if (!dialogue && table_.count == 0) {
     tell_problem("no peaks");
     if (!command_line_.habits.export_file &&
         looks_like_export(system_, settings_.input_name.view())) {
       tell_problem("looks like a peak-search export: try --export");
     }
+    written = " nothing written";
+  } else if (!write_peak_files(dialogue, settings, settings_.input_name.view(), written)) {
+    return Outcome::failed;
+  }
+  if (dialogue) {
+    return Outcome::converted;
   }
   if (!command_line_.quiet) {
     console_.write_text_line(

@@ -141,6 +141,10 @@ class ConversionRun {
   Outcome convert_found_peaks(bool dialogue, const Pattern& pattern,
                               const IndexingSettings& settings, std::string said,
                               std::string written);
+  /// A batch run's pattern that gave no peak: says so with `said` and what was `written`
+  /// before the search (the columns), and writes nothing more.
+  Outcome pattern_without_peaks(const Pattern& pattern, const std::string& said,
+                                const std::string& written);
   /// " a.tre a.ito a.dic": the files a conversion of this peak file writes, as a summary
   /// names them.
   std::string output_names_said() const;

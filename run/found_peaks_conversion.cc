@@ -45,6 +45,12 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
     return pattern_refused(dialogue, problem, true);
   }
   const PeakTable found_table = peak_table_of(found);
+  if (!dialogue && found_table.count == 0) {
+    // As for a list that gives none: no list of no line, no programs' files.
+    return pattern_without_peaks(
+        pattern, said + "; " + found_peaks_said(found, 0) + ", " + search_settings_said(found),
+        written);
+  }
   const std::string base(settings_.base_name.trimmed());
   const std::string peak_list = base + "pks";
   const std::string search_said = search_settings_said(found);
@@ -124,9 +130,6 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   for (const std::string& left : pattern.not_taken) {
     tell_problem("not taken: " + left);
   }
-  if (table_.count == 0) {
-    tell_problem("no peaks");
-  }
   if (!command_line_.quiet) {
     console_.write_text_line(
         platform::ConsoleStream::output,
@@ -135,6 +138,23 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
                       " mm ->" + written));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
+}
+
+ConversionRun::Outcome ConversionRun::pattern_without_peaks(const Pattern& pattern,
+                                                            const std::string& said,
+                                                            const std::string& written) {
+  for (const std::string& left : pattern.not_taken) {
+    tell_problem("not taken: " + left);
+  }
+  tell_problem("no peaks");
+  if (!command_line_.quiet) {
+    console_.write_text_line(
+        platform::ConsoleStream::output,
+        terminal_safe(shown_input_name() + ": " + said + ", shift " +
+                      std::string(strip_blanks(format_real(settings_.sample_shift, 16, 3))) +
+                      " mm ->" + (written.empty() ? std::string(" nothing written") : written)));
+  }
+  return Outcome::no_peaks;
 }
 
 }  // namespace indexprep

@@ -90,8 +90,7 @@ TEST_F(Batch, EachFileIsItsOwnRunAndAFailureEndsNoOther) {
       run({"a.pks", "-b", "missing.pks", "header.pks", "cut.pks", "short.pks", "z.pks"}, "");
   EXPECT_EQ(result.output,
             error_lines("a.pks: 1 peak, shift 0.000 mm -> a.tre a.ito a.dic\n"
-                        "header.pks: 0 peaks, shift 0.000 mm -> header.tre "
-                        "header.ito header.dic\n"
+                        "header.pks: 0 peaks, shift 0.000 mm -> nothing written\n"
                         "cut.pks: 2 peaks, shift 0.000 mm -> cut.tre cut.ito cut.dic\n"
                         "short.pks: 1 peak, shift 0.000 mm -> short.tre short.ito "
                         "short.dic\n"));
@@ -107,6 +106,8 @@ TEST_F(Batch, EachFileIsItsOwnRunAndAFailureEndsNoOther) {
   EXPECT_EQ(result.status, 1);
   const Files files = files_in(work());
   EXPECT_EQ(files.count("missing.tre"), 0u);
+  // A list that gave no peak leaves no files of no line.
+  EXPECT_EQ(files.count("header.tre") + files.count("header.ito") + files.count("header.dic"), 0u);
   EXPECT_EQ(files.count("z.tre"), 1u);  // written before the ITO file failed
   EXPECT_EQ(files.count("z.dic"), 0u);
   EXPECT_EQ(files.at("cut.dic").substr(75, 19), "  2 2 1 1 1 1 1 0\r\n");
@@ -119,7 +120,7 @@ TEST_F(Batch, QuietTellsOnlyTheProblems) {
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.error, error_lines("e.pks: no peaks\n"));
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(files_in(work()).size(), 8u);
+  EXPECT_EQ(files_in(work()).size(), 5u);  // the two lists and a.pks's three files
 }
 
 TEST_F(Batch, ADialogueAsksOnlyWhatNoOptionAnswers) {

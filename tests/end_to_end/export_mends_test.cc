@@ -202,7 +202,8 @@ TEST_F(ExportMends, EachCaseWritesWhatTheFileMeans) {
     const bool conograph =
         std::find(c.options.begin(), c.options.end(), "--conograph") != c.options.end();
     const std::string outputs =
-        std::string(" -> t.tre t.ito t.dic") + (conograph ? " t.conograph/" : "");
+        c.status != 0 ? std::string(" -> nothing written")
+                      : std::string(" -> t.tre t.ito t.dic") + (conograph ? " t.conograph/" : "");
     EXPECT_EQ(result.output, c.summary.empty() ? ""
                                                : error_lines("t.txt: " + c.summary +
                                                              ", shift 0.000 mm" + outputs + "\n"))
@@ -210,7 +211,7 @@ TEST_F(ExportMends, EachCaseWritesWhatTheFileMeans) {
     EXPECT_EQ(result.error, c.error.empty() ? "" : error_lines("t.txt: " + c.error + "\n"))
         << c.what;
     EXPECT_EQ(result.status, c.status) << c.what;
-    if (c.summary.empty()) {
+    if (c.summary.empty() || c.status != 0) {
       EXPECT_TRUE(files.empty()) << c.what;
       continue;
     }

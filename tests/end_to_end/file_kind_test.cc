@@ -78,12 +78,11 @@ TEST_F(FileKinds, ConographsPeakFileAtFullSize) {
        {"a_pks.dic", "a_pks.ito", "a_pks.pks", "a_pks.svg", "a_pks.tre"}},
       // A plain list, as it always was without --export, and the option named.
       {{},
-       name + ": 0 peaks, shift 0.000 mm -> a_pks.histogramItre a_pks.histogramIito "
-              "a_pks.histogramIdic\n",
+       name + ": 0 peaks, shift 0.000 mm -> nothing written\n",
        name + ": line 1 ends the list (not numbers): IGOR\n" + name + ": no peaks\n" + name +
            ": looks like a peak-search export: try --export\n",
        1,
-       {"a_pks.histogramIdic", "a_pks.histogramIito", "a_pks.histogramItre"}},
+       {}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> options = {"-b"};

@@ -377,10 +377,10 @@ TEST_F(Patterns, ABatchNeverWritesOverAnotherInput) {
     EXPECT_EQ(files.at(name), bytes) << name;
     files.erase(name);
   }
-  // a.xye, plain columns not asked to be a pattern, is a peak list of no peaks: a.tre, a.ito,
-  // a.dic; then b.xye, b.pks, b.tre, b.ito, b.dic, b.svg.
-  EXPECT_EQ(files.size(), 9u);
-  EXPECT_EQ(files.count("b.svg") + files.count("a.tre"), 2u);
+  // a.xye, plain columns not asked to be a pattern, is a peak list of no peaks, which writes
+  // nothing; then b.xye, b.pks, b.tre, b.ito, b.dic, b.svg.
+  EXPECT_EQ(files.size(), 6u);
+  EXPECT_EQ(files.count("b.svg") + files.count("a.tre"), 1u);
 }
 
 // The picture, rendered as a browser would (librsvg's rsvg-convert) and looked at: the lines
