@@ -38,6 +38,7 @@ void take_header(std::string_view line, Pattern& pattern) {
   const std::optional<double> number = number_value(value);
   if (contains_nocase(key, "RATIO")) {
     pattern.wavelengths.ratio = number.value_or(0);
+    pattern.wavelengths.ratio_stated = number.has_value();
   } else if (contains_nocase(key, "WAVELENGTH") || contains_nocase(key, "LAMBDA") ||
              contains_nocase(key, "ALPHA")) {
     double& wavelength =

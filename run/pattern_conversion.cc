@@ -131,6 +131,20 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
     pattern.wavelengths.alpha1 = settings.wavelength;
     pattern.wavelengths.alpha2 = command_line_.anode_alpha2;
   }
+  // Where Kα2 is named, the summary says when its lines are fitted without it; elsewhere what
+  // was fitted is what the radiation said shows.
+  StatedWavelengths& beam = pattern.wavelengths;
+  if (beam.alpha2 > 0 && command_line_.kalpha1_only) {
+    said += "; Ka1 alone fitted (--kalpha1-only)";
+  } else if (beam.alpha2 > 0 && beam.ratio_stated && !(beam.ratio > 0)) {
+    said += "; Ka1 alone fitted (the file's Ka2/Ka1 ratio is 0)";
+  }
+  if (command_line_.kalpha1_only) {
+    // A monochromator that passes Kα1 alone stops Kβ too: no line is set apart as either.
+    beam.alpha2 = 0;
+    beam.ratio = 0;
+    beam.ratio_stated = true;
+  }
   return convert_found_peaks(dialogue, pattern, settings, said, written);
 }
 
