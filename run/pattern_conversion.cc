@@ -11,6 +11,7 @@
 #include "records/whole_file.h"
 #include "run/batch_messages.h"
 #include "run/conversion_run.h"
+#include "run/instrument_file.h"
 #include "run/option_values.h"
 #include "run/pattern_messages.h"
 #include "search/found_peak_list.h"
@@ -101,8 +102,19 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
     return pattern_refused(dialogue, refusal, true);
   }
   Pattern& pattern = read.pattern;
-  std::string said = pattern_summary(pattern) + "; " +
-                     take_pattern_wavelength(pattern, command_line_.wavelength_given, settings);
+  std::string said = pattern_summary(pattern) + "; ";
+  std::string wavelength_source;
+  if (!pattern.wavelengths.any() && !command_line_.wavelength_given) {
+    const InstrumentWavelengths found = unstated_wavelengths(system_, file.bytes, base);
+    if (found.wavelengths.any()) {
+      const std::string probe = pattern.wavelengths.probe;
+      pattern.wavelengths = found.wavelengths;
+      pattern.wavelengths.probe = found.wavelengths.probe.empty() ? probe : found.wavelengths.probe;
+      wavelength_source = found.source;
+    }
+  }
+  said +=
+      take_pattern_wavelength(pattern, command_line_.wavelength_given, settings, wavelength_source);
   std::string written;
   if (command_line_.xy) {
     const std::string name = base + "xye";

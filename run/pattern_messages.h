@@ -25,8 +25,10 @@ std::string found_peaks_said(const FoundPeaks& found, int listed);
 /// The file's own Kα1 (or single) wavelength taken into `settings` unless the command line
 /// gave one (`given`), and how the run says it: "wavelength 1.540598 from the file",
 /// "wavelength 1.54056 given, not the file's 1.540598", "wavelength 1.54056 (Cu Ka1,
-/// assumed)".
-std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings);
+/// assumed); ... give it with -w". Where `source` names it, the wavelength is not the file's
+/// own but the one found there ("wavelength 0.413263 from hctz.instprm").
+std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings,
+                                    std::string_view source = {});
 
 /// True for a sorted peak table that reads like the points of a measured pattern rather than
 /// its peaks: hundreds of rows, evenly spaced in 2θ.
