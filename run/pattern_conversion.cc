@@ -15,6 +15,7 @@
 #include "run/option_values.h"
 #include "run/pattern_messages.h"
 #include "search/found_peak_list.h"
+#include "search/point_noise.h"
 
 namespace indexprep {
 
@@ -115,6 +116,22 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
   }
   said +=
       take_pattern_wavelength(pattern, command_line_.wavelength_given, settings, wavelength_source);
+  // The σ the search weighs the points by, written back with them by --xy so that the
+  // columns read again are searched alike.
+  PointNoise noise = point_noise(pattern);
+  if (!noise.problem.empty()) {
+    const bool columns = pattern.format == "plain columns";
+    return pattern_refused(
+        dialogue,
+        "not searched: " + noise.problem +
+            (columns ? " (-c with the 2theta and intensity columns alone leaves the esds out)"
+                     : ""),
+        true);
+  }
+  pattern.esd = std::move(noise.esd);
+  if (!noise.said.empty()) {
+    said += "; " + noise.said;
+  }
   std::string written;
   if (command_line_.xy) {
     const std::string name = base + "xye";
