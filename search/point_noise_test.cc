@@ -91,7 +91,7 @@ TEST(PointNoise, EveryScaleOfTheSameCountsGivesTheCountsPeaks) {
 
 TEST(PointNoise, NoiseAloneGivesNoPeakAtAnyScale) {
   const Pattern noise = synthetic_pattern(lanthanum_hexaboride(false)).pattern;
-  // 1000 ± 316 counts per second: ten counts a step, a hundred times over.
+  // Some 60 counts a step under no line, as counts, a hundred times over, and normalised.
   for (const double scale : {1.0, 100.0, 1e-4}) {
     SCOPED_TRACE(scale);
     const FoundPeaks found = searched(rewritten(
