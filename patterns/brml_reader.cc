@@ -217,6 +217,7 @@ PatternRead read_brml(std::string_view bytes) {
       return refused(std::string("<") + name + "> holds no number");
     }
     *value = number.value_or(0);
+    wavelengths.ratio_stated = wavelengths.ratio_stated || (value == &wavelengths.ratio && number);
   }
   pattern.sample_name = sample_name(bytes, directory);
   std::size_t more_files = 0;

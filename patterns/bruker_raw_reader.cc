@@ -211,6 +211,7 @@ std::size_t version4_segments(const LittleEndianBytes& bytes, Pattern& pattern) 
       pattern.wavelengths.alpha1 = bytes.f64(at + 80);
       pattern.wavelengths.alpha2 = bytes.f64(at + 88);
       pattern.wavelengths.ratio = bytes.f64(at + 104);
+      pattern.wavelengths.ratio_stated = true;
     }
     at += length;
   }
@@ -232,6 +233,7 @@ PatternRead read_bruker_raw(std::string_view raw_bytes) {
     pattern.wavelengths.alpha1 = bytes.f64(624);
     pattern.wavelengths.alpha2 = bytes.f64(632);
     pattern.wavelengths.ratio = bytes.f64(648);
+    pattern.wavelengths.ratio_stated = true;
     layout = version3_ranges(bytes);
   } else if (raw_bytes.starts_with("RAW4.00")) {
     pattern.format = "Bruker RAW4.00";
@@ -248,6 +250,7 @@ PatternRead read_bruker_raw(std::string_view raw_bytes) {
     pattern.wavelengths.alpha1 = bytes.f32(190);
     pattern.wavelengths.alpha2 = bytes.f32(194);
     pattern.wavelengths.ratio = bytes.f32(198);
+    pattern.wavelengths.ratio_stated = true;
     layout = version2_ranges(bytes);
   } else if (raw_bytes.starts_with("RAW ")) {
     pattern.format = "Bruker RAW1";
@@ -297,6 +300,9 @@ PatternRead read_bruker_raw(std::string_view raw_bytes) {
        {&pattern.wavelengths.alpha1, &pattern.wavelengths.alpha2, &pattern.wavelengths.ratio}) {
     if (!std::isfinite(*value) || *value < 0) {
       *value = 0;
+      // A ratio that is no number states nothing, not a beam without Kα2.
+      pattern.wavelengths.ratio_stated =
+          pattern.wavelengths.ratio_stated && value != &pattern.wavelengths.ratio;
     }
   }
   return finished(std::move(pattern));

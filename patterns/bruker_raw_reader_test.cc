@@ -185,6 +185,7 @@ TEST(BrukerRawReader, EveryVersionWithTwoRanges) {
     EXPECT_DOUBLE_EQ(p.wavelengths.alpha1, angle(1.5406));
     EXPECT_DOUBLE_EQ(p.wavelengths.alpha2, angle(1.54439));
     EXPECT_DOUBLE_EQ(p.wavelengths.ratio, c.ratio ? 0.5 : 0.0);
+    EXPECT_EQ(p.wavelengths.ratio_stated, c.ratio);
     EXPECT_EQ(p.sample_name, c.sample);
     EXPECT_EQ(p.not_taken, std::vector<std::string>{"a second range, 20.00-40.00 deg"});
   }

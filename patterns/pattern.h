@@ -16,6 +16,9 @@ struct StatedWavelengths {
   double ratio = 0;   ///< I(Kα2) / I(Kα1) where the file gives it
   /// What a file says of a beam that is not X-rays ("neutrons"), empty for X-rays or nothing.
   std::string probe;
+  /// The file gives the ratio: a stated 0 is a beam without Kα2 (behind a monochromator),
+  /// where a ratio not stated is the anode's usual one.
+  bool ratio_stated = false;
   bool any() const { return alpha1 > 0; }
 };
 

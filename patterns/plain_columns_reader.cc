@@ -56,6 +56,7 @@ std::string take_header(std::string_view line, Pattern& pattern,
     }
   } else if (contains_nocase(key, "RATIO")) {
     pattern.wavelengths.ratio = number.value_or(0);
+    pattern.wavelengths.ratio_stated = number.has_value();
   } else if (contains_nocase(key, "WAVELENGTH") || contains_nocase(key, "LAMBDA") ||
              contains_nocase(key, "ALPHA")) {
     double& wavelength =

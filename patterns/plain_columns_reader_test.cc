@@ -123,6 +123,7 @@ TEST(PlainColumnsReader, HeaderKeysAndStep) {
   EXPECT_DOUBLE_EQ(read.pattern.wavelengths.alpha1, 1.5406);
   EXPECT_DOUBLE_EQ(read.pattern.wavelengths.alpha2, 1.5444);
   EXPECT_DOUBLE_EQ(read.pattern.wavelengths.ratio, 0.5);
+  EXPECT_TRUE(read.pattern.wavelengths.ratio_stated);
   EXPECT_EQ(read.pattern.sample_name, "quartz");
   EXPECT_NEAR(read.pattern.step, 0.02, 1e-12);
   EXPECT_TRUE(read.pattern.counts);

@@ -84,6 +84,7 @@ void take_radiation(const CifContent& cif, std::size_t block, Pattern& pattern) 
       pattern.wavelengths.alpha2 = number((*lines)[1]);
       if (weights && weights->size() > 1 && number((*weights)[0]) > 0) {
         pattern.wavelengths.ratio = number((*weights)[1]) / number((*weights)[0]);
+        pattern.wavelengths.ratio_stated = true;
       }
     }
   }

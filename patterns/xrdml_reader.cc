@@ -193,6 +193,7 @@ PatternRead read_xrdml(std::string_view bytes) {
       return refused(format, "<ratioKAlpha2KAlpha1> holds no ratio");
     }
     pattern.wavelengths.ratio = *value;
+    pattern.wavelengths.ratio_stated = true;
   }
 
   const auto common_time = document.child(data, "commonCountingTime");

@@ -55,6 +55,7 @@ void expect_known_pattern(const Pattern& pattern) {
   EXPECT_EQ(pattern.wavelengths.alpha1, 1.540598);
   EXPECT_EQ(pattern.wavelengths.alpha2, 1.544426);
   EXPECT_EQ(pattern.wavelengths.ratio, 0.5);
+  EXPECT_TRUE(pattern.wavelengths.ratio_stated);
   EXPECT_EQ(pattern.sample_name, "quartz & corundum");
 }
 

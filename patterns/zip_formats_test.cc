@@ -147,6 +147,7 @@ TEST(BrmlReader, ReadsTheFirstMeasuredRouteWithItsColumnsAndTube) {
   EXPECT_EQ(pattern.wavelengths.alpha1, 1.5406);
   EXPECT_EQ(pattern.wavelengths.alpha2, 1.54439);
   EXPECT_EQ(pattern.wavelengths.ratio, 0.5);
+  EXPECT_TRUE(pattern.wavelengths.ratio_stated);
   EXPECT_EQ(pattern.counting_time, 0.5);
   EXPECT_EQ(pattern.sample_name, "LaB6 & Si");
   EXPECT_EQ(pattern.format, "Bruker BRML");
@@ -198,6 +199,7 @@ TEST(RasxReader, ReadsTheProfileAndItsConditions) {
   EXPECT_EQ(pattern.wavelengths.alpha1, 1.540593);
   EXPECT_EQ(pattern.wavelengths.alpha2, 1.544414);
   EXPECT_EQ(pattern.wavelengths.ratio, 0);
+  EXPECT_FALSE(pattern.wavelengths.ratio_stated);
   EXPECT_NEAR(pattern.counting_time, 0.5, 1e-12);  // 0.02° at 2.4°/min
   EXPECT_EQ(pattern.sample_name, "ZnO film");
   EXPECT_EQ(pattern.format, "Rigaku RASX");

@@ -50,6 +50,9 @@ struct CommandLine {
   /// --asymmetry: the search fits the lines' axial-divergence tails, and their angles are the
   /// Bragg angles rather than the maxima.
   bool asymmetry = false;
+  /// --kalpha1-only: the beam of a pattern is Kα1 alone (a primary monochromator), its lines
+  /// fitted single whatever the file states of Kα2.
+  bool kalpha1_only = false;
   /// --anode's Kα2 line, for a pattern whose file states no wavelength; 0 otherwise.
   double anode_alpha2 = 0;
   bool radius_given = false;  ///< --radius: the check fits the displacement

@@ -40,6 +40,7 @@ constexpr OptionName kOptions[] = {
     {"threshold", 0, true, Option::threshold},
     {"range", 0, true, Option::search_range},
     {"asymmetry", 0, false, Option::asymmetry},
+    {"kalpha1-only", 0, false, Option::kalpha1_only},
 };
 
 }  // namespace
@@ -256,6 +257,9 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
       return std::nullopt;
     case Option::asymmetry:
       line.asymmetry = true;
+      return std::nullopt;
+    case Option::kalpha1_only:
+      line.kalpha1_only = true;
       return std::nullopt;
     case Option::smoothing: {
       // A cubic needs five points to smooth anything; past a few hundred it flattens any peak.

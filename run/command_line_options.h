@@ -44,6 +44,7 @@ enum class Option {
   threshold,
   search_range,
   asymmetry,
+  kalpha1_only,
 };
 
 /// An option's long name (without "--"), its letter and whether it takes a value.

@@ -84,6 +84,8 @@ constexpr std::string_view kUsage[] = {
     "      --range=FROM:TO    search only FROM to TO degrees 2theta",
     "      --asymmetry        fit the lines' tails of axial divergence: Bragg angles",
     "                         rather than maxima (broad or low-angle lines)",
+    "      --kalpha1-only     the beam is Ka1 alone (a monochromator): single lines",
+    "                         fitted, whatever the file states of Ka2",
     "Checking the cells the programs found (no input file written):",
     "      --cells            check and rank the cells of the listings named, and of",
     "                         <base>dvo, <base>mcm.imp, <base>conograph/ where they lie",

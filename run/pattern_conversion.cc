@@ -14,9 +14,11 @@
 #include "records/whole_file.h"
 #include "run/batch_messages.h"
 #include "run/conversion_run.h"
+#include "run/instrument_file.h"
 #include "run/option_values.h"
 #include "run/pattern_messages.h"
 #include "search/found_peak_list.h"
+#include "search/point_noise.h"
 
 namespace indexprep {
 
@@ -180,8 +182,35 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
     return pattern_refused(dialogue, *unwritable, true);
   }
   Pattern& pattern = read.pattern;
-  std::string said = pattern_summary(pattern) + "; " +
-                     take_pattern_wavelength(pattern, command_line_.wavelength_given, settings);
+  std::string said = pattern_summary(pattern) + "; ";
+  std::string wavelength_source;
+  if (!pattern.wavelengths.any() && !command_line_.wavelength_given) {
+    const InstrumentWavelengths found = unstated_wavelengths(system_, file.bytes, base);
+    if (found.wavelengths.any()) {
+      const std::string probe = pattern.wavelengths.probe;
+      pattern.wavelengths = found.wavelengths;
+      pattern.wavelengths.probe = found.wavelengths.probe.empty() ? probe : found.wavelengths.probe;
+      wavelength_source = found.source;
+    }
+  }
+  said +=
+      take_pattern_wavelength(pattern, command_line_.wavelength_given, settings, wavelength_source);
+  // The σ the search weighs the points by, written back with them by --xy so that the
+  // columns read again are searched alike.
+  PointNoise noise = point_noise(pattern);
+  if (!noise.problem.empty()) {
+    const bool columns = pattern.format == "plain columns";
+    return pattern_refused(
+        dialogue,
+        "not searched: " + noise.problem +
+            (columns ? " (-c with the 2theta and intensity columns alone leaves the esds out)"
+                     : ""),
+        true);
+  }
+  pattern.esd = std::move(noise.esd);
+  if (!noise.said.empty()) {
+    said += "; " + noise.said;
+  }
   std::string written;
   const std::string xye = base + "xye";
   if (command_line_.xy && same_text_file(system_, settings_.input_name.view(), xye)) {
@@ -217,6 +246,20 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
   if (!pattern.wavelengths.any() && command_line_.anode_alpha2 > 0) {
     pattern.wavelengths.alpha1 = settings.wavelength;
     pattern.wavelengths.alpha2 = command_line_.anode_alpha2;
+  }
+  // Where Kα2 is named, the summary says when its lines are fitted without it; elsewhere what
+  // was fitted is what the radiation said shows.
+  StatedWavelengths& beam = pattern.wavelengths;
+  if (beam.alpha2 > 0 && command_line_.kalpha1_only) {
+    said += "; Ka1 alone fitted (--kalpha1-only)";
+  } else if (beam.alpha2 > 0 && beam.ratio_stated && !(beam.ratio > 0)) {
+    said += "; Ka1 alone fitted (the file's Ka2/Ka1 ratio is 0)";
+  }
+  if (command_line_.kalpha1_only) {
+    // A monochromator that passes Kα1 alone stops Kβ too: no line is set apart as either.
+    beam.alpha2 = 0;
+    beam.ratio = 0;
+    beam.ratio_stated = true;
   }
   return convert_found_peaks(dialogue, pattern, settings, said, written);
 }

@@ -68,10 +68,13 @@ std::string found_peaks_said(const FoundPeaks& found, int listed) {
   return notes.empty() ? said : said + " (" + notes + ")";
 }
 
-std::string take_pattern_wavelength(const Pattern& pattern, bool given,
-                                    IndexingSettings& settings) {
+std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings,
+                                    std::string_view source) {
   if (!pattern.wavelengths.any()) {
-    return "wavelength " + settings.wavelength_text + (given ? " given" : " (Cu Ka1, assumed)");
+    return "wavelength " + settings.wavelength_text +
+           (given ? " given"
+                  : " (Cu Ka1, assumed); neither the file nor an instrument file beside it "
+                    "states one: give it with -w");
   }
   const std::string stated = wavelength_text(pattern.wavelengths.alpha1);
   const std::optional<WavelengthTexts> taken = typed_wavelength(stated);
@@ -82,13 +85,14 @@ std::string take_pattern_wavelength(const Pattern& pattern, bool given,
                : "wavelength " + settings.wavelength_text + " given, not the file's " + stated;
   }
   if (!taken) {
-    return "the file's wavelength " + stated + " left (not 0.1 to 9.99999 A): wavelength " +
-           settings.wavelength_text;
+    return (source.empty() ? "the file's wavelength "
+                           : "the wavelength of " + std::string(source) + " ") +
+           stated + " left (not 0.1 to 9.99999 A): wavelength " + settings.wavelength_text;
   }
   settings.wavelength = taken->wavelength;
   settings.wavelength_text = taken->text;
   settings.ito_wavelength_text = taken->ito_text;
-  return "wavelength " + stated + " from the file";
+  return "wavelength " + stated + " from " + (source.empty() ? "the file" : std::string(source));
 }
 
 std::string pattern_rows_said(const EvenRows& rows) {

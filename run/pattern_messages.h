@@ -26,8 +26,10 @@ std::string found_peaks_said(const FoundPeaks& found, int listed);
 /// The file's own Kα1 (or single) wavelength taken into `settings` unless the command line
 /// gave one (`given`), and how the run says it: "wavelength 1.540598 from the file",
 /// "wavelength 1.54056 given, not the file's 1.540598", "wavelength 1.54056 (Cu Ka1,
-/// assumed)".
-std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings);
+/// assumed); ... give it with -w". Where `source` names it, the wavelength is not the file's
+/// own but the one found there ("wavelength 0.413263 from hctz.instprm").
+std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings,
+                                    std::string_view source = {});
 
 /// "rows from 5.00 deg a constant 0.004 deg apart": plain columns that hold a pattern's points,
 /// the step to a millionth of a degree.

@@ -54,6 +54,9 @@ TEST(LineProfile, Kalpha2AngleFromTheWavelengths) {
   EXPECT_NEAR(back, 90.0, 1e-9);
   EXPECT_FALSE(doublet_of({1.540598, 0, 0, ""}).doubled());
   EXPECT_DOUBLE_EQ(doublet_of({1.540598, 1.544426, 0.48, ""}).ratio, 0.48);
+  // A ratio the file states as 0 is a beam without Kα2; one it does not state is the anode's.
+  EXPECT_FALSE(doublet_of({1.540598, 1.544426, 0, "", true}).doubled());
+  EXPECT_DOUBLE_EQ(doublet_of({1.540598, 1.544426, 0.48, "", true}).ratio, 0.48);
   // The area of a pseudo-Voigt: π/2·H·w for the Lorentzian, √(π/4 ln 2)·H·w for the Gaussian.
   EXPECT_NEAR(pseudo_voigt_area(100, 0.1, 1), 15.70796, 1e-4);
   EXPECT_NEAR(pseudo_voigt_area(100, 0.1, 0), 10.64467, 1e-4);

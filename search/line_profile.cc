@@ -45,7 +45,7 @@ Doublet doublet_of(const StatedWavelengths& wavelengths) {
   if (wavelengths.alpha1 > 0 && wavelengths.alpha2 > 0 &&
       wavelengths.alpha2 != wavelengths.alpha1) {
     doublet.alpha2 = wavelengths.alpha2;
-    doublet.ratio = wavelengths.ratio > 0 ? wavelengths.ratio : 0.5;
+    doublet.ratio = wavelengths.ratio > 0 || wavelengths.ratio_stated ? wavelengths.ratio : 0.5;
   }
   return doublet;
 }

@@ -27,8 +27,9 @@ struct Doublet {
   bool line_of_companion(double two_theta, double& line_two_theta) const;
 };
 
-/// A pattern's lines are doubled where it states both wavelengths; the ratio is the stated
-/// one, or 0.5, the Kα2/Kα1 ratio of every usual anode, where it states none.
+/// A pattern's lines are doubled where it states both wavelengths and no ratio of 0; the
+/// ratio is the positive one it holds, or 0.5, the Kα2/Kα1 ratio of every usual anode, where
+/// it states none.
 Doublet doublet_of(const StatedWavelengths& wavelengths);
 
 struct ProfileValue {

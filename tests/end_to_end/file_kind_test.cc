@@ -71,6 +71,7 @@ TEST_F(FileKinds, ConographsPeakFileAtFullSize) {
        {"a_pks.dic", "a_pks.ito", "a_pks.tre"}},
       {{"--pattern"},
        name + ": 6,001 points 10.00-70.00 deg, no wavelength stated (IGOR text); " + assumed +
+           "; neither the file nor an instrument file beside it states one: give it with -w" +
            "; 2 peaks, threshold 3 sigma, smoothing 11 points, 10.00-70.00 deg, shift 0.000 mm "
            "-> a_pks.pks a_pks.tre a_pks.ito a_pks.dic a_pks.svg\n",
        name + ": not taken: a peak table of 2 peaks\n",
