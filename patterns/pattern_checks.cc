@@ -129,6 +129,18 @@ std::string degrees_range(double first, double last) {
   return text;
 }
 
+std::string grouped_count(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) {
+      grouped += ',';
+    }
+    grouped += digits[at];
+  }
+  return grouped;
+}
+
 std::string more_of(std::size_t count, std::string_view noun) {
   if (count == 1) {
     return "a second " + std::string(noun);

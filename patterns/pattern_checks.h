@@ -38,6 +38,9 @@ double even_step(const std::vector<double>& two_theta);
 /// A number written short for what the run says: "20.00-40.00 deg" uses two decimals.
 std::string degrees_range(double first, double last);
 
+/// "3,501": a count in groups of three digits, as a reader takes in a large number.
+std::string grouped_count(std::size_t count);
+
 /// "a second range" for 1 more, "3 more ranges" for 3 more (`noun` singular).
 std::string more_of(std::size_t count, std::string_view noun);
 

@@ -60,6 +60,9 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
     for (const std::string& left : pattern.not_taken) {
       write_message_line(console_, terminal_safe("not taken: " + left));
     }
+    for (const std::string& note : pattern.reading_notes) {
+      write_message_line(console_, terminal_safe(note));
+    }
   }
 
   // The files come from the list as written, read back as a conversion of it would read it,
@@ -105,6 +108,9 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   }
   for (const std::string& left : pattern.not_taken) {
     tell_problem("not taken: " + left);
+  }
+  for (const std::string& note : pattern.reading_notes) {
+    tell_problem(note);
   }
   if (table_.count == 0) {
     tell_problem("no peaks");
