@@ -201,6 +201,33 @@ TEST(BrukerRawReader, CutShortInTheSecondRangeIsRefused) {
   }
 }
 
+// Bytes past the last range no range declares are said, whatever put them there: something
+// appended to the file, or a range's count lowered below what its data hold.
+TEST(BrukerRawReader, BytesAfterTheLastRangeAreSaid) {
+  const std::string appended = "appended after the last rang";  // 28 bytes
+  for (const auto& build :
+       {+[] { return version1(); }, version2, version3, +[] { return version4(); }}) {
+    const PatternRead read = read_bruker_raw(build() + appended);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(read.pattern.two_theta.size(), 5U) << read.pattern.format;
+    EXPECT_EQ(read.pattern.not_taken, (std::vector<std::string>{"a second range, 20.00-40.00 deg",
+                                                                "28 bytes after the last range"}))
+        << read.pattern.format;
+  }
+  const std::optional<std::string> real = testing::shared_pattern("lab6_cu.raw");
+  if (!real) {
+    GTEST_SKIP() << "no ../shared/patterns/lab6_cu.raw";
+  }
+  // The first range's count, 3040, at 716 (the range header's 4th byte) lowered to 3000.
+  Binary lowered;
+  lowered.text(0, *real);
+  lowered.u32(716, 3000);
+  const PatternRead read = read_bruker_raw(lowered.bytes());
+  ASSERT_TRUE(read.ok()) << read.problem;
+  EXPECT_EQ(read.pattern.two_theta.size(), 3000U);
+  EXPECT_EQ(read.pattern.not_taken, std::vector<std::string>{"160 bytes after the last range"});
+}
+
 TEST(BrukerRawReader, WavelengthOfTheRangeWhereTheHeaderStatesNone) {
   const PatternRead read = read_bruker_raw(version4(false));
   ASSERT_TRUE(read.ok()) << read.problem;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
+#include "tests/support/binary_file.h"
 
 namespace indexprep::end_to_end {
 namespace {
@@ -81,6 +83,63 @@ TEST_F(PatternReaders, WhatABankHoldsPastItsDeclaredPointsIsSaid) {
     EXPECT_NE(result.output.find("; 2 peaks"), std::string::npos) << result.output;
     EXPECT_EQ(result.status, 0) << c.name;
   }
+}
+
+// A Bruker RAW1.01 file of one range of `points` counts from 10° by 0.01°, Cu Kα1/Kα2 in its
+// header at `ratio`.
+std::string raw_range(std::size_t points, double alpha2 = 1.54439, double ratio = 0.5) {
+  testing::Binary file;
+  file.text(0, "RAW1.01");
+  file.u32(12, 1);
+  file.f64(624, 1.5406);
+  file.f64(632, alpha2);
+  file.f64(648, ratio);
+  file.grow(712);
+  file.u32(712, 304);
+  file.u32(716, static_cast<std::uint32_t>(points));
+  file.f64(728, 10.0);
+  file.f64(888, 0.01);
+  file.grow(1016);
+  for (std::size_t point = 0; point < points; ++point) {
+    file.f32(1016 + 4 * point, static_cast<float>(counts_at(point)));
+  }
+  return file.bytes();
+}
+
+// A Rigaku RAS scan of `points` counts from 10° by 0.01°; `ended` false leaves out its rows'
+// end.
+std::string ras_scan(std::size_t points, bool ended = true) {
+  std::string text =
+      "*RAS_HEADER_START\n*MEAS_SCAN_START \"10.00\"\n*MEAS_SCAN_STEP \"0.01\"\n"
+      "*MEAS_SCAN_STOP \"" +
+      std::to_string(10 + static_cast<double>(points - 1) * 0.01) +
+      "\"\n*RAS_HEADER_END\n*RAS_INT_START\n";
+  for (std::size_t point = 0; point < points; ++point) {
+    text += std::to_string(10 + static_cast<double>(point) * 0.01) + " " +
+            std::to_string(counts_at(point)) + " 1.0\n";
+  }
+  return ended ? text + "*RAS_INT_END\n" : text;
+}
+
+// Bytes past a RAW file's last range are said; a RAS file whose second scan never ends is cut
+// short, and refused with nothing written.
+TEST_F(PatternReaders, WhatARangeLeavesIsSaidAndAScanCutShortRefused) {
+  renew({{"tail.raw", raw_range(1501) + "appended after the last rang"},
+         {"cut.ras", "*RAS_DATA_START\n" + ras_scan(1501) + ras_scan(50, false)}});
+  const RunResult said = run({"-b", "tail.raw"}, "");
+  EXPECT_EQ(said.error, error_lines("tail.raw: not taken: 28 bytes after the last range\n"));
+  const std::string summary =
+      "tail.raw: 1,501 points 10.00-25.00 deg, Cu Ka1/Ka2 1.5406/1.54439 (Bruker RAW1.01);";
+  EXPECT_EQ(said.output.substr(0, summary.size()), summary);
+  EXPECT_EQ(said.status, 0);
+  const RunResult refused = run({"-b", "cut.ras"}, "");
+  EXPECT_EQ(refused.error,
+            error_lines("cut.ras: not read as a measured pattern: Rigaku RAS: truncated: the "
+                        "second scan's rows end without *RAS_INT_END\n"));
+  EXPECT_EQ(refused.output, "");
+  EXPECT_EQ(refused.status, 1);
+  const Files files = files_in(work());
+  EXPECT_EQ(files.count("cut.pks") + files.count("cut.tre") + files.count("cut.svg"), 0U);
 }
 
 }  // namespace
