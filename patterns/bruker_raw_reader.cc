@@ -310,6 +310,9 @@ PatternRead read_bruker_raw(std::string_view raw_bytes) {
       *value = 0;
     }
   }
+  if (std::string problem = doublet_problem(pattern.wavelengths); !problem.empty()) {
+    return refused(pattern.format, problem);
+  }
   return finished(std::move(pattern));
 }
 

@@ -228,6 +228,34 @@ TEST(BrukerRawReader, BytesAfterTheLastRangeAreSaid) {
   EXPECT_EQ(read.pattern.not_taken, std::vector<std::string>{"160 bytes after the last range"});
 }
 
+// A Kα2 shorter than its Kα1, or stronger, is no doublet: the header's fields are damaged.
+TEST(BrukerRawReader, AHeaderOfNoDoubletIsRefused) {
+  const struct {
+    std::string (*build)();
+    std::size_t at;
+    double value;
+    bool single_precision;
+    const char* problem;
+  } cases[] = {
+      {version3, 632, 1.5, false, "Bruker RAW1.01: a Ka2 of 1.5 below its Ka1 of 1.5406"},
+      {version3, 648, 1.25, false, "Bruker RAW1.01: a Ka2/Ka1 ratio of 1.25, above 1"},
+      {version2, 194, 1.5, true, "Bruker RAW2: a Ka2 of 1.5 below its Ka1 of 1.5406"},
+      {version2, 198, 2, true, "Bruker RAW2: a Ka2/Ka1 ratio of 2, above 1"},
+      {[] { return version4(); }, 105 + 88, 1.39222, false,
+       "Bruker RAW4.00: a Ka2 of 1.39222 below its Ka1 of 1.5406"},
+  };
+  for (const auto& c : cases) {
+    Binary file;
+    file.text(0, c.build());
+    if (c.single_precision) {
+      file.f32(c.at, static_cast<float>(c.value));
+    } else {
+      file.f64(c.at, c.value);
+    }
+    EXPECT_EQ(read_bruker_raw(file.bytes()).problem, c.problem);
+  }
+}
+
 TEST(BrukerRawReader, WavelengthOfTheRangeWhereTheHeaderStatesNone) {
   const PatternRead read = read_bruker_raw(version4(false));
   ASSERT_TRUE(read.ok()) << read.problem;

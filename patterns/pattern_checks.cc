@@ -70,6 +70,26 @@ PatternRead finished(Pattern pattern) {
   return {.pattern = std::move(pattern), .problem = {}};
 }
 
+// A Kα2 is the longer line of the doublet and the weaker: a file that states otherwise has its
+// fields mixed or damaged, and any fit of its doublet would be wrong.
+std::string doublet_problem(const StatedWavelengths& stated) {
+  // Seven digits: a wavelength is stated to six decimals, and one of single precision
+  // (1.5406 as 1.54060006) is still shown as written.
+  const auto wavelength = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", value);
+    return std::string(text);
+  };
+  if (stated.alpha1 > 0 && stated.alpha2 > 0 && stated.alpha2 < stated.alpha1) {
+    return "a Ka2 of " + wavelength(stated.alpha2) + " below its Ka1 of " +
+           wavelength(stated.alpha1);
+  }
+  if (stated.ratio > 1) {
+    return "a Ka2/Ka1 ratio of " + shown(stated.ratio) + ", above 1";
+  }
+  return {};
+}
+
 std::string too_many_points(std::size_t count) {
   if (count <= Pattern::kMostPoints) {
     return {};

@@ -20,6 +20,10 @@ PatternRead refused(std::string_view format, std::string_view reason);
 /// no points or too many) refuses it, named by `pattern.format`.
 PatternRead finished(Pattern pattern);
 
+/// Empty where the doublet a file names as Kα1 and Kα2 can be one, else the reason: a Kα2
+/// shorter than its Kα1, or a ratio I(Kα2)/I(Kα1) above 1.
+std::string doublet_problem(const StatedWavelengths& stated);
+
 /// Empty where `count` points fit in a pattern, else the reason.
 std::string too_many_points(std::size_t count);
 

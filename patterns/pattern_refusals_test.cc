@@ -114,6 +114,11 @@ TEST(PatternRefusals, BadInputsAreRefusedByName) {
       {"RAS holding fewer rows than its scan",
        kRasHead + "*RAS_HEADER_END\n*RAS_INT_START\n10.00 1 1\n*RAS_INT_END\n",
        "Rigaku RAS: declares 3 points, the data hold 1"},
+      {"RAS of its Ka lines swapped",
+       kRasHead +
+           "*HW_XG_WAVE_LENGTH_ALPHA1 \"1.544414\"\n*HW_XG_WAVE_LENGTH_ALPHA2 \"1.540593\"\n"
+           "*RAS_HEADER_END\n*RAS_INT_START\n10.00 1 1\n10.02 1 1\n10.04 1 1\n*RAS_INT_END\n",
+       "Rigaku RAS: a Ka2 of 1.540593 below its Ka1 of 1.544414"},
       {"RAS of another axis",
        kRasHead + "*MEAS_SCAN_AXIS_X \"Omega\"\n*RAS_HEADER_END\n*RAS_INT_START\n"
                   "10.00 1 1\n10.02 1 1\n10.04 1 1\n*RAS_INT_END\n",

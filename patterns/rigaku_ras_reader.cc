@@ -167,6 +167,9 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
   pattern.wavelengths.alpha1 = first.alpha1.value_or(0);
   pattern.wavelengths.alpha2 = first.alpha2.value_or(0);
   pattern.sample_name = first.sample;
+  if (std::string problem = doublet_problem(pattern.wavelengths); !problem.empty()) {
+    return refused(kFormat, problem);
+  }
   if (first.speed && *first.speed > 0) {
     const bool per_minute =
         first.speed_unit.empty() || first.speed_unit.find("min") != std::string::npos;

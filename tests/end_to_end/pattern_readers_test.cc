@@ -11,6 +11,7 @@
 #include "tests/end_to_end/file_records.h"
 #include "tests/end_to_end/scratch_run.h"
 #include "tests/support/binary_file.h"
+#include "tests/support/zip_writer.h"
 
 namespace indexprep::end_to_end {
 namespace {
@@ -140,6 +141,64 @@ TEST_F(PatternReaders, WhatARangeLeavesIsSaidAndAScanCutShortRefused) {
   EXPECT_EQ(refused.status, 1);
   const Files files = files_in(work());
   EXPECT_EQ(files.count("cut.pks") + files.count("cut.tre") + files.count("cut.svg"), 0U);
+}
+
+// An XRDML 1.5 scan of `points` counts from 10° by 0.01°, its root written `<root_tag` with
+// the namespace bound as `binding` (`xmlns` or `xmlns:x`).
+std::string xrdml_scan(std::size_t points, const std::string& root_tag,
+                       const std::string& binding) {
+  std::string counts;
+  for (std::size_t point = 0; point < points; ++point) {
+    counts += (point == 0 ? "" : " ") + std::to_string(counts_at(point));
+  }
+  return "<?xml version=\"1.0\"?>\n<" + root_tag + " " + binding +
+         "=\"http://www.xrdml.com/XRDMeasurement/1.5\">\n<xrdMeasurement>\n"
+         "<usedWavelength><kAlpha1 unit=\"Angstrom\">1.540598</kAlpha1><kAlpha2 "
+         "unit=\"Angstrom\">1.544426</kAlpha2></usedWavelength>\n<scan><dataPoints>"
+         "<positions axis=\"2Theta\" unit=\"deg\"><startPosition>10</startPosition>"
+         "<endPosition>" +
+         std::to_string(10 + static_cast<double>(points - 1) * 0.01) +
+         "</endPosition></positions><intensities>" + counts +
+         "</intensities></dataPoints></scan>\n</xrdMeasurement>\n</" + root_tag + ">\n";
+}
+
+// A root written with a namespace prefix is the same XRDML; an archive of two members of one
+// name, and a header whose Kα2 is shorter than its Kα1, are refused with nothing written.
+TEST_F(PatternReaders, PrefixedRootsAreReadAndAmbiguousFilesRefused) {
+  const std::string raw_data = "<RawData><DataRoutes/></RawData>";
+  renew(
+      {{"prefixed.xrdml", xrdml_scan(1501, "x:xrdMeasurements", "xmlns:x")},
+       {"twice.brml", zip_archive_of({{.name = "Experiment0/RawData0.xml", .content = raw_data},
+                                      {.name = "Experiment0/RawData0.xml", .content = raw_data}})},
+       {"swapped.raw", raw_range(1501, 1.5)},
+       {"ratio.raw", raw_range(1501, 1.54439, 2)}});
+  const RunResult read = run({"-b", "prefixed.xrdml"}, "");
+  const std::string summary =
+      "prefixed.xrdml: 1,501 points 10.00-25.00 deg, Cu Ka1/Ka2 1.540598/1.544426 (XRDML 1.5);";
+  EXPECT_EQ(read.output.substr(0, summary.size()), summary) << read.output << read.error;
+  EXPECT_EQ(read.error, "");
+  EXPECT_EQ(read.status, 0);
+  const struct {
+    const char* name;
+    const char* problem;
+  } refusals[] = {
+      {"twice.brml", "BRML: a zip archive holding two members named Experiment0/RawData0.xml"},
+      {"swapped.raw", "Bruker RAW1.01: a Ka2 of 1.5 below its Ka1 of 1.5406"},
+      {"ratio.raw", "Bruker RAW1.01: a Ka2/Ka1 ratio of 2, above 1"},
+  };
+  for (const auto& refusal : refusals) {
+    const RunResult refused = run({"-b", refusal.name}, "");
+    EXPECT_EQ(refused.error,
+              error_lines(std::string(refusal.name) +
+                          ": not read as a measured pattern: " + refusal.problem + "\n"));
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.status, 1);
+  }
+  const Files files = files_in(work());
+  for (const char* stem : {"twice", "swapped", "ratio"}) {
+    EXPECT_EQ(files.count(std::string(stem) + ".pks") + files.count(std::string(stem) + ".tre"), 0U)
+        << stem;
+  }
 }
 
 }  // namespace
