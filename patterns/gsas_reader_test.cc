@@ -104,10 +104,12 @@ std::string std_bank(std::size_t points, std::size_t records, std::size_t writte
 }
 
 std::string fxye_bank(std::size_t declared, std::size_t rows) {
+  // From 5° by 0.0025°: 59,498 rows reach 153.7°.
   std::string text = "title\nBANK 1 " + std::to_string(declared) + " " + std::to_string(declared) +
                      " CONS 500 1 0 0 FXYE\n";
   for (std::size_t row = 0; row < rows; ++row) {
-    text += std::to_string(500 + row) + " " + std::to_string(10 + row % 7) + " 3.5\n";
+    text += std::to_string(500 + static_cast<double>(row) / 4) + " " +
+            std::to_string(10 + row % 7) + " 3.5\n";
   }
   return text;
 }

@@ -13,6 +13,14 @@ std::string shown(double value) {
   return text;
 }
 
+// 2θ as an angle of diffraction is one from 0 to 180°, as --range takes it; a step finer than
+// this is below what any diffractometer sets and than the files written from a pattern show,
+// so its points could not be told apart.
+constexpr double kLowestTwoTheta = 0;
+constexpr double kHighestTwoTheta = 180;
+constexpr double kFinestStep = 1e-5;
+constexpr const char* kFinestStepText = "0.00001 degrees";
+
 std::string point_check(const Pattern& pattern) {
   const std::size_t count = pattern.two_theta.size();
   if (pattern.intensity.size() != count || (!pattern.esd.empty() && pattern.esd.size() != count)) {
@@ -29,11 +37,19 @@ std::string point_check(const Pattern& pattern) {
     if (!std::isfinite(pattern.two_theta[i])) {
       return "a 2theta not finite at " + point;
     }
+    if (pattern.two_theta[i] < kLowestTwoTheta || pattern.two_theta[i] > kHighestTwoTheta) {
+      return "a 2theta outside 0 to 180 degrees at " + point + " (" + shown(pattern.two_theta[i]) +
+             ")";
+    }
     if (i > 0 && pattern.two_theta[i] <= pattern.two_theta[i - 1]) {
       return (pattern.two_theta[i] == pattern.two_theta[i - 1] ? "2theta repeats at "
                                                                : "positions go backwards at ") +
              point + " (" + shown(pattern.two_theta[i - 1]) + " then " +
              shown(pattern.two_theta[i]) + ")";
+    }
+    if (i > 0 && pattern.two_theta[i] - pattern.two_theta[i - 1] < kFinestStep) {
+      return "a step of " + shown(pattern.two_theta[i] - pattern.two_theta[i - 1]) + " at " +
+             point + ", finer than " + kFinestStepText;
     }
     if (!std::isfinite(pattern.intensity[i])) {
       return "an intensity not finite at " + point;
@@ -107,6 +123,9 @@ std::string stepped_positions(Pattern& pattern, double start, double step, std::
   }
   if (step < 0) {
     return "positions going backwards (a step of " + shown(step) + ")";
+  }
+  if (step < kFinestStep) {
+    return "a step of " + shown(step) + ", finer than " + kFinestStepText;
   }
   if (std::string problem = too_many_points(count); !problem.empty()) {
     return problem;

@@ -86,22 +86,28 @@ TEST_F(PatternReaders, WhatABankHoldsPastItsDeclaredPointsIsSaid) {
   }
 }
 
-// A Bruker RAW1.01 file of one range of `points` counts from 10° by 0.01°, Cu Kα1/Kα2 in its
-// header at `ratio`.
-std::string raw_range(std::size_t points, double alpha2 = 1.54439, double ratio = 0.5) {
+// A Bruker RAW1.01 file of one range of `points` counts from `start` by `step`, Cu Kα1/Kα2
+// in its header at `ratio`.
+struct RawRange {
+  std::size_t points = 1501;
+  double start = 10, step = 0.01;
+  double alpha2 = 1.54439, ratio = 0.5;
+};
+
+std::string raw_range(const RawRange& range) {
   testing::Binary file;
   file.text(0, "RAW1.01");
   file.u32(12, 1);
   file.f64(624, 1.5406);
-  file.f64(632, alpha2);
-  file.f64(648, ratio);
+  file.f64(632, range.alpha2);
+  file.f64(648, range.ratio);
   file.grow(712);
   file.u32(712, 304);
-  file.u32(716, static_cast<std::uint32_t>(points));
-  file.f64(728, 10.0);
-  file.f64(888, 0.01);
+  file.u32(716, static_cast<std::uint32_t>(range.points));
+  file.f64(728, range.start);
+  file.f64(888, range.step);
   file.grow(1016);
-  for (std::size_t point = 0; point < points; ++point) {
+  for (std::size_t point = 0; point < range.points; ++point) {
     file.f32(1016 + 4 * point, static_cast<float>(counts_at(point)));
   }
   return file.bytes();
@@ -125,7 +131,7 @@ std::string ras_scan(std::size_t points, bool ended = true) {
 // Bytes past a RAW file's last range are said; a RAS file whose second scan never ends is cut
 // short, and refused with nothing written.
 TEST_F(PatternReaders, WhatARangeLeavesIsSaidAndAScanCutShortRefused) {
-  renew({{"tail.raw", raw_range(1501) + "appended after the last rang"},
+  renew({{"tail.raw", raw_range({}) + "appended after the last rang"},
          {"cut.ras", "*RAS_DATA_START\n" + ras_scan(1501) + ras_scan(50, false)}});
   const RunResult said = run({"-b", "tail.raw"}, "");
   EXPECT_EQ(said.error, error_lines("tail.raw: not taken: 28 bytes after the last range\n"));
@@ -170,8 +176,8 @@ TEST_F(PatternReaders, PrefixedRootsAreReadAndAmbiguousFilesRefused) {
       {{"prefixed.xrdml", xrdml_scan(1501, "x:xrdMeasurements", "xmlns:x")},
        {"twice.brml", zip_archive_of({{.name = "Experiment0/RawData0.xml", .content = raw_data},
                                       {.name = "Experiment0/RawData0.xml", .content = raw_data}})},
-       {"swapped.raw", raw_range(1501, 1.5)},
-       {"ratio.raw", raw_range(1501, 1.54439, 2)}});
+       {"swapped.raw", raw_range({.alpha2 = 1.5})},
+       {"ratio.raw", raw_range({.ratio = 2})}});
   const RunResult read = run({"-b", "prefixed.xrdml"}, "");
   const std::string summary =
       "prefixed.xrdml: 1,501 points 10.00-25.00 deg, Cu Ka1/Ka2 1.540598/1.544426 (XRDML 1.5);";
@@ -198,6 +204,31 @@ TEST_F(PatternReaders, PrefixedRootsAreReadAndAmbiguousFilesRefused) {
   for (const char* stem : {"twice", "swapped", "ratio"}) {
     EXPECT_EQ(files.count(std::string(stem) + ".pks") + files.count(std::string(stem) + ".tre"), 0U)
         << stem;
+  }
+}
+
+// A scan whose angles are no angles of diffraction, or whose step no file can tell apart, is
+// refused as --range refuses such limits, and nothing is written for it.
+TEST_F(PatternReaders, AnglesOutsideZeroTo180AndStepsTooFineAreRefused) {
+  const struct {
+    const char* name;
+    RawRange range;
+    const char* problem;
+  } cases[] = {
+      {"high.raw", {.start = 170}, "a 2theta outside 0 to 180 degrees at point 1002 (180.01)"},
+      {"low.raw", {.start = -30}, "a 2theta outside 0 to 180 degrees at point 1 (-30)"},
+      {"far.raw", {.start = 1e10}, "a 2theta outside 0 to 180 degrees at point 1 (1e+10)"},
+      {"fine.raw", {.step = 1e-12}, "a step of 1e-12, finer than 0.00001 degrees"},
+  };
+  for (const auto& c : cases) {
+    renew({{c.name, raw_range(c.range)}});
+    const RunResult result = run({"-b", c.name}, "");
+    EXPECT_EQ(result.error,
+              error_lines(std::string(c.name) +
+                          ": not read as a measured pattern: Bruker RAW1.01: " + c.problem + "\n"));
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(files_in(work()), (Files{{c.name, raw_range(c.range)}}));
   }
 }
 
