@@ -150,15 +150,16 @@ TEST_F(PatternReaders, WhatARangeLeavesIsSaidAndAScanCutShortRefused) {
 }
 
 // An XRDML 1.5 scan of `points` counts from 10° by 0.01°, its root written `<root_tag` with
-// the namespace bound as `binding` (`xmlns` or `xmlns:x`).
-std::string xrdml_scan(std::size_t points, const std::string& root_tag,
-                       const std::string& binding) {
+// the namespace bound as `binding` (`xmlns` or `xmlns:x`), its sample named `sample`.
+std::string xrdml_scan(std::size_t points, const std::string& root_tag, const std::string& binding,
+                       const std::string& sample = "") {
   std::string counts;
   for (std::size_t point = 0; point < points; ++point) {
     counts += (point == 0 ? "" : " ") + std::to_string(counts_at(point));
   }
   return "<?xml version=\"1.0\"?>\n<" + root_tag + " " + binding +
-         "=\"http://www.xrdml.com/XRDMeasurement/1.5\">\n<xrdMeasurement>\n"
+         "=\"http://www.xrdml.com/XRDMeasurement/1.5\">\n<sample><name>" + sample +
+         "</name></sample>\n<xrdMeasurement>\n"
          "<usedWavelength><kAlpha1 unit=\"Angstrom\">1.540598</kAlpha1><kAlpha2 "
          "unit=\"Angstrom\">1.544426</kAlpha2></usedWavelength>\n<scan><dataPoints>"
          "<positions axis=\"2Theta\" unit=\"deg\"><startPosition>10</startPosition>"
@@ -229,6 +230,34 @@ TEST_F(PatternReaders, AnglesOutsideZeroTo180AndStepsTooFineAreRefused) {
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(files_in(work()), (Files{{c.name, raw_range(c.range)}}));
+  }
+}
+
+// The picture stays an XML document whatever the sample's name holds: a character XML does
+// not allow, from a character reference or from the bytes of a title, is written as U+FFFD.
+TEST_F(PatternReaders, ThePictureIsXmlWhateverTheSampleIsNamed) {
+  std::string title = std_bank(1501, 151, 0);
+  title.replace(0, title.find('\n'), "two\xEF\xBF\xBF lines");
+  renew({{"named.xrdml",
+          xrdml_scan(1501, "xrdMeasurements", "xmlns", "LaB6&#xFFFE; &#x1;&lt;660c&gt;")},
+         {"titled.gsas", title}});
+  const struct {
+    const char* stem;
+    const char* name;
+  } cases[] = {
+      {"named", "LaB6\xEF\xBF\xBD \xEF\xBF\xBD&lt;660c&gt; (XRDML 1.5, "},
+      {"titled", "two\xEF\xBF\xBD lines (GSAS CONST STD, "},
+  };
+  for (const auto& c : cases) {
+    const std::string stem = c.stem;
+    const RunResult result = run({"-b", stem + (stem == "named" ? ".xrdml" : ".gsas")}, "");
+    ASSERT_EQ(result.status, 0) << result.error;
+    const std::string picture = read_file(work() / (stem + ".svg"));
+    EXPECT_NE(picture.find(c.name), std::string::npos) << stem;
+    for (const std::string& refused :
+         {std::string("\xEF\xBF\xBE"), std::string("\xEF\xBF\xBF"), std::string(1, '\x01')}) {
+      EXPECT_EQ(picture.find(refused), std::string::npos) << stem;
+    }
   }
 }
 
