@@ -94,7 +94,8 @@ std::string std_bank(std::size_t points, std::size_t records, std::size_t writte
                      " CONST 1000 2.5 0 0 STD\n";
   for (std::size_t value = 0; value < written; ++value) {
     char field[16];
-    std::snprintf(field, sizeof field, "%8zu", value < points ? 1 + value % 5000 : 0);
+    std::snprintf(field, sizeof field, "%8d",
+                  value < points ? static_cast<int>(1 + value % 5000) : 0);
     text += field;
     if (value % 10 == 9 || value + 1 == written) {
       text += "\n";

@@ -3,6 +3,7 @@
 // with nothing written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +85,13 @@ TEST_F(PatternReaders, WhatABankHoldsPastItsDeclaredPointsIsSaid) {
     EXPECT_NE(result.output.find("; 2 peaks"), std::string::npos) << result.output;
     EXPECT_EQ(result.status, 0) << c.name;
   }
+  // Typed at the prompt, the note follows the summary as a line of its own.
+  renew({{"rows.fxye", fxye_bank(1500, 1501)}});
+  const RunResult typed = run({}, "rows.fxye\n0\n\n\n");
+  EXPECT_NE(typed.output.find(" deg\r\n 1 row after the bank's 1,500 rows taken\r\n  15.000"),
+            std::string::npos)
+      << typed.output;
+  EXPECT_EQ(typed.status, 0);
 }
 
 // A Bruker RAW1.01 file of one range of `points` counts from `start` by `step`, Cu Kα1/Kα2
