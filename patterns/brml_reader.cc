@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "patterns/pattern_checks.h"
 #include "patterns/pattern_readers.h"
 #include "patterns/xml_pattern_checks.h"
 #include "patterns/zip_xml_members.h"
@@ -218,6 +219,9 @@ PatternRead read_brml(std::string_view bytes) {
     }
     *value = number.value_or(0);
     wavelengths.ratio_stated = wavelengths.ratio_stated || (value == &wavelengths.ratio && number);
+  }
+  if (const std::string problem = doublet_problem(wavelengths); !problem.empty()) {
+    return refused(problem);
   }
   pattern.sample_name = sample_name(bytes, directory);
   std::size_t more_files = 0;

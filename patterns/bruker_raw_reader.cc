@@ -30,6 +30,7 @@ struct Range {
 struct Layout {
   std::vector<Range> ranges;
   std::string problem;
+  std::size_t end = 0;  // where the last range's intensities end
 };
 
 const char* ordinal(std::size_t number) {
@@ -86,10 +87,11 @@ Layout version1_ranges(const LittleEndianBytes& bytes) {
     if (!took_range(bytes, range, number, layout)) {
       return layout;
     }
+    at = range.data_at + range.count * 4;
     if (bytes.u32(record + 152) == 0) {
+      layout.end = at;
       return layout;
     }
-    at = range.data_at + range.count * 4;
   }
 }
 
@@ -112,6 +114,7 @@ Layout version2_ranges(const LittleEndianBytes& bytes) {
     }
     at = range.data_at + range.count * 4;
   }
+  layout.end = at;
   return layout;
 }
 
@@ -140,6 +143,7 @@ Layout version3_ranges(const LittleEndianBytes& bytes) {
     }
     at = range.data_at + range.count * 4;
   }
+  layout.end = at;
   return layout;
 }
 
@@ -188,6 +192,7 @@ Layout version4_ranges(const LittleEndianBytes& bytes, std::size_t first_range) 
     }
     at = range.data_at + range.count * 4;
   }
+  layout.end = at;
   return layout;
 }
 
@@ -292,6 +297,12 @@ PatternRead read_bruker_raw(std::string_view raw_bytes) {
         (word ? std::string("a ") + word + " range" : "range " + std::to_string(i + 1)) + ", " +
         degrees_range(other.start, last));
   }
+  // Bytes no range declares (a range's count lowered, something appended) are no part of the
+  // pattern, but the file is not what its header says.
+  if (layout.end < raw_bytes.size()) {
+    pattern.not_taken.push_back(grouped_count(raw_bytes.size() - layout.end) +
+                                " bytes after the last range");
+  }
   // A file whose header states no tube gives the wavelength its first range was measured at.
   if (!(pattern.wavelengths.alpha1 > 0) && first.used_wavelength > 0) {
     pattern.wavelengths = {.alpha1 = first.used_wavelength, .alpha2 = 0, .ratio = 0, .probe = {}};
@@ -304,6 +315,9 @@ PatternRead read_bruker_raw(std::string_view raw_bytes) {
       pattern.wavelengths.ratio_stated =
           pattern.wavelengths.ratio_stated && value != &pattern.wavelengths.ratio;
     }
+  }
+  if (std::string problem = doublet_problem(pattern.wavelengths); !problem.empty()) {
+    return refused(pattern.format, problem);
   }
   return finished(std::move(pattern));
 }

@@ -202,6 +202,61 @@ TEST(BrukerRawReader, CutShortInTheSecondRangeIsRefused) {
   }
 }
 
+// Bytes past the last range no range declares are said, whatever put them there: something
+// appended to the file, or a range's count lowered below what its data hold.
+TEST(BrukerRawReader, BytesAfterTheLastRangeAreSaid) {
+  const std::string appended = "appended after the last rang";  // 28 bytes
+  for (const auto& build :
+       {+[] { return version1(); }, version2, version3, +[] { return version4(); }}) {
+    const PatternRead read = read_bruker_raw(build() + appended);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(read.pattern.two_theta.size(), 5U) << read.pattern.format;
+    EXPECT_EQ(read.pattern.not_taken, (std::vector<std::string>{"a second range, 20.00-40.00 deg",
+                                                                "28 bytes after the last range"}))
+        << read.pattern.format;
+  }
+  const std::optional<std::string> real = testing::shared_pattern("lab6_cu.raw");
+  if (!real) {
+    GTEST_SKIP() << "no ../shared/patterns/lab6_cu.raw";
+  }
+  // The first range's count, 3040, at 716 (the range header's 4th byte) lowered to 3000.
+  Binary lowered;
+  lowered.text(0, *real);
+  lowered.u32(716, 3000);
+  const PatternRead read = read_bruker_raw(lowered.bytes());
+  ASSERT_TRUE(read.ok()) << read.problem;
+  EXPECT_EQ(read.pattern.two_theta.size(), 3000U);
+  EXPECT_EQ(read.pattern.not_taken, std::vector<std::string>{"160 bytes after the last range"});
+}
+
+// A Kα2 shorter than its Kα1, or stronger, is no doublet: the header's fields are damaged.
+TEST(BrukerRawReader, AHeaderOfNoDoubletIsRefused) {
+  const struct {
+    std::string (*build)();
+    std::size_t at;
+    double value;
+    bool single_precision;
+    const char* problem;
+  } cases[] = {
+      {version3, 632, 1.5, false, "Bruker RAW1.01: a Ka2 of 1.5 below its Ka1 of 1.5406"},
+      {version3, 648, 1.25, false, "Bruker RAW1.01: a Ka2/Ka1 ratio of 1.25, above 1"},
+      {version2, 194, 1.5, true, "Bruker RAW2: a Ka2 of 1.5 below its Ka1 of 1.5406"},
+      {version2, 198, 2, true, "Bruker RAW2: a Ka2/Ka1 ratio of 2, above 1"},
+      {[] { return version4(); }, 105 + 88, 1.39222, false,
+       "Bruker RAW4.00: a Ka2 of 1.39222 below its Ka1 of 1.5406"},
+  };
+  for (const auto& c : cases) {
+    Binary file;
+    file.text(0, c.build());
+    if (c.single_precision) {
+      file.f32(c.at, static_cast<float>(c.value));
+    } else {
+      file.f64(c.at, c.value);
+    }
+    EXPECT_EQ(read_bruker_raw(file.bytes()).problem, c.problem);
+  }
+}
+
 TEST(BrukerRawReader, WavelengthOfTheRangeWhereTheHeaderStatesNone) {
   const PatternRead read = read_bruker_raw(version4(false));
   ASSERT_TRUE(read.ok()) << read.problem;

@@ -5,7 +5,9 @@
 // their mean, so its variance is I/n; ESD records hold five pairs of intensity and esd. Files
 // that write the counts free-form, parted by blanks, are read too. The first bank is the
 // pattern; time-of-flight binnings are refused as such.
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,110 @@ bool three_numbers(std::string_view record, double (&numbers)[3]) {
   return true;
 }
 
+// What a bank's records hold, read up to the end of the file.
+struct BankRecords {
+  Values values;  // of STD and ESD: the declared points' values, no more
+  std::size_t records = 0;
+  std::size_t values_after = 0;
+  std::size_t banks_after = 0;
+};
+
+// STD and ESD give the declared points and no more: the rest of the record holding the last
+// of them is padding, and what whole records hold past it is said. FXYE rows are taken up to
+// the next bank, as its readers take them, and those past the declared ones are said. Empty,
+// or why the records are none the bank can give.
+std::string bank_records(TextLines& lines, bool fxye, std::size_t records, std::size_t wanted,
+                         Pattern& pattern, BankRecords& held) {
+  Values& values = held.values;
+  std::string_view line;
+  std::size_t blank_run = 0;
+  while (lines.next(line)) {
+    const std::string_view trimmed = trim_blanks(line);
+    if (is_bank_line(trimmed)) {
+      ++held.banks_after;
+      continue;
+    }
+    if (held.banks_after > 0 || trimmed.starts_with('#')) {
+      continue;
+    }
+    if (trimmed.empty()) {
+      ++blank_run;
+      continue;
+    }
+    const std::string at_line = "line " + std::to_string(lines.number());
+    if (blank_run > 0) {
+      return at_line + ": more records than the bank declares (" + std::to_string(records) + ")";
+    }
+    ++held.records;
+    if (fxye) {
+      double xye[3] = {0, 0, 0};
+      if (!three_numbers(trimmed, xye)) {
+        return at_line + " is not x, y, e";
+      }
+      if (pattern.two_theta.size() == Pattern::kMostPoints) {
+        return too_many_points(Pattern::kMostPoints + 1);
+      }
+      pattern.two_theta.push_back(xye[0] / 100);
+      pattern.intensity.push_back(xye[1]);
+      pattern.esd.push_back(xye[2]);
+      continue;
+    }
+    Values record;
+    if (!record_values(line, record)) {
+      return at_line + " is not a record of numbers";
+    }
+    if (held.records > records || values.values.size() == wanted) {
+      held.values_after += record.values.size();
+      continue;
+    }
+    const auto taken =
+        static_cast<std::ptrdiff_t>(std::min(record.values.size(), wanted - values.values.size()));
+    values.values.insert(values.values.end(), record.values.begin(), record.values.begin() + taken);
+    values.counters.insert(values.counters.end(), record.counters.begin(),
+                           record.counters.begin() + taken);
+  }
+  return {};
+}
+
+// The positions of a CONST bank and the declared points' intensities (and esds) of its STD or
+// ESD records; empty, or why they are none.
+std::string const_points(const std::vector<std::string_view>& bank, bool esd_pairs,
+                         std::size_t points, const BankRecords& held, Pattern& pattern) {
+  const std::size_t per_point = esd_pairs ? 2 : 1;
+  const Values& values = held.values;
+  if (std::string problem = declared_points(points, values.values.size() / per_point);
+      !problem.empty()) {
+    return problem;
+  }
+  const auto start = bank.size() > 6 ? number_value(bank[5]) : std::nullopt;
+  const auto step = bank.size() > 6 ? number_value(bank[6]) : std::nullopt;
+  if (!start || !step) {
+    return "a CONST bank without its start and step";
+  }
+  if (std::string problem = stepped_positions(pattern, *start / 100, *step / 100, points);
+      !problem.empty()) {
+    return problem;
+  }
+  for (std::size_t i = 0; i < points; ++i) {
+    const double intensity = values.values[i * per_point];
+    pattern.intensity.push_back(intensity);
+    if (esd_pairs) {
+      pattern.esd.push_back(values.values[i * per_point + 1]);
+    } else {
+      pattern.esd.push_back(
+          std::sqrt(std::fmax(intensity, 1.0) / static_cast<double>(values.counters[i])));
+    }
+  }
+  pattern.esd_from_file = esd_pairs;
+  pattern.counts = !esd_pairs;
+  if (held.values_after > 0) {
+    pattern.not_taken.push_back(grouped_count(held.values_after) +
+                                (held.values_after == 1 ? " value" : " values") +
+                                " after the bank's " + grouped_count(points) + " points");
+  }
+  return {};
+}
+
 }  // namespace
 
 PatternRead read_gsas(std::string_view bytes) {
@@ -141,85 +247,32 @@ PatternRead read_gsas(std::string_view bytes) {
   if (std::string problem = too_many_points(*points); !problem.empty()) {
     return refused(pattern.format, problem);
   }
-  Values values;
-  std::size_t held_records = 0;
-  std::size_t banks_after = 0;
-  std::size_t blank_run = 0;
-  while (lines.next(line)) {
-    const std::string_view trimmed = trim_blanks(line);
-    if (is_bank_line(trimmed)) {
-      ++banks_after;
-      continue;
-    }
-    if (banks_after > 0 || trimmed.starts_with('#')) {
-      continue;
-    }
-    if (trimmed.empty()) {
-      ++blank_run;
-      continue;
-    }
-    if (blank_run > 0 || held_records == *records) {
-      return refused(pattern.format, "line " + std::to_string(lines.number()) +
-                                         ": more records than the bank declares (" +
-                                         std::to_string(*records) + ")");
-    }
-    ++held_records;
-    if (type == "FXYE") {
-      double xye[3] = {0, 0, 0};
-      if (!three_numbers(trimmed, xye)) {
-        return refused(pattern.format,
-                       "line " + std::to_string(lines.number()) + " is not x, y, e");
-      }
-      pattern.two_theta.push_back(xye[0] / 100);
-      pattern.intensity.push_back(xye[1]);
-      pattern.esd.push_back(xye[2]);
-    } else if (!record_values(line, values)) {
-      return refused(pattern.format,
-                     "line " + std::to_string(lines.number()) + " is not a record of numbers");
-    }
-    if (values.values.size() > 2 * Pattern::kMostPoints ||
-        pattern.two_theta.size() > Pattern::kMostPoints) {
-      return refused(pattern.format, too_many_points(Pattern::kMostPoints + 1));
-    }
+  const std::size_t per_point = type == "ESD" ? 2 : 1;
+  BankRecords held;
+  if (std::string problem =
+          bank_records(lines, type == "FXYE", *records, *points * per_point, pattern, held);
+      !problem.empty()) {
+    return refused(pattern.format, problem);
   }
-  if (held_records != *records) {
+  if (held.records < *records) {
     return refused(pattern.format, "truncated: the bank declares " + std::to_string(*records) +
-                                       " records, the file holds " + std::to_string(held_records));
+                                       " records, the file holds " + std::to_string(held.records));
   }
   if (type == "FXYE") {
     pattern.counts = false;
     pattern.esd_from_file = true;
     pattern.step = even_step(pattern.two_theta);
-  } else {
-    const std::size_t per_point = type == "ESD" ? 2 : 1;
-    if (std::string problem = declared_points(*points, values.values.size() / per_point);
-        !problem.empty() || values.values.size() % per_point != 0) {
-      return refused(pattern.format, problem.empty() ? "an intensity without its esd" : problem);
+    if (const std::size_t rows_after = held.records - *records; rows_after > 0) {
+      pattern.reading_notes.push_back(grouped_count(rows_after) +
+                                      (rows_after == 1 ? " row" : " rows") + " after the bank's " +
+                                      grouped_count(*records) + " rows taken");
     }
-    const auto start = bank.size() > 6 ? number_value(bank[5]) : std::nullopt;
-    const auto step = bank.size() > 6 ? number_value(bank[6]) : std::nullopt;
-    if (!start || !step) {
-      return refused(pattern.format, "a CONST bank without its start and step");
-    }
-    if (std::string problem = stepped_positions(pattern, *start / 100, *step / 100, *points);
-        !problem.empty()) {
-      return refused(pattern.format, problem);
-    }
-    for (std::size_t i = 0; i < *points; ++i) {
-      const double intensity = values.values[i * per_point];
-      pattern.intensity.push_back(intensity);
-      if (type == "ESD") {
-        pattern.esd.push_back(values.values[i * per_point + 1]);
-      } else {
-        pattern.esd.push_back(
-            std::sqrt(std::fmax(intensity, 1.0) / static_cast<double>(values.counters[i])));
-      }
-    }
-    pattern.esd_from_file = type == "ESD";
-    pattern.counts = type == "STD";
+  } else if (std::string problem = const_points(bank, type == "ESD", *points, held, pattern);
+             !problem.empty()) {
+    return refused(pattern.format, problem);
   }
-  if (banks_after > 0) {
-    pattern.not_taken.push_back(more_of(banks_after, "bank"));
+  if (held.banks_after > 0) {
+    pattern.not_taken.push_back(more_of(held.banks_after, "bank"));
   }
   return finished(std::move(pattern));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,99 @@ TEST(GsasReader, Fxye) {
   EXPECT_TRUE(p.esd_from_file);
   EXPECT_FALSE(p.counts);
   EXPECT_NEAR(p.step, 0.02, 1e-12);
+}
+
+// A CONST STD bank of `points` counts (the i-th is 1 + i % 5000) declared in `records`
+// records, ten 8-column fields each, written to `written` values: zeros past the counts up to
+// a whole record, then further records of those values.
+std::string std_bank(std::size_t points, std::size_t records, std::size_t written) {
+  std::string text = "title\nBANK 1 " + std::to_string(points) + " " + std::to_string(records) +
+                     " CONST 1000 2.5 0 0 STD\n";
+  for (std::size_t value = 0; value < written; ++value) {
+    char field[16];
+    std::snprintf(field, sizeof field, "%8d",
+                  value < points ? static_cast<int>(1 + value % 5000) : 0);
+    text += field;
+    if (value % 10 == 9 || value + 1 == written) {
+      text += "\n";
+    }
+  }
+  return text;
+}
+
+std::string fxye_bank(std::size_t declared, std::size_t rows) {
+  // From 5° by 0.0025°: 59,498 rows reach 153.7°.
+  std::string text = "title\nBANK 1 " + std::to_string(declared) + " " + std::to_string(declared) +
+                     " CONS 500 1 0 0 FXYE\n";
+  for (std::size_t row = 0; row < rows; ++row) {
+    text += std::to_string(500 + static_cast<double>(row) / 4) + " " +
+            std::to_string(10 + row % 7) + " 3.5\n";
+  }
+  return text;
+}
+
+// The declared points are the pattern: the rest of the last record is padding, what records
+// past them hold is said, and an FXYE bank's rows are taken to the next bank and said.
+TEST(GsasReader, DeclaredPointsAreTakenAndTheRestSaid) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t points;
+    double last_intensity;
+    std::vector<std::string> not_taken;
+    std::vector<std::string> notes;
+  } cases[] = {
+      {"last record padded", std_bank(6001, 601, 6010), 6001, 1001, {}, {}},
+      {"a record more than declared",
+       std_bank(2250, 225, 2260),
+       2250,
+       2250,
+       {"10 values after the bank's 2,250 points"},
+       {}},
+      {"a short record more than declared",
+       std_bank(6500, 650, 6505),
+       6500,
+       1500,
+       {"5 values after the bank's 6,500 points"},
+       {}},
+      {"declared records past the points",
+       std_bank(12, 3, 30),
+       12,
+       12,
+       {"10 values after the bank's 12 points"},
+       {}},
+      {"ESD padded",
+       "t\nBANK 1 6 2 CONST 1500.0 5.0 0 0 ESD\n"
+       "   100.0    10.0   121.0    11.5   144.0    12.0   169.0    13.0   196.0    14.0\n"
+       "   225.0    15.5     0.0     0.0     0.0     0.0     0.0     0.0     0.0     0.0\n",
+       6,
+       225,
+       {},
+       {}},
+      {"FXYE rows as declared", fxye_bank(59497, 59497), 59497, 10 + 59496 % 7, {}, {}},
+      {"FXYE a row more than declared",
+       fxye_bank(59497, 59498),
+       59498,
+       10 + 59497 % 7,
+       {},
+       {"1 row after the bank's 59,497 rows taken"}},
+      {"FXYE rows more, then a bank",
+       fxye_bank(3, 5) + "BANK 2 1 1 CONS 500 1 0 0 FXYE\n1 1 1\n",
+       5,
+       14,
+       {"a second bank"},
+       {"2 rows after the bank's 3 rows taken"}},
+  };
+  for (const auto& c : cases) {
+    const PatternRead read = read_gsas(c.bytes);
+    ASSERT_TRUE(read.ok()) << c.name << ": " << read.problem;
+    const Pattern& p = read.pattern;
+    EXPECT_EQ(p.two_theta.size(), c.points) << c.name;
+    EXPECT_EQ(p.intensity.size(), c.points) << c.name;
+    EXPECT_EQ(p.intensity.back(), c.last_intensity) << c.name;
+    EXPECT_EQ(p.not_taken, c.not_taken) << c.name;
+    EXPECT_EQ(p.reading_notes, c.notes) << c.name;
+  }
 }
 
 // LaB6, 8378 counts from 15.0066° by 0.0131303° (the figures of its BANK line; the counts

@@ -50,8 +50,12 @@ struct Pattern {
   /// The format as read, for what the run says: "XRDML 1.3", "Bruker RAW1.01", "GSAS CONST".
   std::string format;
   /// What the file held that was not taken, each said as a phrase ("3 more scans",
-  /// "a second range, 20.00-40.00 deg"): the first scan or range is the pattern.
+  /// "a second range, 20.00-40.00 deg", "28 bytes after the last range"): the first scan or
+  /// range is the pattern, and a bank or range gives the points it declares.
   std::vector<std::string> not_taken;
+  /// What the reading took beyond what the file declares, each said whole ("1 row after the
+  /// bank's 59,497 rows taken"); the run says it as it says what was not taken.
+  std::vector<std::string> reading_notes;
 };
 
 /// The index of the first point of `pattern` at or past `two_theta`; the count of points where

@@ -13,6 +13,14 @@ std::string shown(double value) {
   return text;
 }
 
+// 2θ as an angle of diffraction is one from 0 to 180°, as --range takes it; a step finer than
+// this is below what any diffractometer sets and than the files written from a pattern show,
+// so its points could not be told apart.
+constexpr double kLowestTwoTheta = 0;
+constexpr double kHighestTwoTheta = 180;
+constexpr double kFinestStep = 1e-5;
+constexpr const char* kFinestStepText = "0.00001 degrees";
+
 std::string point_check(const Pattern& pattern) {
   const std::size_t count = pattern.two_theta.size();
   if (pattern.intensity.size() != count || (!pattern.esd.empty() && pattern.esd.size() != count)) {
@@ -29,11 +37,19 @@ std::string point_check(const Pattern& pattern) {
     if (!std::isfinite(pattern.two_theta[i])) {
       return "a 2theta not finite at " + point;
     }
+    if (pattern.two_theta[i] < kLowestTwoTheta || pattern.two_theta[i] > kHighestTwoTheta) {
+      return "a 2theta outside 0 to 180 degrees at " + point + " (" + shown(pattern.two_theta[i]) +
+             ")";
+    }
     if (i > 0 && pattern.two_theta[i] <= pattern.two_theta[i - 1]) {
       return (pattern.two_theta[i] == pattern.two_theta[i - 1] ? "2theta repeats at "
                                                                : "positions go backwards at ") +
              point + " (" + shown(pattern.two_theta[i - 1]) + " then " +
              shown(pattern.two_theta[i]) + ")";
+    }
+    if (i > 0 && pattern.two_theta[i] - pattern.two_theta[i - 1] < kFinestStep) {
+      return "a step of " + shown(pattern.two_theta[i] - pattern.two_theta[i - 1]) + " at " +
+             point + ", finer than " + kFinestStepText;
     }
     if (!std::isfinite(pattern.intensity[i])) {
       return "an intensity not finite at " + point;
@@ -70,6 +86,26 @@ PatternRead finished(Pattern pattern) {
   return {.pattern = std::move(pattern), .problem = {}};
 }
 
+// A Kα2 is the longer line of the doublet and the weaker: a file that states otherwise has its
+// fields mixed or damaged, and any fit of its doublet would be wrong.
+std::string doublet_problem(const StatedWavelengths& stated) {
+  // Seven digits: a wavelength is stated to six decimals, and one of single precision
+  // (1.5406 as 1.54060006) is still shown as written.
+  const auto wavelength = [](double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", value);
+    return std::string(text);
+  };
+  if (stated.alpha1 > 0 && stated.alpha2 > 0 && stated.alpha2 < stated.alpha1) {
+    return "a Ka2 of " + wavelength(stated.alpha2) + " below its Ka1 of " +
+           wavelength(stated.alpha1);
+  }
+  if (stated.ratio > 1) {
+    return "a Ka2/Ka1 ratio of " + shown(stated.ratio) + ", above 1";
+  }
+  return {};
+}
+
 std::string too_many_points(std::size_t count) {
   if (count <= Pattern::kMostPoints) {
     return {};
@@ -87,6 +123,9 @@ std::string stepped_positions(Pattern& pattern, double start, double step, std::
   }
   if (step < 0) {
     return "positions going backwards (a step of " + shown(step) + ")";
+  }
+  if (step < kFinestStep) {
+    return "a step of " + shown(step) + ", finer than " + kFinestStepText;
   }
   if (std::string problem = too_many_points(count); !problem.empty()) {
     return problem;
@@ -127,6 +166,18 @@ std::string degrees_range(double first, double last) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f-%.2f deg", first, last);
   return text;
+}
+
+std::string grouped_count(std::size_t count) {
+  const std::string digits = std::to_string(count);
+  std::string grouped;
+  for (std::size_t at = 0; at < digits.size(); ++at) {
+    if (at > 0 && (digits.size() - at) % 3 == 0) {
+      grouped += ',';
+    }
+    grouped += digits[at];
+  }
+  return grouped;
 }
 
 std::string more_of(std::size_t count, std::string_view noun) {

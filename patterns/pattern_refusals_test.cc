@@ -12,16 +12,17 @@
 namespace indexprep {
 namespace {
 
-// A RAW1.01 file of one range that declares `declared` points from 10° by `step` and holds
+// A RAW1.01 file of one range that declares `declared` points from `start` by `step` and holds
 // `counts`.
-std::string raw101(std::uint32_t declared, double step, const std::vector<float>& counts) {
+std::string raw101(std::uint32_t declared, double step, const std::vector<float>& counts,
+                   double start = 10.0) {
   testing::Binary file;
   file.text(0, "RAW1.01");
   file.u32(12, 1);
   file.grow(712);
   file.u32(712, 304);
   file.u32(716, declared);
-  file.f64(728, 10.0);
+  file.f64(728, start);
   file.f64(888, step);
   file.grow(1016);
   for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -62,6 +63,14 @@ TEST(PatternRefusals, BadInputsAreRefusedByName) {
       {"RAW of step 0", raw101(3, 0, {1, 2, 3}), "Bruker RAW1.01: a step of 0"},
       {"RAW going backwards", raw101(3, -0.02, {1, 2, 3}),
        "Bruker RAW1.01: positions going backwards (a step of -0.02)"},
+      {"RAW past 180 degrees", raw101(3, 0.02, {1, 2, 3}, 179.98),
+       "Bruker RAW1.01: a 2theta outside 0 to 180 degrees at point 3 (180.02)"},
+      {"RAW below 0 degrees", raw101(3, 0.02, {1, 2, 3}, -30),
+       "Bruker RAW1.01: a 2theta outside 0 to 180 degrees at point 1 (-30)"},
+      {"RAW far past any angle", raw101(3, 0.02, {1, 2, 3}, 1e10),
+       "Bruker RAW1.01: a 2theta outside 0 to 180 degrees at point 1 (1e+10)"},
+      {"RAW of a step no file tells apart", raw101(3, 1e-12, {1, 2, 3}),
+       "Bruker RAW1.01: a step of 1e-12, finer than 0.00001 degrees"},
       {"RAW with a negative count", raw101(3, 0.02, {1, -2, 3}),
        "Bruker RAW1.01: a negative count at point 2 (-2)"},
       {"RAW with a count not finite",
@@ -114,6 +123,11 @@ TEST(PatternRefusals, BadInputsAreRefusedByName) {
       {"RAS holding fewer rows than its scan",
        kRasHead + "*RAS_HEADER_END\n*RAS_INT_START\n10.00 1 1\n*RAS_INT_END\n",
        "Rigaku RAS: declares 3 points, the data hold 1"},
+      {"RAS of its Ka lines swapped",
+       kRasHead +
+           "*HW_XG_WAVE_LENGTH_ALPHA1 \"1.544414\"\n*HW_XG_WAVE_LENGTH_ALPHA2 \"1.540593\"\n"
+           "*RAS_HEADER_END\n*RAS_INT_START\n10.00 1 1\n10.02 1 1\n10.04 1 1\n*RAS_INT_END\n",
+       "Rigaku RAS: a Ka2 of 1.540593 below its Ka1 of 1.544414"},
       {"RAS of another axis",
        kRasHead + "*MEAS_SCAN_AXIS_X \"Omega\"\n*RAS_HEADER_END\n*RAS_INT_START\n"
                   "10.00 1 1\n10.02 1 1\n10.04 1 1\n*RAS_INT_END\n",
@@ -124,6 +138,12 @@ TEST(PatternRefusals, BadInputsAreRefusedByName) {
        "plain columns: positions go backwards at point 3"},
       {"columns repeating a 2theta", "10.0 1\n10.0 2\n",
        "plain columns: 2theta repeats at point 2"},
+      {"columns closer than a step tells apart", "10.0 1\n10.000001 2\n",
+       "plain columns: a step of 1e-06 at point 2, finer than 0.00001 degrees"},
+      {"columns below 0 degrees", "-5 1\n-4.9 2\n",
+       "plain columns: a 2theta outside 0 to 180 degrees at point 1 (-5)"},
+      {"GSAS starting far past any angle", "t\nBANK 1 2 1 CONST 1e12 2 0 0 STD\n       1       2\n",
+       "GSAS CONST STD: a 2theta outside 0 to 180 degrees at point 1 (1e+10)"},
       {"columns with nan", "10.0 1\n10.1 nan\n",
        "plain columns: an intensity not finite at point 2"},
       {"columns with a negative count", "10.0 1\n10.1 -4\n",

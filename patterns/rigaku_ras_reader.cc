@@ -63,6 +63,13 @@ bool two_theta_axis(const std::string& axis) {
          starts_with_nocase(axis, "2Theta") || starts_with_nocase(axis, "2-Theta");
 }
 
+std::string rows_unended(std::size_t scan) {
+  static const char* const kOrdinals[] = {"first", "second", "third"};
+  const std::string named = scan <= 3 ? std::string("the ") + kOrdinals[scan - 1] + " scan's"
+                                      : "scan " + std::to_string(scan) + "'s";
+  return "truncated: " + named + " rows end without *RAS_INT_END";
+}
+
 }  // namespace
 
 PatternRead read_rigaku_ras(std::string_view bytes) {
@@ -78,9 +85,16 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
   std::vector<double> raw_counts;
   std::vector<double> factors;
   bool attenuated = false;
+  // The scan whose rows have not yet ended; every scan is walked, so a file cut short in any
+  // is refused rather than read in part.
+  std::size_t open_scan = 0;
   while (lines.next(line)) {
     if (line == "*RAS_HEADER_START") {
+      if (open_scan > 0) {
+        return refused(kFormat, rows_unended(open_scan));
+      }
       ++scans;
+      open_scan = scans;
       other = {};
       part = Part::header;
     } else if (line == "*RAS_HEADER_END") {
@@ -94,6 +108,7 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
       part = scans == 1 ? Part::rows : Part::outside;
     } else if (line == "*RAS_INT_END") {
       rows_ended = rows_ended || part == Part::rows;
+      open_scan = 0;
       part = Part::outside;
     } else if (part == Part::header) {
       take_header_line(line, scans == 1 ? first : other);
@@ -122,8 +137,8 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
   if (scans == 0) {
     return refused(kFormat, "no *RAS_HEADER_START");
   }
-  if (!rows_ended) {
-    return refused(kFormat, "truncated: the first scan's rows end without *RAS_INT_END");
+  if (!rows_ended || open_scan > 0) {
+    return refused(kFormat, rows_unended(rows_ended ? open_scan : 1));
   }
   if (!two_theta_axis(first.axis)) {
     return refused(kFormat, "a scan of '" + first.axis + "', not one in 2theta");
@@ -152,6 +167,9 @@ PatternRead read_rigaku_ras(std::string_view bytes) {
   pattern.wavelengths.alpha1 = first.alpha1.value_or(0);
   pattern.wavelengths.alpha2 = first.alpha2.value_or(0);
   pattern.sample_name = first.sample;
+  if (std::string problem = doublet_problem(pattern.wavelengths); !problem.empty()) {
+    return refused(kFormat, problem);
+  }
   if (first.speed && *first.speed > 0) {
     const bool per_minute =
         first.speed_unit.empty() || first.speed_unit.find("min") != std::string::npos;

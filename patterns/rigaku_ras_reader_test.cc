@@ -64,5 +64,25 @@ TEST(RigakuRasReader, AttenuatedCounts) {
   EXPECT_FALSE(read.pattern.counts);
 }
 
+// Every scan is walked: one whose rows never end is a file cut short, whichever scan it is.
+TEST(RigakuRasReader, AScanWithoutItsEndIsRefused) {
+  const std::string first = scan("28.40", "28.44", "28.40 100 1.0\n28.42 400 1.0\n28.44 100 1.0\n");
+  std::string cut = scan("20.00", "40.00", "20.00 5 1.0\n");
+  cut.resize(cut.find("*RAS_INT_END"));
+  const struct {
+    std::string bytes;
+    const char* problem;
+  } cases[] = {
+      {"*RAS_DATA_START\n" + first + cut, "the second scan's rows end without *RAS_INT_END"},
+      {"*RAS_DATA_START\n" + first + cut + first + "*RAS_DATA_END\n",
+       "the second scan's rows end without *RAS_INT_END"},
+      {"*RAS_DATA_START\n" + first + first + first + cut + "*RAS_DATA_END\n",
+       "scan 4's rows end without *RAS_INT_END"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(read_rigaku_ras(c.bytes).problem, std::string("Rigaku RAS: truncated: ") + c.problem);
+  }
+}
+
 }  // namespace
 }  // namespace indexprep

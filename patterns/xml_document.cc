@@ -52,4 +52,21 @@ std::string_view XmlDocument::attribute(std::size_t element, std::string_view na
   return {};
 }
 
+std::string_view XmlDocument::namespace_address(std::size_t element) const {
+  const std::string declaration =
+      elements[element].prefix.empty() ? "xmlns" : "xmlns:" + elements[element].prefix;
+  // The elements before `element` whose descendants reach it are its ancestors.
+  for (std::size_t at = element + 1; at-- > 0;) {
+    if (at != element && elements[at].end <= element) {
+      continue;
+    }
+    for (const auto& [key, value] : elements[at].attributes) {
+      if (key == declaration) {
+        return value;
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace indexprep

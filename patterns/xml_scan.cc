@@ -148,6 +148,8 @@ class Scanner {
     }
     XmlElement element;
     element.name = std::string(xml_local_name(tag));
+    element.prefix = std::string(
+        tag.substr(0, tag.size() - element.name.size() - (element.name.size() < tag.size())));
     while (ok()) {
       skip_spaces();
       if (at_ >= bytes_.size()) {

@@ -15,6 +15,8 @@ struct XmlElement {
   /// The local name: a namespace prefix ("xsi:") is dropped, since the formats read here
   /// tell their versions by the namespace's address, never by its prefix.
   std::string name;
+  /// The prefix its name is written with ("x" of <x:root>), empty for none.
+  std::string prefix;
   std::vector<std::pair<std::string, std::string>> attributes;  ///< names as written
   /// The element's own character data, comments left out, entities replaced.
   std::string text;
@@ -38,6 +40,9 @@ struct XmlDocument {
   std::size_t count(std::size_t ancestor, std::string_view name) const;
   /// The value of the element's attribute `name` (its local name); empty where absent.
   std::string_view attribute(std::size_t element, std::string_view name) const;
+  /// The namespace address the element's name is in: the `xmlns` (or `xmlns:prefix` for
+  /// its prefix) the element or its nearest ancestor declares; empty where none does.
+  std::string_view namespace_address(std::size_t element) const;
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace indexprep {
@@ -23,6 +24,23 @@ TEST(XmlScan, ReadsElementsAttributesTextAndReferences) {
   EXPECT_EQ(document.child(0, "empty"), 2u);
   EXPECT_EQ(document.child(1, "empty"), XmlDocument::npos);
   EXPECT_EQ(document.count(0, "item"), 2u);
+}
+
+// An element's namespace is the one its own prefix (or none) is bound to, by itself or by its
+// nearest ancestor.
+TEST(XmlScan, NamespaceOfAnElementFollowsItsPrefix) {
+  const auto document = scan_xml(
+      "<p:root xmlns:p=\"urn:p\" xmlns=\"urn:default\"><item/><p:item xmlns:p=\"urn:inner\">"
+      "<p:leaf/></p:item><q:other/></p:root>");
+  ASSERT_TRUE(document.ok()) << document.problem;
+  const char* const addresses[] = {"urn:p", "urn:default", "urn:inner", "urn:inner", ""};
+  ASSERT_EQ(document.elements.size(), std::size(addresses));
+  for (std::size_t element = 0; element < std::size(addresses); ++element) {
+    EXPECT_EQ(document.namespace_address(element), addresses[element]) << element;
+  }
+  EXPECT_EQ(document.elements[3].name, "leaf");
+  EXPECT_EQ(document.elements[3].prefix, "p");
+  EXPECT_EQ(document.elements[1].prefix, "");
 }
 
 TEST(XmlScan, RefusesWhatIsNotAWholeBoundedDocument) {

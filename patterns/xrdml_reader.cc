@@ -104,7 +104,7 @@ PatternRead read_xrdml(std::string_view bytes) {
     return refused("XRDML",
                    "not an XRDML document (its root is <" + document.elements[0].name + ">)");
   }
-  const auto address = document.attribute(0, "xmlns");
+  const auto address = document.namespace_address(0);
   const auto version = address.substr(0, kNamespace.size()) == kNamespace
                            ? std::string(address.substr(kNamespace.size()))
                            : std::string();
@@ -194,6 +194,9 @@ PatternRead read_xrdml(std::string_view bytes) {
     }
     pattern.wavelengths.ratio = *value;
     pattern.wavelengths.ratio_stated = true;
+  }
+  if (problem = doublet_problem(pattern.wavelengths); !problem.empty()) {
+    return refused(format, problem);
   }
 
   const auto common_time = document.child(data, "commonCountingTime");

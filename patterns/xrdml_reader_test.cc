@@ -87,6 +87,41 @@ TEST(XrdmlReader, Version2WithListedPositionsAndTwoScans) {
   EXPECT_EQ(read.pattern.not_taken, std::vector<std::string>{"1 more scan"});
 }
 
+// `xml` with every element's name written with the prefix `x:`, bound where the root's default
+// namespace was.
+std::string prefixed(const std::string& xml) {
+  std::string out;
+  for (std::size_t at = 0; at < xml.size(); ++at) {
+    out += xml[at];
+    if (xml[at] == '<' && at + 1 < xml.size() && xml[at + 1] != '?' && xml[at + 1] != '!') {
+      if (xml[at + 1] == '/') {
+        out += xml[++at];
+      }
+      out += "x:";
+    }
+  }
+  const std::size_t declared = out.find("xmlns=");
+  return out.replace(declared, 6, "xmlns:x=");
+}
+
+// The namespace is the one the root's prefix is bound to, whatever the prefix: a document whose
+// elements are written x:... is the same XRDML.
+TEST(XrdmlReader, ARootWrittenWithANamespacePrefix) {
+  const std::string data =
+      kStartEnd + "<intensities unit=\"counts\">" + kCounts + "</intensities>\n";
+  std::string root_only = xrdml("1.5", data);
+  root_only.replace(root_only.find("<xrdMeasurements xmlns="), 23, "<x:xrdMeasurements xmlns:x=");
+  root_only.replace(root_only.find("</xrdMeasurements>"), 18, "</x:xrdMeasurements>");
+  for (const std::string& bytes : {root_only, prefixed(xrdml("2.1", data))}) {
+    const auto read = read_xrdml(bytes);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    expect_known_pattern(read.pattern);
+  }
+  std::string unbound = root_only;
+  unbound.replace(unbound.find("xmlns:x="), 8, "xmlns:y=");
+  EXPECT_EQ(read_xrdml(unbound).problem, "XRDML: an unknown version (namespace \"\")");
+}
+
 TEST(XrdmlReader, CountsOfVersion2AreScaledByTheirAttenuationFactors) {
   const auto read =
       read_xrdml(xrdml("2.0", kStartEnd +
@@ -109,6 +144,18 @@ TEST(XrdmlReader, BadFilesAreRefusedWithTheirReason) {
   } cases[] = {
       {"truncated", xrdml("1.5", kStartEnd + counts).substr(0, 700), "ends inside"},
       {"unknown version", xrdml("3.0", kStartEnd + counts), "unknown version"},
+      {"Ka2 below Ka1",
+       [&] {
+         std::string file = xrdml("1.5", kStartEnd + counts);
+         return file.replace(file.find("1.544426"), 8, "1.532000");
+       }(),
+       "XRDML 1.5: a Ka2 of 1.532 below its Ka1 of 1.540598"},
+      {"ratio above 1",
+       [&] {
+         std::string file = xrdml("1.5", kStartEnd + counts);
+         return file.replace(file.find(">0.5<"), 5, ">2<");
+       }(),
+       "XRDML 1.5: a Ka2/Ka1 ratio of 2, above 1"},
       {"list shorter than the counts",
        xrdml("1.5",
              "<positions axis=\"2Theta\"><listPositions>10 10.02</listPositions></positions>" +

@@ -140,6 +140,17 @@ ZipDirectory read_zip_directory(std::string_view archive, std::size_t most_membe
     directory.members.push_back(std::move(member));
     at = next;
   }
+  // Two members of one name leave it open which of them the writer meant: neither is taken.
+  std::vector<std::string_view> names;
+  names.reserve(directory.members.size());
+  for (const ZipMember& member : directory.members) {
+    names.emplace_back(member.name);
+  }
+  std::sort(names.begin(), names.end());
+  if (const auto twice = std::adjacent_find(names.begin(), names.end()); twice != names.end()) {
+    directory.problem = "a zip archive holding two members named " + std::string(*twice);
+    directory.members.clear();
+  }
   return directory;
 }
 

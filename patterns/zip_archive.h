@@ -38,7 +38,7 @@ struct ZipContent {
 bool looks_like_zip(std::string_view bytes);
 
 /// The archive's central directory. A truncated archive, one that spans disks or needs zip64,
-/// or holds more than `most_members`, is refused.
+/// holds more than `most_members` or two members of one name, is refused.
 ZipDirectory read_zip_directory(std::string_view archive, std::size_t most_members = 4096);
 
 /// The member's bytes, checked against its CRC-32. A member larger than `most_bytes` is

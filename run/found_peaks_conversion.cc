@@ -83,6 +83,9 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
     for (const std::string& left : pattern.not_taken) {
       write_message_line(console_, terminal_safe("not taken: " + left));
     }
+    for (const std::string& note : pattern.reading_notes) {
+      write_message_line(console_, terminal_safe(note));
+    }
   }
 
   // The files come from the list as written, read back as a conversion of it would read it,
@@ -130,6 +133,9 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   for (const std::string& left : pattern.not_taken) {
     tell_problem("not taken: " + left);
   }
+  for (const std::string& note : pattern.reading_notes) {
+    tell_problem(note);
+  }
   if (!command_line_.quiet) {
     console_.write_text_line(
         platform::ConsoleStream::output,
@@ -145,6 +151,9 @@ ConversionRun::Outcome ConversionRun::pattern_without_peaks(const Pattern& patte
                                                             const std::string& written) {
   for (const std::string& left : pattern.not_taken) {
     tell_problem("not taken: " + left);
+  }
+  for (const std::string& note : pattern.reading_notes) {
+    tell_problem(note);
   }
   tell_problem("no peaks");
   if (!command_line_.quiet) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "patterns/pattern_checks.h"
 #include "patterns/xye_records.h"
 #include "records/output_fields.h"
 #include "run/option_values.h"
@@ -12,15 +13,6 @@ namespace indexprep {
 
 namespace {
 
-// "3,501": a count of points in groups of three, as a reader takes in a large number.
-std::string grouped(std::size_t count) {
-  std::string digits = std::to_string(count);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) {
-    digits.insert(at - 3, ",");
-  }
-  return digits;
-}
-
 std::string counted(std::size_t count, std::string_view thing) {
   return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
 }
@@ -28,7 +20,7 @@ std::string counted(std::size_t count, std::string_view thing) {
 }  // namespace
 
 std::string pattern_summary(const Pattern& pattern) {
-  std::string said = grouped(pattern.two_theta.size()) + " points";
+  std::string said = grouped_count(pattern.two_theta.size()) + " points";
   if (!pattern.two_theta.empty()) {
     said += " " + fixed_decimal(pattern.two_theta.front(), 2) + "-" +
             fixed_decimal(pattern.two_theta.back(), 2) + " deg";

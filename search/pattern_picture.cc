@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "peaks/export_text.h"
+#include "search/svg_text.h"
 
 namespace indexprep {
 
@@ -23,34 +23,6 @@ std::string number(double value, int decimals) {
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;
-}
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  // A sample's name from a binary header may be in the instrument's code page: the picture is
-  // UTF-8, or a browser refuses it whole.
-  for (const char c : as_utf8(text)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        // Control characters have no place in XML text.
-        if (static_cast<unsigned char>(c) >= 0x20) {
-          out += c;
-        }
-    }
-  }
-  return out;
 }
 
 // A tick step of 1, 2 or 5 times a power of ten that gives some `wanted` ticks over `span`.
@@ -120,7 +92,7 @@ std::string line(double x1, double y1, double x2, double y2, const char* colour,
 
 std::string text(double x, double y, const std::string& words, const char* anchor, int size) {
   return "<text x=\"" + number(x, 1) + "\" y=\"" + number(y, 1) + "\" text-anchor=\"" + anchor +
-         "\" font-size=\"" + std::to_string(size) + "\">" + escaped(words) + "</text>\n";
+         "\" font-size=\"" + std::to_string(size) + "\">" + svg_text(words) + "</text>\n";
 }
 
 // Ticks and labels of the vertical axis of a panel, and a light grid line at each.
