@@ -27,6 +27,10 @@ constexpr std::size_t kMostCandidates = 10000;
 std::string recalled_said(const ConversionRecall& recall, const ObservedLines& lines) {
   const std::string wavelength = fixed_decimal(lines.wavelength, 5) + " A";
   const std::string count = std::to_string(lines.two_theta.size()) + " lines";
+  if (recall.searched_radiation) {
+    return "checked at the radiation the search recorded in " + shown_name(recall.file) + " (" +
+           wavelength + ")";
+  }
   return "checked with the " +
          (recall.lines && recall.wavelength
               ? "wavelength and the lines of " + shown_name(recall.file) + " (" + wavelength +
