@@ -306,6 +306,66 @@ TEST_F(CellCheck, ListingsBeyondAnyProgramsAreBounded) {
   EXPECT_EQ(result.output.find("   2 "), std::string::npos) << result.output;
 }
 
+// A reader of the table that closes the output after the rows it wants (`| head`) loses
+// nothing of the kept table, and the check ends as it would have.
+TEST_F(CellCheck, AReaderThatClosesTheOutputLosesNoKeptTable) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "a pipe whose reading end is closed, made by the POSIX runner";
+  }
+  put("c.pks", kCubicPeaks);
+  put("c.dvo", kListing);
+  ASSERT_EQ(run({"--cells", "--cell", "4.001 4.001 4.001", "c.pks"}, "").status, 0);
+  const std::string kept = read_file(work() / "c.cells.txt");
+  fs::remove(work() / "c.cells.txt");
+  for (const bool json : {false, true}) {
+    RunRequest unread = request({"--cells", "--cell", "4.001 4.001 4.001", "c.pks"}, "");
+    if (json) {
+      unread.arguments.insert(unread.arguments.begin(), "--json");
+    }
+    unread.output_unread = true;
+    const RunResult result = run_program(unread);
+    EXPECT_EQ(result.error, "") << json;
+    EXPECT_EQ(result.status, 0) << json;
+    EXPECT_EQ(result.killed_by, 0) << json;
+    EXPECT_EQ(read_file(work() / "c.cells.txt"), kept) << json;
+    fs::remove(work() / "c.cells.txt");
+  }
+}
+
+// Where no cell is checked a script reading the JSON still reads an array, and the plain table
+// shows no heading over no row.
+TEST_F(CellCheck, NoTableIsShownWhereNoCellIsChecked) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string peaks;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"p.pks"}, kCubicPeaks, "p.pks: no candidate cells: name the listings, or give --cell\n"},
+      {{"--cell", "1000 1000 1000", "p.pks"},
+       kCubicPeaks,
+       "p.pks: typed cell 1: a cell too large to check against these lines (V 1000000000 A3)\n"},
+      {{"--cell", "4 4 4", "p.pks"},
+       "100 0 22.206\n100 0 31.607\n",
+       "p.pks: fewer than 5 lines (2): no cell can be checked\n"},
+  };
+  for (const Case& c : cases) {
+    renew({{"p.pks", c.peaks}});
+    for (const bool json : {false, true}) {
+      std::vector<std::string> arguments = {"--cells"};
+      if (json) {
+        arguments.emplace_back("--json");
+      }
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      const RunResult result = run(arguments, "");
+      EXPECT_EQ(result.output, json ? error_lines("[]\n") : "") << c.error;
+      EXPECT_EQ(result.error, error_lines(c.error));
+      EXPECT_EQ(result.status, 1);
+      EXPECT_FALSE(fs::exists(work() / "p.cells.txt"));
+    }
+  }
+}
+
 TEST_F(CellCheck, TheKeptTableNeverReplacesThePeakFile) {
   if (testing_windows()) {
     GTEST_SKIP() << "a hard link made beside wine's files";
