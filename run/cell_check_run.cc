@@ -47,7 +47,9 @@ std::string recalled_said(const ConversionRecall& recall, const ObservedLines& l
 // likeliest to be an impurity's or to overlap). Nothing for a first row that is no answer
 // (leaving most lines over, or M20 below 10): its zero says nothing of the instrument's.
 std::string advice_to_convert_again(const CheckedLattice& first, bool displacement,
-                                    double zero_given, bool recalled, std::size_t dicvol_lines) {
+                                    double zero_given,
+                                    const std::vector<std::string>& recalled_options,
+                                    std::size_t dicvol_lines) {
   constexpr double kZeroTolerance = 0.03;
   constexpr std::size_t kDicvolLines = 20;
   const RefinedCell& refined = first.refined;
@@ -70,7 +72,12 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
                                  " it needs";
   const std::string zero_option = "-z " + fixed_decimal(zero_given + refined.offset, 3);
   const std::string lines_option = "-n " + std::to_string(kDicvolLines);
-  // The conversion's options the check took from its file are still to be given.
+  // The conversion's options the check took from its file are still to be given, its zero
+  // counted in the one advised.
+  std::string recalled;
+  for (const std::string& option : recalled_options) {
+    recalled += zero && option.starts_with("-z ") ? "" : " " + option;
+  }
   return (zero && fewer ? zero_said + " and " + lines_said
           : zero        ? zero_said
                         : lines_said) +
@@ -78,7 +85,25 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
          (zero && fewer ? zero_option + " " + lines_option
           : zero        ? zero_option
                         : lines_option) +
-         (recalled ? " and the conversion's other options" : "");
+         recalled;
+}
+
+// The options of the conversion the check took from its DICVOL file, as they are typed: its
+// wavelength, and with its lines their zero and shift. A found list's radiation is the
+// pattern's own, which a conversion of it takes again.
+std::vector<std::string> recalled_options(const ConversionRecall& recall,
+                                          const IndexingSettings& settings) {
+  std::vector<std::string> options;
+  if (recall.wavelength && !recall.searched_radiation) {
+    options.push_back("-w " + shortest_decimal(settings.wavelength));
+  }
+  if (recall.lines && settings.zero_error != 0) {
+    options.push_back("-z " + fixed_decimal(settings.zero_error, 3));
+  }
+  if (recall.lines && settings.sample_shift != 0) {
+    options.push_back("-s " + fixed_decimal(settings.sample_shift, 3));
+  }
+  return options;
 }
 
 // The kept table's lines: the table, the first row's indexing, `what` says how it was checked,
@@ -240,7 +265,7 @@ void ConversionRun::run_cell_check() {
   }
   const std::string advice =
       advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
-                              recall.lines || recall.wavelength, dicvol_lines_);
+                              recalled_options(recall, settings), dicvol_lines_);
   if (!advice.empty()) {
     tell_problem(advice);
   }

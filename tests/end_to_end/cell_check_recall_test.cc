@@ -104,6 +104,43 @@ TEST_F(CellCheckRecall, AnExportIsCheckedAtTheWavelengthItWasConvertedWith) {
       << check.output;
 }
 
+// What to convert again with names the options the check took from the conversion's file:
+// they are to be given again.
+TEST_F(CellCheckRecall, TheAdviceNamesTheConversionsOptionsItTook) {
+  // Converted with half the zero: the check's lines keep 0.05 deg of it, the zero advised
+  // counting in the one recalled.
+  put("c.pks", kShiftedPeaks);
+  ASSERT_EQ(run({"-b", "-w", "1.23795", "-z", "0.05", "-s", "0.2", "c.pks"}, "").status, 0);
+  const RunResult zero = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_EQ(zero.status, 0) << zero.error;
+  EXPECT_EQ(zero.error, error_lines("c.pks: the first row's zero is 0.050 deg: convert again "
+                                    "with -z 0.100 -w 1.23795 -s 0.200\n"));
+  // DICVOL91 given 22 lines of a 6 A cubic cell it did not find (worked out in Python), the
+  // peak file converted with a zero of 0.02 deg: the zero is to be given again.
+  const double lines[] = {14.752, 20.921, 25.695, 29.756, 33.365, 36.657, 42.583, 45.305,
+                          47.904, 50.401, 52.811, 55.146, 57.417, 61.797, 63.920, 66.004,
+                          68.056, 70.078, 72.074, 74.049, 77.943, 79.867};
+  std::string peaks;
+  std::string echoed = " INPUT DATA\n";
+  for (const double two_theta : lines) {
+    char row[64];
+    std::snprintf(row, sizeof row, "100 0 %.3f\n", two_theta + 0.02);
+    peaks += row;
+    std::snprintf(row, sizeof row, "   %.3f   1.000\n", two_theta);
+    echoed += row;
+  }
+  put("n.pks", peaks);
+  ASSERT_EQ(run({"-b", "-z", "0.02", "n.pks"}, "").status, 0);
+  put("n.dvo", echoed +
+                   "\n                  T E T R A G O N A L    S Y S T E M \n"
+                   "      DIRECT PARAMETERS :    A=  8.48530  C=  6.00010    VOLUME=   432.00\n"
+                   "  =====>  CELL VOLUME =   432.0 A**3     M(20)=  10.0  F(20)=  10.0(0.0100, "
+                   "99)\n");
+  const RunResult fewer = run({"--cells", "--cell", "6 6 6", "n.pks"}, "");
+  EXPECT_EQ(fewer.error, error_lines("n.pks: DICVOL91 was given 22 lines, more than the 20 it "
+                                     "needs: convert again with -n 20 -z 0.020\n"));
+}
+
 // A DICVOL file stating a wavelength no run takes is none of a conversion's: it is said and
 // left, the lines checked at Cu Ka1.
 TEST_F(CellCheckRecall, AWavelengthNoRunTakesIsNotRecalled) {
