@@ -14,6 +14,7 @@
 #include "records/text_file.h"
 #include "run/batch_messages.h"
 #include "run/conversion_run.h"
+#include "run/kept_cell_table.h"
 #include "run/option_values.h"
 
 namespace indexprep {
@@ -104,46 +105,6 @@ std::vector<std::string> recalled_options(const ConversionRecall& recall,
     options.push_back("-s " + fixed_decimal(settings.sample_shift, 3));
   }
   return options;
-}
-
-// The kept table's lines: the table, the first row's indexing, `what` says how it was checked,
-// and the types a crystallographer would weigh for the best few lattices.
-std::vector<std::string> kept_table_lines(const Ranking& ranking,
-                                          const std::vector<std::string>& table, double wavelength,
-                                          bool displacement, const std::string& what) {
-  std::vector<std::string> lines_kept = table;
-  const std::vector<std::string> details = first_row_details(ranking, wavelength, displacement);
-  lines_kept.emplace_back("");
-  lines_kept.insert(lines_kept.end(), details.begin(), details.end());
-  lines_kept.emplace_back("");
-  lines_kept.push_back(what);
-  constexpr std::size_t kRowsWithTypes = 5;
-  const std::vector<std::string> types = types_tried(ranking, kRowsWithTypes);
-  if (!types.empty()) {
-    lines_kept.emplace_back("");
-    lines_kept.insert(lines_kept.end(), types.begin(), types.end());
-  }
-  return lines_kept;
-}
-
-// `lines` written as the file `kept`: true where it was written whole; otherwise the system's
-// reason, where it gave one, in `failure`.
-bool write_kept_table(platform::System& system, const std::string& kept,
-                      const std::vector<std::string>& lines, platform::SystemCode& failure) {
-  std::optional<TextFile> file =
-      open_text_file(system, 2, kept, platform::FileRole::writable_output, &failure);
-  if (!file) {
-    return false;
-  }
-  file->keep_failures();
-  static constexpr Layout kLine("A");
-  for (const std::string& line : lines) {
-    const RecordValue text[] = {std::string_view(line)};
-    write_records(*file, kLine, text);
-  }
-  close_text_file(*file);
-  failure = file->failure();
-  return failure == platform::kSuccess;
 }
 
 }  // namespace
