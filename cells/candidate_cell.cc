@@ -11,6 +11,19 @@ const char* system_name(CrystalSystem system) {
   return kNames[static_cast<int>(system)];
 }
 
+std::string with_line_feeds(std::string_view listing) {
+  std::string text;
+  text.reserve(listing.size());
+  for (std::size_t at = 0; at < listing.size(); ++at) {
+    if (listing[at] != '\r') {
+      text += listing[at];
+    } else if (at + 1 == listing.size() || listing[at + 1] != '\n') {
+      text += '\n';
+    }
+  }
+  return text;
+}
+
 CrystalSystem system_of_metric(const UnitCell& cell) {
   const auto equal = [](double x, double y) { return std::abs(x - y) <= 2e-3 * std::max(x, y); };
   const auto right = [](double angle) { return std::abs(angle - 90) <= 0.02; };

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cells/unit_cell.h"
@@ -40,9 +41,14 @@ struct ListingRead {
   /// The 2θ of the lines the program was given, as its listing echoes them (DICVOL91's
   /// INPUT DATA, McMaille's table of lines), to tell a listing of another peak list.
   std::vector<double> lines;
-  /// The wavelength in Å the program was given, where its listing states it (DICVOL91's).
+  /// The wavelength in Å the program was given, where its listing states it (DICVOL91's,
+  /// McMaille's).
   std::optional<double> wavelength;
 };
+
+/// `listing` with each line end one LF: a CR LF, or a CR alone (a listing kept by an old Mac
+/// editor), so that the readers cut and count its lines alike whichever ends it has.
+std::string with_line_feeds(std::string_view listing);
 
 /// The system a cell's edges and angles show (a = b = c with right angles is cubic, ...),
 /// for listings that give the cell alone.

@@ -114,43 +114,69 @@ std::string lattice_symbol(const CandidateCell& cell) {
          kCentringLetters[static_cast<int>(cell.centring)];
 }
 
+namespace {
+
+// A figure of merit in the table's six columns: one decimal up to 9999.9, whole from 10000
+// (six digits up to 999999), then in powers of ten: a figure so large says the cell fits
+// anything, and the JSON keeps it whole.
+std::string figure_text(double figure) {
+  return figure < 9999.95    ? printed("%6.1f", figure)
+         : figure < 999999.5 ? printed("%6.0f", figure)
+                             : printed("%6.0e", figure);
+}
+
+// A row of the table as `rank`, with `relation` after it where there is one.
+std::string table_row(std::size_t rank, const CheckedLattice& row, const std::string& relation) {
+  const UnitCell& c = row.refined.cell;
+  std::string line = printed(
+      "%4zu %-7s %8.4f %8.4f %8.4f %8.3f %8.3f %8.3f %10.2f %s %s %6s %7.3f  %s", rank,
+      lattice_symbol(row.chosen).c_str(), c.a, c.b, c.c, c.alpha, c.beta, c.gamma,
+      row.refined.volume, figure_text(row.merits.m).c_str(), figure_text(row.merits.f).c_str(),
+      (std::to_string(row.indexed) + "/" + std::to_string(row.refined.lines.size())).c_str(),
+      row.refined.offset, found_by(row).c_str());
+  if (!relation.empty()) {
+    line += " (" + relation + ")";
+  }
+  return line;
+}
+
+std::string table_heading(bool displacement) {
+  return printed(
+      "rank lattice        a        b        c    alpha     beta    gamma          V    M20"
+      "    F20  lines %7s  found by",
+      displacement ? "shift" : "zero");
+}
+
+}  // namespace
+
 std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement) {
-  std::vector<std::string> lines = {
-      printed("rank lattice        a        b        c    alpha     beta    gamma          V    M20"
-              "    F20  lines %7s  found by",
-              displacement ? "shift" : "zero")};
-  int rank = 0;
-  for (const CheckedLattice& row : ranking.rows) {
-    const UnitCell& c = row.refined.cell;
-    std::string line = printed(
-        "%4d %-7s %8.4f %8.4f %8.4f %8.3f %8.3f %8.3f %10.2f %6.1f %6.1f %6s %7.3f  %s", ++rank,
-        lattice_symbol(row.chosen).c_str(), c.a, c.b, c.c, c.alpha, c.beta, c.gamma,
-        row.refined.volume, row.merits.m, row.merits.f,
-        (std::to_string(row.indexed) + "/" + std::to_string(row.refined.lines.size())).c_str(),
-        row.refined.offset, found_by(row).c_str());
-    if (!row.relation.empty()) {
-      line += " (" + row.relation + ")";
-    }
-    lines.push_back(line);
+  std::vector<std::string> lines = {table_heading(displacement)};
+  for (std::size_t at = 0; at < ranking.rows.size(); ++at) {
+    lines.push_back(table_row(at + 1, ranking.rows[at], ranking.rows[at].relation));
   }
   return lines;
 }
 
 std::vector<std::string> shown_table(const Ranking& ranking, bool displacement, std::size_t rows,
                                      const std::string& kept_name) {
-  const std::vector<std::string> table = ranking_table(ranking, displacement);
   std::vector<std::size_t> folded(ranking.rows.size() + 1, 0);  // by rank
   for (const CheckedLattice& row : ranking.rows) {
     ++folded[row.super_cell_of];
   }
-  std::vector<std::string> shown = {table.front()};
+  // The rows shown are numbered as shown, the folded super-cells counting none; a relation
+  // names the row as shown, and is left to the kept table where that row is not shown.
+  std::vector<std::size_t> shown_as(ranking.rows.size() + 1, 0);  // by rank
+  std::vector<std::string> shown = {table_heading(displacement)};
   std::size_t shown_rows = 0;
   for (std::size_t at = 0; at < ranking.rows.size() && shown.size() <= rows; ++at) {
-    if (ranking.rows[at].super_cell_of != 0) {
+    const CheckedLattice& row = ranking.rows[at];
+    if (row.super_cell_of != 0) {
       continue;
     }
-    shown.push_back(table[at + 1]);
-    ++shown_rows;
+    shown_as[at + 1] = ++shown_rows;
+    const std::size_t related = shown_as[row.sub_cell_of];
+    shown.push_back(
+        table_row(shown_rows, row, related != 0 ? "sub-cell of " + std::to_string(related) : ""));
     if (const std::size_t count = folded[at + 1]; count > 0) {
       shown.push_back(printed("          and %zu super-cell%s of it", count, count > 1 ? "s" : ""));
     }

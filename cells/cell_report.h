@@ -18,12 +18,15 @@ constexpr std::string_view kTableHeading = "rank lattice        a        b      
 std::string lattice_symbol(const CandidateCell& cell);
 
 /// The table's lines: a heading, then one row per lattice (rank, lattice, refined a b c α β γ
-/// and V, M20, F20, lines indexed, zero or displacement, who found it).
+/// and V, M20, F20, lines indexed, zero or displacement, who found it). A figure of 10000 or
+/// more is written whole, of a million or more in powers of ten, so that the columns stay in
+/// line.
 std::vector<std::string> ranking_table(const Ranking& ranking, bool displacement);
 
 /// The table as the console shows it: the super-cells of a row (derivative cells of its
-/// lattice, a listing's dozens) folded under it as their count, at most `rows` rows, and where
-/// rows are left out, the name of the file that keeps them.
+/// lattice, a listing's dozens) folded under it as their count, the rows shown numbered 1, 2, 3
+/// as shown (a sub-cell naming its row by that number), at most `rows` rows, and where rows are
+/// left out, the name of the file that keeps them.
 std::vector<std::string> shown_table(const Ranking& ranking, bool displacement, std::size_t rows,
                                      const std::string& kept_name);
 

@@ -56,7 +56,9 @@ std::optional<std::string> element(std::string_view block, std::string_view tag)
 
 }  // namespace
 
-ListingRead read_conograph_listing(std::string_view listing) {
+ListingRead read_conograph_listing(std::string_view as_read) {
+  const std::string text = with_line_feeds(as_read);
+  const std::string_view listing = text;
   ListingRead read;
   static constexpr std::string_view kOpen = "\n  <LatticeCandidate number=";
   static constexpr std::string_view kClose = "\n  </LatticeCandidate>";

@@ -1,5 +1,5 @@
 // Conograph's output XML: every LatticeCandidate with its crystal system and centring, its
-// optimized parameters and its de Wolff M20.
+// optimized parameters and its de Wolff M20; its lines ended by LF, CR LF or a CR alone.
 #pragma once
 
 #include <string_view>

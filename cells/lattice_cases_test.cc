@@ -195,5 +195,37 @@ TEST(LatticeCases, AShortListPutsTheCellItTestsFirst) {
   EXPECT_GT(triclinic_row->merits.m, ranking.rows[0].merits.m);
 }
 
+// A cell whose lattice is made of the first row's, of nine times its primitive volume, is told
+// as its super-cell; one of such a volume whose reflections are not the first row's is not.
+TEST(LatticeCases, LargeSuperCellsAreToldByTheirReflections) {
+  struct Case {
+    const char* name;
+    CandidateCell truth;
+    CandidateCell other;
+    std::size_t lines;
+    const char* relation;
+  };
+  const double ninefold = 4 * std::cbrt(9.0);
+  const Case cases[] = {
+      // Corundum's hR cell and McMaille's hP cell of a√3 on the same c.
+      {"corundum's hP", given(rhombohedral, R, {4.7592, 4.7592, 12.9946, 90, 90, 120}),
+       given(hexagonal, P, {8.2432, 8.2432, 12.9946, 90, 90, 120}, "McMaille"), 11,
+       "super-cell of 1"},
+      {"three times two edges of a cube", given(cubic, P, {4, 4, 4, 90, 90, 90}),
+       given(orthorhombic, P, {4, 12, 12, 90, 90, 90}), 12, "super-cell of 1"},
+      {"nine times an edge of a cube", given(cubic, P, {4, 4, 4, 90, 90, 90}),
+       given(tetragonal, P, {4, 4, 36, 90, 90, 90}), 12, "super-cell of 1"},
+      {"a cube of nine times the volume", given(cubic, P, {4, 4, 4, 90, 90, 90}),
+       given(cubic, P, {ninefold, ninefold, ninefold, 90, 90, 90}), 12, ""},
+  };
+  for (const Case& c : cases) {
+    const Ranking ranking = rank_lattices(lines_of(c.truth, c.lines), {c.truth, c.other}, {});
+    ASSERT_EQ(ranking.rows.size(), 2u) << c.name;
+    EXPECT_EQ(ranking.rows[0].chosen.system, c.truth.system) << c.name;
+    EXPECT_EQ(ranking.rows[1].relation, c.relation) << c.name;
+    EXPECT_EQ(ranking.rows[1].super_cell_of, std::string(c.relation).empty() ? 0u : 1u) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace indexprep

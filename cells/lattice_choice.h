@@ -28,6 +28,7 @@ struct CheckedLattice {
   std::vector<CandidateCell> found_by;  ///< every proposal of this lattice, as given
   std::string relation;                 ///< "sub-cell of 1", "super-cell of 2", or empty
   std::size_t super_cell_of = 0;        ///< the rank of the row this is a super-cell of, or 0
+  std::size_t sub_cell_of = 0;          ///< the rank of the row this is a sub-cell of, or 0
   std::vector<TypeTried> alternatives;  ///< every type refined on the way, the chosen among them
 };
 

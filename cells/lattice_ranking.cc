@@ -59,6 +59,43 @@ double primitive_volume(const CheckedLattice& row) {
   return row.refined.volume / lattice_points(row.chosen.centring);
 }
 
+// A super-lattice's reciprocal lattice holds the sub-lattice's: every reflection of `smaller`
+// up to `q_last` is one of `larger`'s, to the precision of two refined cells.
+bool holds_the_reflections_of(const CheckedLattice& larger, const CheckedLattice& smaller,
+                              double q_last) {
+  constexpr double kSameQ = 1e-3;  // relative: some 0.005 deg at 20 deg 2-theta
+  std::vector<double> held;
+  for (const Reflection& reflection : allowed_reflections(
+           larger.chosen, reciprocal_metric(larger.refined.cell), q_last * (1 + kSameQ))) {
+    held.push_back(reflection.q);
+  }
+  const std::vector<Reflection> own =
+      allowed_reflections(smaller.chosen, reciprocal_metric(smaller.refined.cell), q_last);
+  return !held.empty() && !own.empty() &&
+         std::all_of(own.begin(), own.end(), [&](const Reflection& reflection) {
+           const auto at = std::lower_bound(held.begin(), held.end(), reflection.q * (1 - kSameQ));
+           return at != held.end() && *at <= reflection.q * (1 + kSameQ);
+         });
+}
+
+// The whole ratio of a larger row's primitive volume to a smaller's that makes it a super-cell
+// of the smaller: 2 to 8 by the volumes alone; up to 27 (three times each edge) where its
+// reflections also hold the smaller's, as corundum's hP cell of a√3, nine times its hR
+// primitive cell, does. 0 where there is none.
+int super_cell_ratio(const CheckedLattice& larger, const CheckedLattice& smaller, double q_last) {
+  const double ratio = primitive_volume(larger) / primitive_volume(smaller);
+  if (const int whole = whole_ratio(primitive_volume(larger), primitive_volume(smaller));
+      whole != 0) {
+    return whole;
+  }
+  constexpr double kLargestRatio = 27;
+  const double whole = std::round(ratio);
+  return whole > 8 && whole <= kLargestRatio && std::abs(ratio - whole) <= 0.005 * whole &&
+                 holds_the_reflections_of(larger, smaller, q_last)
+             ? static_cast<int>(whole)
+             : 0;
+}
+
 constexpr double kSimplerM20Share = 0.5;
 // The reflections a candidate may have up to the last line: the published lattices of the
 // real lists have at most some 330, a 3000 A3 cell on 25 lines to d = 2.5 A some 400.
@@ -202,13 +239,14 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
   }
   for (std::size_t at = 1; at < ranking.rows.size(); ++at) {
     for (std::size_t earlier = 0; earlier < at; ++earlier) {
-      const double v = primitive_volume(ranking.rows[at]);
-      const double w = primitive_volume(ranking.rows[earlier]);
-      if (whole_ratio(w, v) != 0) {
+      const CheckedLattice& row = ranking.rows[at];
+      const CheckedLattice& above = ranking.rows[earlier];
+      if (super_cell_ratio(above, row, q_last) != 0) {
         ranking.rows[at].relation = "sub-cell of " + std::to_string(earlier + 1);
+        ranking.rows[at].sub_cell_of = earlier + 1;
         break;
       }
-      if (whole_ratio(v, w) != 0) {
+      if (super_cell_ratio(row, above, q_last) != 0) {
         ranking.rows[at].relation = "super-cell of " + std::to_string(earlier + 1);
         ranking.rows[at].super_cell_of = earlier + 1;
         break;

@@ -84,6 +84,51 @@ TEST(ListingReaders, McMailleTableSortedByF20) {
             "McMaille monoclinicP 6.2424 12.4744 9.1896 90 106.921 90 F(20)=103.88 @9|");
   EXPECT_EQ(cells_of(read_mcmaille_listing("Error reading the wavelength\n")),
             "no FINAL LIST OF CELL PROPOSALS, sorted by F(20)");
+  EXPECT_EQ(read_mcmaille_listing(listing).wavelength, std::nullopt);
+  const ListingRead stated = read_mcmaille_listing(
+      " al2o3.pks                                           0.000  20\n\n"
+      " Wavelength :   1.23795 Zeropoint :   0.0000\n\n" +
+      listing);
+  EXPECT_EQ(stated.wavelength, std::optional(1.23795));
+  EXPECT_EQ(stated.cells.size(), 2u);
+}
+
+// LF, CR LF, or a CR alone: the same cells on the same lines of each listing.
+TEST(ListingReaders, EveryLineEndReadsAlike) {
+  const std::string mcmaille =
+      " Wavelength :   1.23795 Zeropoint :   0.0000\n"
+      "     2-THETA     d(A)    Iobs       W\n"
+      "      25.581   3.4793    33.000     0.300\n"
+      "\n"
+      "     FINAL LIST OF CELL PROPOSALS, sorted by F(20) :\n"
+      "\n"
+      "18   68.09    764.420  1.00      8.2424   8.2424  12.9924  90.000  90.000 120.000    P  "
+      "Hexag **** \n"
+      "\n";
+  const std::string conograph =
+      "<ZCodeParameters>\n <ConographOutput>\n"
+      "  <LatticeCandidate number=\"1002\">\n"
+      "   <CrystalSystem>     Rhombohedral </CrystalSystem>\n"
+      "   <OptimizedLatticeParameters>    4.7505e+00    4.7505e+00    1.2974e+01    9.0000e+01"
+      "    9.0000e+01    1.2000e+02 </OptimizedLatticeParameters>\n"
+      "   <FigureOfMeritWolff name=\"M20\">    2.5088e+01 </FigureOfMeritWolff>\n"
+      "  </LatticeCandidate>\n </ConographOutput>\n</ZCodeParameters>\n";
+  const auto ended = [](std::string text, const std::string& end) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos;
+         at = text.find('\n', at + end.size())) {
+      text.replace(at, 1, end);
+    }
+    return text;
+  };
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    const ListingRead read = read_mcmaille_listing(ended(mcmaille, end));
+    EXPECT_EQ(cells_of(read),
+              "McMaille hexagonalP 8.2424 8.2424 12.9924 90 90 120 F(20)=68.09 @7|");
+    EXPECT_EQ(read.wavelength, std::optional(1.23795));
+    EXPECT_EQ(read.lines, std::vector<double>{25.581});
+    EXPECT_EQ(cells_of(read_conograph_listing(ended(conograph, end))),
+              "Conograph rhombohedralR 4.7505 4.7505 12.974 90 90 120 M20=25.088 @3|");
+  }
 }
 
 TEST(ListingReaders, ConographCandidatesNotTheSelectedOnesAgain) {

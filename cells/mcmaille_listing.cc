@@ -21,8 +21,18 @@ std::optional<Centring> centring_of(std::string_view letter) {
 
 }  // namespace
 
-ListingRead read_mcmaille_listing(std::string_view listing) {
+ListingRead read_mcmaille_listing(std::string_view as_read) {
+  const std::string text = with_line_feeds(as_read);
+  const std::string_view listing = text;
   ListingRead read;
+  // The wavelength it was given, as its heading echoes it: " Wavelength :   1.54056 Zeropoint".
+  if (const std::size_t at = listing.find(" Wavelength : "); at != std::string_view::npos) {
+    double wavelength = 0;
+    if (std::istringstream(std::string(listing.substr(at + 14, 24))) >> wavelength &&
+        wavelength > 0) {
+      read.wavelength = wavelength;
+    }
+  }
   // The lines it was given: the table under "2-THETA  d(A)  Iobs  W".
   const std::size_t given = listing.find("2-THETA     d(A)");
   if (given != std::string_view::npos) {

@@ -1,5 +1,6 @@
 // McMaille's listing (.imp): the table under "FINAL LIST OF CELL PROPOSALS, sorted by F(20)",
-// each row a cell with its Bravais lattice letter.
+// each row a cell with its Bravais lattice letter, the lines and the wavelength it was given;
+// its lines ended by LF, CR LF or a CR alone.
 #pragma once
 
 #include <string_view>

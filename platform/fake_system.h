@@ -78,6 +78,9 @@ class FakeSystem final : public System {
   std::vector<std::string> command_arguments() override { return arguments; }
   ConsoleByte read_console_byte() override;
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
+  /// `kClosedPipe` stands for the systems' codes of a pipe whose reader has closed it.
+  static constexpr SystemCode kClosedPipe = 32;
+  bool is_closed_pipe(SystemCode code) const override { return code == kClosedPipe; }
   std::string_view error_stream_line_end() const override { return "\n"; }
   bool takes_slash_options() const override { return windows_conventions; }
   bool expands_patterns() const override { return windows_conventions; }

@@ -17,6 +17,7 @@ class PosixSystem final : public System {
   std::vector<std::string> command_arguments() override;
   ConsoleByte read_console_byte() override;
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
+  bool is_closed_pipe(SystemCode code) const override;
   std::string_view error_stream_line_end() const override { return "\n"; }
   bool takes_slash_options() const override { return false; }
   bool expands_patterns() const override { return false; }

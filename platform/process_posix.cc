@@ -81,6 +81,10 @@ SystemCode PosixSystem::write_console(ConsoleStream stream, std::string_view byt
   return write_all(stream == ConsoleStream::error ? STDERR_FILENO : STDOUT_FILENO, bytes);
 }
 
+bool PosixSystem::is_closed_pipe(SystemCode code) const {
+  return code == EPIPE;
+}
+
 std::string PosixSystem::error_text(SystemCode code) {
   if (code == kNotARegularFile) {
     return "Not a regular file";

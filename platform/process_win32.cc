@@ -160,6 +160,10 @@ SystemCode Win32System::write_console(ConsoleStream stream, std::string_view byt
   return write_all(output, bytes);
 }
 
+bool Win32System::is_closed_pipe(SystemCode code) const {
+  return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE;
+}
+
 std::string Win32System::error_text(SystemCode code) {
   if (code == kNotARegularFile) {
     return "Not a regular file";

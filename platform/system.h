@@ -108,6 +108,11 @@ class System {
   /// (more only if the system takes part of it). Returns the system code on failure.
   virtual SystemCode write_console(ConsoleStream stream, std::string_view bytes) = 0;
 
+  /// True when `code`, a failed console write's, says the stream is a pipe whose reader has
+  /// closed it (`| head`): EPIPE on POSIX, where SIGPIPE is ignored; the pipe's "being closed"
+  /// or "ended" on Windows.
+  virtual bool is_closed_pipe(SystemCode code) const = 0;
+
   /// The text line end of standard error: LF on POSIX, CR LF on Windows.
   virtual std::string_view error_stream_line_end() const = 0;
 

@@ -18,6 +18,7 @@ class Win32System final : public System {
   std::vector<std::string> command_arguments() override { return arguments_; }
   ConsoleByte read_console_byte() override;
   SystemCode write_console(ConsoleStream stream, std::string_view bytes) override;
+  bool is_closed_pipe(SystemCode code) const override;
   std::string_view error_stream_line_end() const override { return "\r\n"; }
   bool takes_slash_options() const override { return true; }
   bool expands_patterns() const override { return true; }

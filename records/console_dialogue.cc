@@ -142,6 +142,20 @@ void ConsoleDialogue::write_text_line(platform::ConsoleStream stream, std::strin
   write_or_report(stream, std::string(text) + std::string(system_.error_stream_line_end()));
 }
 
+void ConsoleDialogue::write_line_for_reader(std::string_view text) {
+  if (output_reader_gone_) {
+    return;
+  }
+  const platform::SystemCode code =
+      system_.write_console(platform::ConsoleStream::output,
+                            std::string(text) + std::string(system_.error_stream_line_end()));
+  if (code != platform::kSuccess && system_.is_closed_pipe(code)) {
+    output_reader_gone_ = true;
+  } else if (code != platform::kSuccess) {
+    report(console_error(kErrorDuringWrite, kStandardOutput, code));
+  }
+}
+
 void ConsoleDialogue::end_run(std::uint32_t status) {
   system_.close_all_files();
   system_.exit_process(status);

@@ -54,6 +54,11 @@ class ConsoleDialogue final : public RecordDestination {
   /// at once: the lines a batch run tells a script. A failed write reports number 38.
   void write_text_line(platform::ConsoleStream stream, std::string_view text);
 
+  /// A text line of standard output for a reader that may take only its first lines (`| head`):
+  /// written as `write_text_line` writes it, except that once the reader has closed the pipe
+  /// this line and those after it are left unwritten, and nothing is reported.
+  void write_line_for_reader(std::string_view text);
+
   /// Closes every open file and ends the process with `status`.
   [[noreturn]] void end_run(std::uint32_t status);
 
@@ -78,7 +83,8 @@ class ConsoleDialogue final : public RecordDestination {
 
   platform::System& system_;
   std::string control_reports_[3];
-  std::string record_bytes_;  ///< the console line being written, kept from line to line
+  std::string record_bytes_;         ///< the console line being written, kept from line to line
+  bool output_reader_gone_ = false;  ///< standard output's pipe closed by its reader
 };
 
 }  // namespace indexprep

@@ -98,6 +98,29 @@ TEST(ConsoleOutput, FailedWriteIsReportedAs38WithTheSystemsText) {
             "indexprep: severe (38): error during write, unit -1, file CONOUT$\n");
 }
 
+// A reader that closed the pipe (`| head`) took what it wanted: no report, no more writes. Any
+// other failure is reported as ever.
+TEST(ConsoleOutput, LinesForAReaderStopQuietlyWhenItClosesThePipe) {
+  FakeSystem system;
+  ConsoleDialogue console(system);
+  console.write_line_for_reader("first");
+  system.output_failure = FakeSystem::kClosedPipe;
+  console.write_line_for_reader("second");
+  system.output_failure = platform::kSuccess;
+  console.write_line_for_reader("third");
+  EXPECT_EQ(system.output, "first\n");
+  EXPECT_EQ(system.error, "");
+  EXPECT_EQ(system.console_writes, 2);
+
+  FakeSystem full;
+  full.output_failure = 28;
+  ConsoleDialogue full_console(full);
+  EXPECT_EQ(status_of([&] { full_console.write_line_for_reader("x"); }), 0xC0000026u);
+  EXPECT_EQ(full.error,
+            "indexprep: system error 28\n"
+            "indexprep: severe (38): error during write, unit -1, file CONOUT$\n");
+}
+
 TEST(PauseRun, EmptyLineContinuesAndOtherLinesRunAsCommands) {
   FakeSystem system;
   system.input = "dir\r\n" + std::string(1100, 'c') + "\n\nnext reply\n";

@@ -14,6 +14,7 @@
 #include "records/text_file.h"
 #include "run/batch_messages.h"
 #include "run/conversion_run.h"
+#include "run/kept_cell_table.h"
 #include "run/option_values.h"
 
 namespace indexprep {
@@ -27,6 +28,10 @@ constexpr std::size_t kMostCandidates = 10000;
 std::string recalled_said(const ConversionRecall& recall, const ObservedLines& lines) {
   const std::string wavelength = fixed_decimal(lines.wavelength, 5) + " A";
   const std::string count = std::to_string(lines.two_theta.size()) + " lines";
+  if (recall.searched_radiation) {
+    return "checked at the radiation the search recorded in " + shown_name(recall.file) + " (" +
+           wavelength + ")";
+  }
   return "checked with the " +
          (recall.lines && recall.wavelength
               ? "wavelength and the lines of " + shown_name(recall.file) + " (" + wavelength +
@@ -43,7 +48,9 @@ std::string recalled_said(const ConversionRecall& recall, const ObservedLines& l
 // likeliest to be an impurity's or to overlap). Nothing for a first row that is no answer
 // (leaving most lines over, or M20 below 10): its zero says nothing of the instrument's.
 std::string advice_to_convert_again(const CheckedLattice& first, bool displacement,
-                                    double zero_given, bool recalled, std::size_t dicvol_lines) {
+                                    double zero_given,
+                                    const std::vector<std::string>& recalled_options,
+                                    std::size_t dicvol_lines) {
   constexpr double kZeroTolerance = 0.03;
   constexpr std::size_t kDicvolLines = 20;
   const RefinedCell& refined = first.refined;
@@ -66,7 +73,12 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
                                  " it needs";
   const std::string zero_option = "-z " + fixed_decimal(zero_given + refined.offset, 3);
   const std::string lines_option = "-n " + std::to_string(kDicvolLines);
-  // The conversion's options the check took from its file are still to be given.
+  // The conversion's options the check took from its file are still to be given, its zero
+  // counted in the one advised.
+  std::string recalled;
+  for (const std::string& option : recalled_options) {
+    recalled += zero && option.starts_with("-z ") ? "" : " " + option;
+  }
   return (zero && fewer ? zero_said + " and " + lines_said
           : zero        ? zero_said
                         : lines_said) +
@@ -74,7 +86,25 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
          (zero && fewer ? zero_option + " " + lines_option
           : zero        ? zero_option
                         : lines_option) +
-         (recalled ? " and the conversion's other options" : "");
+         recalled;
+}
+
+// The options of the conversion the check took from its DICVOL file, as they are typed: its
+// wavelength, and with its lines their zero and shift. A found list's radiation is the
+// pattern's own, which a conversion of it takes again.
+std::vector<std::string> recalled_options(const ConversionRecall& recall,
+                                          const IndexingSettings& settings) {
+  std::vector<std::string> options;
+  if (recall.wavelength && !recall.searched_radiation) {
+    options.push_back("-w " + shortest_decimal(settings.wavelength));
+  }
+  if (recall.lines && settings.zero_error != 0) {
+    options.push_back("-z " + fixed_decimal(settings.zero_error, 3));
+  }
+  if (recall.lines && settings.sample_shift != 0) {
+    options.push_back("-s " + fixed_decimal(settings.sample_shift, 3));
+  }
+  return options;
 }
 
 }  // namespace
@@ -118,6 +148,9 @@ void ConversionRun::run_cell_check() {
                  "): no cell can be checked");
     if (!export_reading && looks_like_export(system_, settings_.input_name.view())) {
       tell_problem("looks like a peak-search export: try --export");
+    }
+    if (command_line_.json) {
+      console_.write_line_for_reader("[]");
     }
     console_.end_run(1);
   }
@@ -169,6 +202,9 @@ void ConversionRun::run_cell_check() {
   }
   if (candidates.empty()) {
     tell_problem("no candidate cells: name the listings, or give --cell");
+    if (command_line_.json) {
+      console_.write_line_for_reader("[]");
+    }
     console_.end_run(1);
   }
   const OffsetModel model = {command_line_.radius_given ? std::optional(settings.radius)
@@ -184,58 +220,35 @@ void ConversionRun::run_cell_check() {
                  " more candidates could not be checked");
   }
   const bool displacement = command_line_.radius_given;
-  if (!ranking.rows.empty()) {
-    const std::string advice =
-        advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
-                                recall.lines || recall.wavelength, dicvol_lines_);
-    if (!advice.empty()) {
-      tell_problem(advice);
-    }
-  }
-  const std::vector<std::string> table = ranking_table(ranking, displacement);
-  if (command_line_.json) {
-    console_.write_text_line(platform::ConsoleStream::output, ranking_json(ranking, displacement));
-  } else {
-    // The best rows, a row's super-cells folded under it; the file beside the peak file keeps
-    // them all.
-    constexpr std::size_t kShownRows = 20;
-    for (const std::string& line :
-         shown_table(ranking, displacement, kShownRows, shown_name(base + "cells.txt"))) {
-      console_.write_text_line(platform::ConsoleStream::output, line);
-    }
-  }
-  if (!command_line_.json && (recall.wavelength || recall.lines)) {
-    console_.write_text_line(
-        platform::ConsoleStream::output,
-        terminal_safe(shown_input_name() + ": " + recalled_said(recall, lines)));
-  }
-  // Where nothing could be checked there is no table to keep, as where there was no candidate.
+  // Where nothing could be checked there is no table to show or keep, as where there was no
+  // candidate; a script reading the JSON still reads an array.
   if (ranking.rows.empty()) {
+    if (command_line_.json) {
+      console_.write_line_for_reader("[]");
+    }
     console_.end_run(1);
   }
-  // The table and the first row's indexing kept beside the peak file, never over what this
-  // run read (a link or another spelling may make it the peak file or a listing).
+  const std::string advice =
+      advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
+                              recalled_options(recall, settings), dicvol_lines_);
+  if (!advice.empty()) {
+    tell_problem(advice);
+  }
+  const std::vector<std::string> table = ranking_table(ranking, displacement);
+  // The table and the first row's indexing kept beside the peak file before any of it is shown
+  // (a reader of the output may close it after a few rows), never over what this run read (a
+  // link or another spelling may make it the peak file or a listing).
   const std::string kept = base + "cells.txt";
   const auto is_kept = [&](std::string_view name) { return same_text_file(system_, kept, name); };
   const char* const read_here =
       is_kept(settings_.input_name.trimmed()) ? "it is the peak file itself"
       : std::any_of(listings_read.begin(), listings_read.end(), is_kept) ? "it is a listing read"
                                                                          : nullptr;
+  bool unwritten = read_here != nullptr;
+  std::string picture;
   if (read_here != nullptr) {
     tell_problem("cannot write " + shown_name(kept) + ": " + read_here);
-    console_.end_run(1);
-  }
-  platform::SystemCode failure = platform::kSuccess;
-  std::optional<TextFile> file =
-      open_text_file(system_, 2, kept, platform::FileRole::writable_output, &failure);
-  if (file) {
-    file->keep_failures();
-    static constexpr Layout kLine("A");
-    std::vector<std::string> lines_kept = table;
-    const std::vector<std::string> details =
-        first_row_details(ranking, lines.wavelength, displacement);
-    lines_kept.emplace_back("");
-    lines_kept.insert(lines_kept.end(), details.begin(), details.end());
+  } else {
     // What was checked, so that the table says how it was made.
     std::string what =
         "checked at " + fixed_decimal(lines.wavelength, 5) + " A, zero " +
@@ -249,35 +262,38 @@ void ConversionRun::run_cell_check() {
     }
     what += listings_read.empty() ? " none" : "";
     what += "; cells typed: " + std::to_string(typed_count);
-    lines_kept.emplace_back("");
-    lines_kept.push_back(what);
-    // The types a crystallographer would weigh for the best few lattices.
-    constexpr std::size_t kRowsWithTypes = 5;
-    const std::vector<std::string> types = types_tried(ranking, kRowsWithTypes);
-    if (!types.empty()) {
-      lines_kept.emplace_back("");
-      lines_kept.insert(lines_kept.end(), types.begin(), types.end());
+    platform::SystemCode failure = platform::kSuccess;
+    unwritten = !write_kept_table(
+        system_, kept, kept_table_lines(ranking, table, lines.wavelength, displacement, what),
+        failure);
+    if (unwritten) {
+      tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
     }
-    for (const std::string& line : lines_kept) {
-      const RecordValue text[] = {std::string_view(line)};
-      write_records(*file, kLine, text);
+    picture = write_indexed_picture(ranking.rows.front(), lines.wavelength, settings.zero_error);
+  }
+  if (command_line_.json) {
+    console_.write_line_for_reader(ranking_json(ranking, displacement));
+  } else {
+    // The best rows, a row's super-cells folded under it; the file beside the peak file keeps
+    // them all.
+    constexpr std::size_t kShownRows = 20;
+    for (const std::string& line :
+         shown_table(ranking, displacement, kShownRows, shown_name(kept))) {
+      console_.write_line_for_reader(line);
     }
-    close_text_file(*file);
-    failure = file->failure();
+    if (recall.wavelength || recall.lines) {
+      console_.write_line_for_reader(
+          terminal_safe(shown_input_name() + ": " + recalled_said(recall, lines)));
+    }
+    if (!picture.empty()) {
+      console_.write_line_for_reader(terminal_safe(
+          shown_name(picture) + ": the pattern, with the first row's lines under it"));
+    }
   }
-  const bool unwritten = failure != platform::kSuccess || !file;
-  if (unwritten) {
-    tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
-  }
-  const std::string picture =
-      write_indexed_picture(ranking.rows.front(), lines.wavelength, settings.zero_error);
-  if (!picture.empty() && !command_line_.json) {
-    console_.write_text_line(
-        platform::ConsoleStream::output,
-        terminal_safe(shown_name(picture) + ": the pattern, with the first row's lines under it"));
-  }
-  // A script reading the kept table must not take an older one for this run's.
-  console_.end_run(ranking.rows.empty() || unwritten || named_unused ? 1 : 0);
+  // A script reading the kept table must not take an older one for this run's. A reader that
+  // closed the output after the rows it wanted (`| head`) took what it asked for: the table is
+  // kept whole, and the status is the check's own.
+  console_.end_run(unwritten || named_unused ? 1 : 0);
 }
 
 }  // namespace indexprep

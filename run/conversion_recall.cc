@@ -13,7 +13,10 @@
 #include "records/output_fields.h"
 #include "records/text_file.h"
 #include "run/batch_plan.h"
+#include "records/whole_file.h"
 #include "run/conversion_run.h"
+#include "run/option_values.h"
+#include "search/found_peak_list.h"
 
 namespace indexprep {
 
@@ -55,16 +58,41 @@ std::optional<double> zero_between(const std::vector<float>& read, const std::ve
 
 }  // namespace
 
+ConversionRecall ConversionRun::searched_radiation(IndexingSettings& settings) {
+  ConversionRecall recall;
+  if (command_line_.wavelength_given) {
+    return recall;
+  }
+  // The search's line stands after the peaks: a list of 256 is some ten kilobytes.
+  constexpr std::size_t kListLookedAt = std::size_t{64} << 10;
+  const std::string peak_file(strip_blanks(settings_.input_name.view()));
+  const WholeFile list = read_whole_file(system_, peak_file, kListLookedAt);
+  const std::optional<FoundListSource> source =
+      list.opened ? found_peak_list_source(list.bytes) : std::nullopt;
+  if (!source) {
+    return recall;
+  }
+  const double alpha1 = source->radiation.alpha1;
+  if (alpha1 >= kShortestWavelength && alpha1 <= kLongestWavelength &&
+      std::abs(alpha1 - settings.wavelength) > 5e-6) {
+    settings.wavelength = alpha1;
+    recall.file = peak_file;
+    recall.wavelength = true;
+    recall.searched_radiation = true;
+  }
+  return recall;
+}
+
 ConversionRecall ConversionRun::recall_wavelength(IndexingSettings& settings) {
   ConversionRecall recall;
   const std::string name = std::string(settings_.base_name.trimmed()) + "dic";
   const std::optional<std::string> path = text_file_path(system_, name);
   if (!path || !system_.is_regular_file(*path)) {
-    return recall;
+    return searched_radiation(settings);
   }
   const platform::OpenedFile opened = system_.open_file(*path, platform::FileRole::regular_input);
   if (!opened.opened) {
-    return recall;
+    return searched_radiation(settings);
   }
   std::string text(1 << 14 | 1, '\0');  // one byte past the largest file of ours
   const platform::BlockRead read = system_.read_file(opened.handle, text.data(), text.size());
@@ -81,7 +109,13 @@ ConversionRecall ConversionRun::recall_wavelength(IndexingSettings& settings) {
   if (!content || peak_file.size() >= 60 || content->peak_file.size() >= 60 ||
       last_part(content->peak_file) != last_part(shown_name(peak_file.substr(std::min(
                                            peak_file.find_first_not_of(' '), peak_file.size()))))) {
-    return recall;
+    return searched_radiation(settings);
+  }
+  // Ours never states a wavelength a run would not take: another program's, or edited.
+  if (!(content->wavelength >= kShortestWavelength && content->wavelength <= kLongestWavelength)) {
+    tell_problem(shown_name(name) +
+                 ": its wavelength is not 0.1 to 9.99999 A: what it holds not taken");
+    return searched_radiation(settings);
   }
   recall.file = name;
   if (!command_line_.wavelength_given &&

@@ -33,6 +33,9 @@ struct ConversionRecall {
   bool wavelength = false;   ///< its wavelength taken: no -w or --anode, and another than read
   bool lines = false;        ///< its lines taken: no option set them, and those read are others
   bool other_lines = false;  ///< its lines no zero takes those read to: not taken
+  /// The wavelength taken from the search's line of a found peak list (`file` the list), where
+  /// no DICVOL file of the conversion gives one.
+  bool searched_radiation = false;
 };
 
 class ConversionRun {
@@ -65,14 +68,19 @@ class ConversionRun {
   bool read_listing(const std::string& name, const std::vector<double>& observed, double wavelength,
                     std::vector<CandidateCell>& candidates);
   /// The conversion's `<base>dic`, where the conversion of this peak file wrote it, and its
-  /// wavelength taken into `settings` unless -w or --anode gave one: read before the peaks,
-  /// whose d-spacings become angles at the wavelength checked at.
+  /// wavelength taken into `settings` unless -w or --anode gave one (where there is none of
+  /// this peak file's, or it states no wavelength a run takes, `searched_radiation`): read
+  /// before the peaks, whose d-spacings become angles at the wavelength checked at.
   ConversionRecall recall_wavelength(IndexingSettings& settings);
   /// Where no option said --export and the conversion's DICVOL file is none of a plain
   /// reading's: the DICVOL file an export's conversion names by the peak file's stem, recalled
   /// into `recall` and `settings` as `recall_wavelength` does, the base name then the stem's;
   /// true, told, where it names this peak file, which is then read as the conversion read it.
   bool recall_export(ConversionRecall& recall, IndexingSettings& settings);
+  /// The wavelength the search's line of a found peak list records, into `settings`, where no
+  /// -w or --anode was given and it is another than `settings`' (`recall_wavelength` without
+  /// the DICVOL file).
+  ConversionRecall searched_radiation(IndexingSettings& settings);
   /// The lines of `recall`'s file taken into `lines`, its shift and the zero that takes the
   /// lines read to them into `settings`, where those read here are others and no zero, shift,
   /// radius, columns or line cap was given; left where no zero takes the one to the other.

@@ -103,6 +103,7 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
   } else if (text.find("FINAL LIST OF CELL PROPOSALS") != std::string::npos ||
              text.find("McMaille") != std::string::npos) {
     read = read_mcmaille_listing(text);
+    program = "McMaille";
   } else if (text.find("S Y S T E M") != std::string::npos ||
              text.find("DICVOL") != std::string::npos) {
     read = read_dicvol_listing(text);
@@ -114,8 +115,11 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
   if (!read.problem.empty()) {
     tell_problem(shown_name(name) + ": " + read.problem);
   }
-  // A listing of the lines at another wavelength: the conversion's options were others.
-  if (read.wavelength && std::abs(*read.wavelength - wavelength) > 5e-6) {
+  // A listing of the lines at another wavelength: the conversion's options were others. The
+  // listings print it to five decimals (McMaille's 1.54060 for 1.540598): half the last one
+  // apart is the same.
+  constexpr double kPrintedApart = 5e-6 * (1 + 1e-9);
+  if (read.wavelength && std::abs(*read.wavelength - wavelength) > kPrintedApart) {
     tell_problem(shown_name(name) + ": " + program + " was given the lines at " +
                  fixed_decimal(*read.wavelength, 5) + " A, these are checked at " +
                  fixed_decimal(wavelength, 5) + " A: left out (give -w " +

@@ -156,7 +156,8 @@ std::optional<double> rounded_within(std::string_view text, int places, double l
 }
 
 std::optional<WavelengthTexts> typed_wavelength(std::string_view text) {
-  const std::optional<double> value = rounded_within(text, 6, 0.1, 9.99999);
+  const std::optional<double> value =
+      rounded_within(text, 6, kShortestWavelength, kLongestWavelength);
   const std::optional<std::string> five = value ? decimal_rounded(text, 5) : std::nullopt;
   if (!five) {
     return std::nullopt;

@@ -49,6 +49,10 @@ struct WavelengthTexts {
   std::string ito_text;
 };
 
+/// The wavelengths a run takes, in Å, whoever states them.
+constexpr double kShortestWavelength = 0.1;
+constexpr double kLongestWavelength = 9.99999;
+
 /// A wavelength typed with -w or stated by an export, 0.1 to 9.99999 Å: rounded half up from
 /// the digits written, to six places for its value and the TREOR and DICVOL files and to five
 /// for the ITO card (1.196175 gives 1.19618 there); nothing for any other text.

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <optional>
 
+#include "records/output_fields.h"
 #include "search/axial_divergence_fit.h"
 #include "search/background.h"
 #include "search/fitted_background.h"
@@ -104,6 +105,18 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   const bool whole = settings.to <= settings.from;
   found.from = whole ? pattern.two_theta.front() : settings.from;
   found.to = whole ? pattern.two_theta.back() : settings.to;
+  // A range beyond the points would be said as searched, and find nothing.
+  const auto inside = static_cast<std::size_t>(std::count_if(
+      pattern.two_theta.begin(), pattern.two_theta.end(),
+      [&](double two_theta) { return two_theta >= found.from && two_theta <= found.to; }));
+  if (inside < kFewestPoints) {
+    found.problem = "the range " + fixed_decimal(settings.from, 2) + "-" +
+                    fixed_decimal(settings.to, 2) + " deg holds " +
+                    (inside == 0 ? std::string("no point") : std::to_string(inside) + " points") +
+                    " of the pattern (" + fixed_decimal(pattern.two_theta.front(), 2) + "-" +
+                    fixed_decimal(pattern.two_theta.back(), 2) + " deg)";
+    return found;
+  }
   Doublet doublet = doublet_of(pattern.wavelengths);
   found.typical_fwhm = typical_line_width(pattern, step, doublet, 5 * step);
   int points = settings.smoothing_points > 0 ? settings.smoothing_points

@@ -12,7 +12,8 @@ namespace indexprep {
 
 /// The peaks of `pattern` as `settings` ask. A `smoothing_points` that is even is taken as the
 /// next odd number. Nothing is searched, with `problem` said, where the pattern has fewer
-/// than 15 points, no positive step or the threshold is not positive.
+/// than 15 points, or the range asked fewer than 15 of them, no positive step or the threshold
+/// is not positive.
 FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings);
 
 }  // namespace indexprep

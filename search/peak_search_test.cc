@@ -153,6 +153,34 @@ TEST(PeakSearch, SearchesTheRangeAndWithTheSmoothingAsked) {
   EXPECT_EQ(find_peaks(made.pattern, settings).problem, "a threshold that is not positive");
 }
 
+// The scan runs 5-70° at 0.01°: a range that holds too few of its points to search is refused
+// by what it holds.
+TEST(PeakSearch, RefusesARangeThatHoldsTooFewPoints) {
+  SyntheticScan scan;
+  scan.cell = {"cubic", 5.4309, 5.4309, 5.4309, 90, 90, 90};
+  const SyntheticPattern made = synthetic_pattern(scan);
+  struct Case {
+    double from, to;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {60, 90, ""},
+      {0, 20, ""},
+      {69.855, 75, ""},  // 15 points
+      {75, 90, "the range 75.00-90.00 deg holds no point of the pattern (5.00-70.00 deg)"},
+      {0, 4, "the range 0.00-4.00 deg holds no point of the pattern (5.00-70.00 deg)"},
+      {69.8951, 75, "the range 69.90-75.00 deg holds 11 points of the pattern (5.00-70.00 deg)"},
+  };
+  for (const Case& c : cases) {
+    SearchSettings settings;
+    settings.from = c.from;
+    settings.to = c.to;
+    const FoundPeaks found = find_peaks(made.pattern, settings);
+    EXPECT_EQ(found.problem, c.problem) << c.from;
+    EXPECT_EQ(found.peaks.empty(), !c.problem.empty() || c.from > 69) << c.from;
+  }
+}
+
 TEST(PeakSearch, TenThousandPointsToFittedPeaksInMilliseconds) {
   // 5 to 105° at 0.01°: a cubic cell's few dozen lines, and an orthorhombic one's two hundred
   // with their twins crowding from 40° up.

@@ -105,8 +105,8 @@ advised_options() {
   "$program" -b -q --conograph "$@" "$input" >/dev/null 2>&1 || return 0
   timeout -k 10 300 "$bin/conograph" -t 240 "$list.conograph" >conograph-first.out 2>&1
   "$program" --cells "$list.pks" >cells-first.txt 2>cells-first.err
-  sed -n 's/^.*: convert again with \(-z -\{0,1\}[0-9.]*\)\{0,1\} *\(-n 20\)\{0,1\}\( and the conversion.s other options\)\{0,1\}$/\1 \2/p' \
-    cells-first.err | head -n 1 | sed 's/^ *//; s/ *$//'
+  sed -n 's/^.*: convert again with \(-[a-z] .*\)$/\1/p' cells-first.err | head -n 1 |
+    sed 's/^ *//; s/ *$//'
 }
 
 # An export LIST written to FILE: the lines of its cell (pattern_cell's) at Cu Ka1 as

@@ -91,6 +91,32 @@ TEST_F(CellCheckLists, EachDescriptionGivesTheLatticesOwnRow) {
   }
 }
 
+// Corundum's example with McMaille's listing of it (the rows it gives, trimmed): its hP cell of
+// a√3, nine times the hR lattice's primitive cell, is folded under it as its super-cell.
+TEST_F(CellCheckLists, CorundumsHexagonalCellIsASuperCellOfItsLattice) {
+  if (!list(fs::path(EXAMPLES) / "corundum.pks")) {
+    GTEST_SKIP() << "no examples";
+  }
+  put("corundum.mcm.imp",
+      " Wavelength :   1.54056 Zeropoint :   0.0000\n\n"
+      "     FINAL LIST OF CELL PROPOSALS, sorted by F(20) :\n\n"
+      "IN  F(20)     Volume   V/V1      a        b        c       alpha   beta    gamma   Bravais "
+      "lattice\n\n"
+      "11   68.09    764.584  1.00      8.2429   8.2429  12.9937  90.000  90.000 120.000    P  "
+      "Hexag **** \n"
+      "11   48.91    254.861  0.33      4.7590   4.7590  12.9937  90.000  90.000 120.000    R\n\n");
+  const RunResult result = run({"--cells", "corundum.pks"}, "");
+  EXPECT_EQ(result.status, 0) << result.error;
+  EXPECT_EQ(first_row(result), "hR 4.759 4.759 12.994 90.00 90.00 120.00 11/11") << result.output;
+  EXPECT_NE(result.output.find(error_lines("\n          and 1 super-cell of it\n2 rows in all in "
+                                           "corundum.cells.txt\n")),
+            std::string::npos)
+      << result.output;
+  const std::string kept = read_file(work() / "corundum.cells.txt");
+  EXPECT_NE(kept.find("\n   2 hP        8.2429   8.2429  12.9937 "), std::string::npos) << kept;
+  EXPECT_NE(kept.find("McMaille (super-cell of 1)"), std::string::npos) << kept;
+}
+
 TEST_F(CellCheckLists, TheOrderOfTheCandidatesChangesNothing) {
   if (!list(kRealData / "nac.pks")) {
     GTEST_SKIP() << "no shared real data";

@@ -104,6 +104,94 @@ TEST_F(CellCheckRecall, AnExportIsCheckedAtTheWavelengthItWasConvertedWith) {
       << check.output;
 }
 
+// What to convert again with names the options the check took from the conversion's file:
+// they are to be given again.
+TEST_F(CellCheckRecall, TheAdviceNamesTheConversionsOptionsItTook) {
+  // Converted with half the zero: the check's lines keep 0.05 deg of it, the zero advised
+  // counting in the one recalled.
+  put("c.pks", kShiftedPeaks);
+  ASSERT_EQ(run({"-b", "-w", "1.23795", "-z", "0.05", "-s", "0.2", "c.pks"}, "").status, 0);
+  const RunResult zero = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
+  EXPECT_EQ(zero.status, 0) << zero.error;
+  EXPECT_EQ(zero.error, error_lines("c.pks: the first row's zero is 0.050 deg: convert again "
+                                    "with -z 0.100 -w 1.23795 -s 0.200\n"));
+  // DICVOL91 given 22 lines of a 6 A cubic cell it did not find (worked out in Python), the
+  // peak file converted with a zero of 0.02 deg: the zero is to be given again.
+  const double lines[] = {14.752, 20.921, 25.695, 29.756, 33.365, 36.657, 42.583, 45.305,
+                          47.904, 50.401, 52.811, 55.146, 57.417, 61.797, 63.920, 66.004,
+                          68.056, 70.078, 72.074, 74.049, 77.943, 79.867};
+  std::string peaks;
+  std::string echoed = " INPUT DATA\n";
+  for (const double two_theta : lines) {
+    char row[64];
+    std::snprintf(row, sizeof row, "100 0 %.3f\n", two_theta + 0.02);
+    peaks += row;
+    std::snprintf(row, sizeof row, "   %.3f   1.000\n", two_theta);
+    echoed += row;
+  }
+  put("n.pks", peaks);
+  ASSERT_EQ(run({"-b", "-z", "0.02", "n.pks"}, "").status, 0);
+  put("n.dvo", echoed +
+                   "\n                  T E T R A G O N A L    S Y S T E M \n"
+                   "      DIRECT PARAMETERS :    A=  8.48530  C=  6.00010    VOLUME=   432.00\n"
+                   "  =====>  CELL VOLUME =   432.0 A**3     M(20)=  10.0  F(20)=  10.0(0.0100, "
+                   "99)\n");
+  const RunResult fewer = run({"--cells", "--cell", "6 6 6", "n.pks"}, "");
+  EXPECT_EQ(fewer.error, error_lines("n.pks: DICVOL91 was given 22 lines, more than the 20 it "
+                                     "needs: convert again with -n 20 -z 0.020\n"));
+}
+
+// A DICVOL file stating a wavelength no run takes is none of a conversion's: it is said and
+// left, the lines checked at Cu Ka1.
+TEST_F(CellCheckRecall, AWavelengthNoRunTakesIsNotRecalled) {
+  // The first eight lines of a 4 A cubic P cell at Cu Ka1 (worked out in Python).
+  put("c.pks",
+      "100 0 22.206\n100 0 31.607\n100 0 38.968\n100 0 45.305\n100 0 51.011\n"
+      "100 0 56.289\n100 0 66.004\n100 0 70.579\n");
+  ASSERT_EQ(run({"-b", "c.pks"}, "").status, 0);
+  const std::string converted = read_file(work() / "c.dic");
+  const std::size_t card = converted.find("1.54056 0. 0. 0.");
+  ASSERT_NE(card, std::string::npos) << converted;
+  for (const std::string wavelength : {"inf", "1e308", "99999", "0.0001"}) {
+    std::string edited = converted;
+    edited.replace(card, 7, wavelength);
+    put("c.dic", edited);
+    const RunResult check = run({"--cells", "--cell", "4 4 4", "c.pks"}, "");
+    EXPECT_EQ(check.error, error_lines("c.pks: c.dic: its wavelength is not 0.1 to 9.99999 A: what "
+                                       "it holds not taken\n"))
+        << wavelength;
+    EXPECT_EQ(check.status, 0) << wavelength;
+    EXPECT_TRUE(
+        checked_line(kept()).starts_with("checked at 1.54056 A, zero 0.000, shift 0.000 "
+                                         "mm, 8 lines; listings: none"))
+        << kept();
+  }
+}
+
+// A list the search wrote records the radiation it searched with: without the conversion's
+// DICVOL file, or -w, its lines are checked at it.
+TEST_F(CellCheckRecall, AFoundListIsCheckedAtTheRadiationItsSearchRecords) {
+  // The 4 A cubic P cell's first eight lines at 1.23795 A (worked out in Python).
+  put("s.pks",
+      "100 0.0500 17.8040\n100 0.0500 25.2819\n100 0.0500 31.0934\n100 0.0500 36.0567\n"
+      "100 0.0500 40.4879\n100 0.0500 44.5489\n100 0.0500 51.9121\n100 0.0500 55.3207\nE\n"
+      "# peaks found by indexprep in s.xy: threshold 3 sigma, smoothing 5 points, 10.00-60.00 "
+      "deg, 1.23795 A\n");
+  const RunResult check = run({"--cells", "--cell", "4 4 4", "s.pks"}, "");
+  EXPECT_EQ(check.status, 0) << check.error;
+  EXPECT_NE(check.output.find("   1 cP        4.0000   4.0000   4.0000"), std::string::npos)
+      << check.output;
+  EXPECT_TRUE(check.output.ends_with(
+      error_lines("s.pks: checked at the radiation the search recorded in s.pks (1.23795 A)\n")))
+      << check.output;
+  EXPECT_TRUE(read_file(work() / "s.cells.txt").find("\nchecked at 1.23795 A, ") !=
+              std::string::npos);
+  // A wavelength given is the one checked at.
+  const RunResult given = run({"--cells", "-w", "1.23795", "--cell", "4 4 4", "s.pks"}, "");
+  EXPECT_EQ(given.status, 0) << given.error;
+  EXPECT_EQ(given.output.find("checked at the radiation"), std::string::npos) << given.output;
+}
+
 // A list of d-spacings converted at Mo Ka1 and checked without --anode, with an option that
 // keeps the file's lines out: its d become angles at the wavelength they are checked at.
 TEST_F(CellCheckRecall, DSpacingsBecomeAnglesAtTheWavelengthRecalled) {

@@ -159,6 +159,11 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
        "p.pks: w.dvo: DICVOL91 was given the lines at 1.23795 A, these are checked at 1.54056 A: "
        "left out (give -w 1.23795 and the conversion's options)\n",
        1},
+      {{"--cells", "--cell", "4 4 4", "p.pks", "w.imp"},
+       kCubicPeaks,
+       "p.pks: w.imp: McMaille was given the lines at 1.23795 A, these are checked at 1.54056 A: "
+       "left out (give -w 1.23795 and the conversion's options)\n",
+       1},
       // Conograph's parameter file beside its listing states the wavelength it was given.
       {{"--cells", "--cell", "4 4 4", "p.pks", "c/p.index.xml"},
        kCubicPeaks,
@@ -189,6 +194,10 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
             kListing);
     put("empty.dvo", " \n");
     put("w.dvo", "                               WAVELENGTH = 1.237950\n" + kListing);
+    put("w.imp",
+        " Wavelength :   1.23795 Zeropoint :   0.0000\n\n"
+        "     FINAL LIST OF CELL PROPOSALS, sorted by F(20) :\n\n"
+        "12  100.00     64.000  1.00      4.0001   4.0001   4.0001  90.000  90.000  90.000    P\n");
     fs::create_directory(work() / "c");
     put("c/p.index.xml",
         "<ZCodeParameters>\n <ConographOutput>\n  <LatticeCandidate number=\"1\">\n"
@@ -205,19 +214,36 @@ TEST_F(CellCheck, ProblemsAndStatuses) {
 }
 
 TEST_F(CellCheck, AListingsTextIsTakenWhateverItHolds) {
-  // DICVOL91's listing with CR line ends reads as with LF; a figure's label holding control
-  // characters and bytes that are no UTF-8 goes out as valid JSON text.
-  std::string cr = kListing;
-  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  // Each program's listing with CR line ends (an old Mac editor's) reads as with LF; a
+  // figure's label holding control characters and bytes that are no UTF-8 goes out as valid
+  // JSON text.
+  const std::string listings[][2] = {
+      {"dvo", kListing},
+      {"imp",
+       " Wavelength :   1.54056 Zeropoint :   0.0000\n\n"
+       "     FINAL LIST OF CELL PROPOSALS, sorted by F(20) :\n\n"
+       "12  100.00     64.000  1.00      4.0001   4.0001   4.0001  90.000  90.000  90.000    P  "
+       "Cubic\n\n"},
+      {"index.xml",
+       "<ZCodeParameters>\n <ConographOutput>\n  <LatticeCandidate number=\"1\">\n"
+       "   <CrystalSystem>  Cubic(P) </CrystalSystem>\n"
+       "   <OptimizedLatticeParameters> 4.0 4.0 4.0 90 90 90 </OptimizedLatticeParameters>\n"
+       "  </LatticeCandidate>\n </ConographOutput>\n</ZCodeParameters>\n"}};
   put("p.pks", kCubicPeaks);
-  put("cr.dvo", cr);
-  const RunResult lf_run = [&] {
-    put("lf.dvo", kListing);
-    return run({"--cells", "p.pks", "lf.dvo"}, "");
-  }();
-  const RunResult cr_run = run({"--cells", "p.pks", "cr.dvo"}, "");
-  EXPECT_EQ(cr_run.status, 0) << cr_run.error;
-  EXPECT_EQ(cr_run.output, lf_run.output);
+  for (const auto& [ending, listing] : listings) {
+    std::string cr = listing;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    put("cr." + ending, cr);
+    put("lf." + ending, listing);
+    const RunResult lf_run = run({"--cells", "p.pks", "lf." + ending}, "");
+    const RunResult cr_run = run({"--cells", "p.pks", "cr." + ending}, "");
+    EXPECT_EQ(lf_run.status, 0) << lf_run.error;
+    EXPECT_EQ(cr_run.status, 0) << cr_run.error;
+    EXPECT_EQ(cr_run.error, "");
+    EXPECT_NE(cr_run.output.find("   1 cP        4.0000   4.0000   4.0000"), std::string::npos)
+        << ending << cr_run.output;
+    EXPECT_EQ(cr_run.output, lf_run.output);
+  }
   std::string odd = kListing;
   odd.replace(odd.find("M(12)"), 5, "M(2\t0\x01\x1b[31m\xff)");
   put("odd.dvo", odd);
@@ -278,6 +304,66 @@ TEST_F(CellCheck, ListingsBeyondAnyProgramsAreBounded) {
   // One lattice, found 10000 times by DICVOL91 and once typed.
   EXPECT_NE(result.output.find("   1 cP "), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("   2 "), std::string::npos) << result.output;
+}
+
+// A reader of the table that closes the output after the rows it wants (`| head`) loses
+// nothing of the kept table, and the check ends as it would have.
+TEST_F(CellCheck, AReaderThatClosesTheOutputLosesNoKeptTable) {
+  if (testing_windows()) {
+    GTEST_SKIP() << "a pipe whose reading end is closed, made by the POSIX runner";
+  }
+  put("c.pks", kCubicPeaks);
+  put("c.dvo", kListing);
+  ASSERT_EQ(run({"--cells", "--cell", "4.001 4.001 4.001", "c.pks"}, "").status, 0);
+  const std::string kept = read_file(work() / "c.cells.txt");
+  fs::remove(work() / "c.cells.txt");
+  for (const bool json : {false, true}) {
+    RunRequest unread = request({"--cells", "--cell", "4.001 4.001 4.001", "c.pks"}, "");
+    if (json) {
+      unread.arguments.insert(unread.arguments.begin(), "--json");
+    }
+    unread.output_unread = true;
+    const RunResult result = run_program(unread);
+    EXPECT_EQ(result.error, "") << json;
+    EXPECT_EQ(result.status, 0) << json;
+    EXPECT_EQ(result.killed_by, 0) << json;
+    EXPECT_EQ(read_file(work() / "c.cells.txt"), kept) << json;
+    fs::remove(work() / "c.cells.txt");
+  }
+}
+
+// Where no cell is checked a script reading the JSON still reads an array, and the plain table
+// shows no heading over no row.
+TEST_F(CellCheck, NoTableIsShownWhereNoCellIsChecked) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string peaks;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"p.pks"}, kCubicPeaks, "p.pks: no candidate cells: name the listings, or give --cell\n"},
+      {{"--cell", "1000 1000 1000", "p.pks"},
+       kCubicPeaks,
+       "p.pks: typed cell 1: a cell too large to check against these lines (V 1000000000 A3)\n"},
+      {{"--cell", "4 4 4", "p.pks"},
+       "100 0 22.206\n100 0 31.607\n",
+       "p.pks: fewer than 5 lines (2): no cell can be checked\n"},
+  };
+  for (const Case& c : cases) {
+    renew({{"p.pks", c.peaks}});
+    for (const bool json : {false, true}) {
+      std::vector<std::string> arguments = {"--cells"};
+      if (json) {
+        arguments.emplace_back("--json");
+      }
+      arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+      const RunResult result = run(arguments, "");
+      EXPECT_EQ(result.output, json ? error_lines("[]\n") : "") << c.error;
+      EXPECT_EQ(result.error, error_lines(c.error));
+      EXPECT_EQ(result.status, 1);
+      EXPECT_FALSE(fs::exists(work() / "p.cells.txt"));
+    }
+  }
 }
 
 TEST_F(CellCheck, TheKeptTableNeverReplacesThePeakFile) {

@@ -358,6 +358,23 @@ TEST_F(Patterns, APatternThatIsNotWholeIsRefusedByName) {
   EXPECT_EQ(files.count("good.pks") + files.count("good.tre"), 2u);
 }
 
+// A range beyond the pattern's points is refused by name, with no file written for it, and
+// says where the points lie; one that holds some of them is searched there.
+TEST_F(Patterns, ARangeOutsideThePointsIsRefused) {
+  renew({{"a.xy", plain_columns_scan()}});
+  const RunResult beyond = run({"-b", "--pattern", "--range=85:90", "a.xy"}, "");
+  EXPECT_EQ(beyond.error, error_lines("a.xy: no peaks searched: the range 85.00-90.00 deg holds no "
+                                      "point of the pattern (10.00-30.00 deg)\n"));
+  EXPECT_EQ(beyond.output, "");
+  EXPECT_EQ(beyond.status, 1);
+  EXPECT_EQ(files_in(work()), (Files{{"a.xy", plain_columns_scan()}}));
+  const RunResult across = run({"-b", "--pattern", "--range=20:90", "a.xy"}, "");
+  EXPECT_EQ(across.status, 0) << across.error;
+  EXPECT_NE(across.output.find(", 20.00-90.00 deg, shift"), std::string::npos) << across.output;
+  EXPECT_NE(read_file(work() / "a.pks").find(": threshold 3 sigma, smoothing "), std::string::npos);
+  EXPECT_NE(read_file(work() / "a.pks").find(" points, 20.00-90.00 deg, "), std::string::npos);
+}
+
 // A pattern's outputs follow every rule of the others: never over another file of the batch
 // (here a peak list named as its columns would be), nor over the files of an earlier pattern
 // of the same stem; the rest of the batch is still converted.
