@@ -13,15 +13,42 @@ constexpr int kUnexplainedAllowed = 3;
 // A small cell has few reflections and so a large M20 even where it leaves lines over: the
 // share of lines explained, to this power, weighs that down.
 constexpr double kSharePower = 8;
+// M20 counts the reflections a cell allows, and a lattice of lower symmetry, with more
+// parameters, has more ways to fit the same lines: on the exact lines of a cF 10.8 a triclinic
+// cell of 166 A3 has M20 12,132, the cF lattice 7,907; on those of a cP 9.1585 a triclinic cell
+// 3,480, the cubic 2,580. A lattice of lower symmetry comes before one of higher that explains
+// as many lines only where its M20 is more than this factor higher for each cell parameter it
+// has more: twice for a monoclinic lattice against an orthorhombic one, 32 times for a triclinic
+// against a cubic.
+constexpr double kFactorPerParameter = 2;
 
 }  // namespace
+
+int cell_parameters(CrystalSystem system) {
+  switch (system) {
+    case CrystalSystem::cubic:
+      return 1;
+    case CrystalSystem::hexagonal:
+    case CrystalSystem::rhombohedral:
+    case CrystalSystem::tetragonal:
+      return 2;
+    case CrystalSystem::orthorhombic:
+      return 3;
+    case CrystalSystem::monoclinic:
+      return 4;
+    case CrystalSystem::triclinic:
+      break;
+  }
+  return 6;
+}
 
 double ranking_score(const CheckedLattice& row) {
   const double share =
       row.refined.lines.empty()
           ? 0
           : static_cast<double>(row.indexed) / static_cast<double>(row.refined.lines.size());
-  return row.merits.m * std::pow(share, kSharePower);
+  return row.merits.m * std::pow(share, kSharePower) /
+         std::pow(kFactorPerParameter, cell_parameters(row.chosen.system));
 }
 
 namespace {
@@ -49,26 +76,7 @@ int ranking_class(const CheckedLattice& row) {
 // with 8271; LaB6's cubic cell (2) has 3071. A row the lines do not test goes below those of its
 // class that they do.
 bool tested_by_the_lines(const CheckedLattice& row) {
-  int parameters = 1;  // the offset
-  switch (row.chosen.system) {
-    case CrystalSystem::cubic:
-      parameters += 1;
-      break;
-    case CrystalSystem::hexagonal:
-    case CrystalSystem::rhombohedral:
-    case CrystalSystem::tetragonal:
-      parameters += 2;
-      break;
-    case CrystalSystem::orthorhombic:
-      parameters += 3;
-      break;
-    case CrystalSystem::monoclinic:
-      parameters += 4;
-      break;
-    case CrystalSystem::triclinic:
-      parameters += 6;
-      break;
-  }
+  const int parameters = cell_parameters(row.chosen.system) + 1;  // and the offset
   constexpr int kLinesPerParameter = 3;
   constexpr std::size_t kLinesOfM20 = 20;
   return row.refined.lines.size() >= kLinesOfM20 || row.indexed >= kLinesPerParameter * parameters;
@@ -81,16 +89,21 @@ std::array<double, 6> cell_numbers(const CheckedLattice& row) {
 
 }  // namespace
 
+bool answers_the_lines(const CheckedLattice& row) {
+  return tested_by_the_lines(row) && ranking_class(row) == 0;
+}
+
 bool ranks_before(const CheckedLattice& x, const CheckedLattice& y) {
-  const int cx = ranking_class(x);
-  const int cy = ranking_class(y);
-  if (cx != cy) {
-    return cx < cy;
-  }
+  // A lattice with nearly as many parameters as lines is no answer, whatever it explains.
   const bool tx = tested_by_the_lines(x);
   const bool ty = tested_by_the_lines(y);
   if (tx != ty) {
     return tx;
+  }
+  const int cx = ranking_class(x);
+  const int cy = ranking_class(y);
+  if (cx != cy) {
+    return cx < cy;
   }
   const int ux = static_cast<int>(x.refined.lines.size()) - x.indexed;
   const int uy = static_cast<int>(y.refined.lines.size()) - y.indexed;

@@ -1,0 +1,87 @@
+// Which lattice comes first where many index the lines: the cells the programs proposed for
+// them, given as their listings gave them, and the lattice the lines are known to be of.
+#include "cells/lattice_ranking.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cells/cell_report.h"
+#include "tests/support/lattice_lines.h"
+
+namespace indexprep {
+namespace {
+
+using enum CrystalSystem;
+using enum Centring;
+using test_support::given;
+using test_support::lines_of;
+
+CandidateCell conograph(CrystalSystem system, Centring centring, const UnitCell& cell) {
+  return given(system, centring, cell, "Conograph");
+}
+
+struct Case {
+  const char* name;
+  ObservedLines lines;
+  std::vector<CandidateCell> candidates;
+  const char* lattice;  // of the first row
+  double a;             // its first edge, to 0.001 A
+  const char* indexed;  // of the lines
+};
+
+std::vector<Case> cases() {
+  const CandidateCell cp = given(cubic, P, {9.1585, 9.1585, 9.1585, 90, 90, 90}, "DICVOL91");
+  const CandidateCell cf = given(cubic, F, {10.8, 10.8, 10.8, 90, 90, 90});
+  return {
+      // ZrW2O8's cubic P lattice: Conograph's derivative and smaller cells of its 25 lines
+      // index them all with M20 up to 3,600 against the cubic lattice's 2,580.
+      {"cubic P lines and the programs' lower cells",
+       lines_of(cp, 25),
+       {conograph(triclinic, P, {6.5288, 6.6335, 9.3075, 100.26, 88.705, 97.298}),
+        conograph(triclinic, P, {5.4051, 6.7258, 9.3116, 100.40, 87.856, 101.97}),
+        conograph(monoclinic, P, {5.4013, 9.1584, 6.6154, 90, 101.78, 90}),
+        conograph(triclinic, P, {6.0225, 6.6487, 9.2815, 87.896, 99.337, 103.09}),
+        conograph(monoclinic, C, {5.5866, 18.3170, 9.2644, 90, 98.672, 90}),
+        conograph(triclinic, P, {4.6558, 7.7055, 9.4622, 77.304, 81.386, 82.451}),
+        conograph(monoclinic, C, {4.2586, 18.3170, 6.5630, 90, 99.337, 90}), cp},
+       "cP",
+       9.1585,
+       "25/25"},
+      // Exact lines of a cF 10.8: triclinic cells of a half and a third of its primitive
+      // volume, neither sub- nor super-cells of it, index all 20 with M20 up to 12,132.
+      {"exact cF lines and small triclinic cells",
+       lines_of(cf, 20),
+       {conograph(triclinic, P, {4.0372, 6.6568, 6.8454, 106.89, 104.95, 96.53}),
+        conograph(monoclinic, C, {7.7673, 10.8000, 2.8362, 90, 100.52, 90}),
+        conograph(triclinic, P, {2.7516, 6.7223, 6.6693, 69.617, 82.593, 79.684}),
+        conograph(triclinic, P, {5.1390, 5.5507, 6.4664, 86.484, 74.639, 76.616}),
+        conograph(orthorhombic, C, {7.6368, 10.8000, 3.8184, 90, 90, 90}), cf},
+       "cF",
+       10.8,
+       "20/20"},
+  };
+}
+
+TEST(LatticeRanking, TheLatticeOfTheLinesFirst) {
+  for (const Case& c : cases()) {
+    const Ranking ranking = rank_lattices(c.lines, c.candidates, {});
+    ASSERT_FALSE(ranking.rows.empty()) << c.name;
+    const CheckedLattice& first = ranking.rows.front();
+    EXPECT_EQ(lattice_symbol(first.chosen), c.lattice) << c.name;
+    EXPECT_NEAR(first.refined.cell.a, c.a, 1e-3) << c.name;
+    EXPECT_EQ(std::to_string(first.indexed) + "/" + std::to_string(first.refined.lines.size()),
+              c.indexed)
+        << c.name;
+    // The case is one: a row of lower symmetry explains as many lines with a larger M20.
+    EXPECT_TRUE(std::any_of(ranking.rows.begin() + 1, ranking.rows.end(), [&](const auto& row) {
+      return row.indexed == first.indexed && row.merits.m > first.merits.m &&
+             symmetry_rank(row.chosen.system) > symmetry_rank(first.chosen.system);
+    })) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace indexprep
