@@ -1,4 +1,5 @@
-// The order of the cell check's rows: the short lists' rules, then the figure of merit.
+// The order of the cell check's rows: the lines a fit needs, the lines explained, then the
+// figure of merit weighed by the parameters that earned it.
 #include "cells/row_order.h"
 
 #include <algorithm>
@@ -21,6 +22,26 @@ constexpr double kSharePower = 8;
 // has more: twice for a monoclinic lattice against an orthorhombic one, 32 times for a triclinic
 // against a cubic.
 constexpr double kFactorPerParameter = 2;
+// The short lists' rule, the manual's: a row leaving more than one line in twenty unexplained
+// never outranks, by its M20, a row of M20 at least 10 that leaves no more. A lattice of a
+// fraction of the true volume that fits most lines is the classic false solution of a short
+// list: few reflections make its M20 large (1482 for a triclinic cell of corundum of 27 A3
+// indexing 10 of its 11 lines, against 515 for its hR lattice, all 11).
+constexpr double kPlausibleM20 = 10;
+
+int ranking_class(const CheckedLattice& row) {
+  const int lines = static_cast<int>(row.refined.lines.size());
+  const int unexplained = lines - row.indexed;
+  if (unexplained <= unexplained_allowed(row) && row.merits.m >= kPlausibleM20) {
+    return 0;
+  }
+  return unexplained <= kUnexplainedAllowed ? 1 : 2;
+}
+
+std::array<double, 6> cell_numbers(const CheckedLattice& row) {
+  const UnitCell& c = row.refined.cell;
+  return {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
+}
 
 }  // namespace
 
@@ -51,50 +72,33 @@ double ranking_score(const CheckedLattice& row) {
          std::pow(kFactorPerParameter, cell_parameters(row.chosen.system));
 }
 
-namespace {
-
-// The short lists' rule, the manual's: a row leaving more than one line in twenty unexplained
-// never outranks, by its M20, a row of M20 at least 10 that leaves no more. A lattice of a
-// fraction of the true volume that fits most lines is the classic false solution of a short
-// list: few reflections make its M20 large (1482 for a triclinic cell of corundum of 27 A3
-// indexing 10 of its 11 lines, against 515 for its hR lattice, all 11).
-constexpr double kPlausibleM20 = 10;
-
-int ranking_class(const CheckedLattice& row) {
-  const int lines = static_cast<int>(row.refined.lines.size());
-  const int unexplained = lines - row.indexed;
-  if (unexplained <= std::min(kUnexplainedAllowed, lines / 20) && row.merits.m >= kPlausibleM20) {
-    return 0;
-  }
-  return unexplained <= kUnexplainedAllowed ? 1 : 2;
+int fitted_parameters(const CheckedLattice& row) {
+  return cell_parameters(row.chosen.system) + 1;
 }
 
 // A fit tests a cell only where it has lines to spare: on a list of 20 lines or more any row
 // (de Wolff's M20 is made on 20), on a shorter list one with three lines indexed for each
 // parameter fitted (the cell's and the offset). Eight lines take any small triclinic cell and a
 // zero (7 parameters) with an M20 in the tens of thousands, and an orthorhombic sub-lattice (4)
-// with 8271; LaB6's cubic cell (2) has 3071. A row the lines do not test goes below those of its
-// class that they do.
+// with 8271; LaB6's cubic cell (2) has 3071.
 bool tested_by_the_lines(const CheckedLattice& row) {
-  const int parameters = cell_parameters(row.chosen.system) + 1;  // and the offset
   constexpr int kLinesPerParameter = 3;
   constexpr std::size_t kLinesOfM20 = 20;
-  return row.refined.lines.size() >= kLinesOfM20 || row.indexed >= kLinesPerParameter * parameters;
+  return row.refined.lines.size() >= kLinesOfM20 ||
+         row.indexed >= kLinesPerParameter * fitted_parameters(row);
 }
 
-std::array<double, 6> cell_numbers(const CheckedLattice& row) {
-  const UnitCell& c = row.refined.cell;
-  return {c.a, c.b, c.c, c.alpha, c.beta, c.gamma};
+int unexplained_allowed(const CheckedLattice& row) {
+  return std::min(kUnexplainedAllowed, static_cast<int>(row.refined.lines.size()) / 20);
 }
-
-}  // namespace
 
 bool answers_the_lines(const CheckedLattice& row) {
   return tested_by_the_lines(row) && ranking_class(row) == 0;
 }
 
 bool ranks_before(const CheckedLattice& x, const CheckedLattice& y) {
-  // A lattice with nearly as many parameters as lines is no answer, whatever it explains.
+  // A lattice with nearly as many parameters as lines is no answer, whatever it explains: the
+  // rows the lines test come first, whatever their class.
   const bool tx = tested_by_the_lines(x);
   const bool ty = tested_by_the_lines(y);
   if (tx != ty) {

@@ -12,9 +12,19 @@ int cell_parameters(CrystalSystem system);
 /// cell parameters.
 double ranking_score(const CheckedLattice& row);
 
-/// Whether a row answers the lines: the lines test it (any on 20 lines or more, on fewer three
-/// indexed for each parameter fitted, the offset's among them), it leaves at most one line in
-/// twenty unexplained (and at most 3), and its M20 is 10 or more.
+/// The parameters a row's fit refines: its cell's and the offset.
+int fitted_parameters(const CheckedLattice& row);
+
+/// Whether the lines test a row's fit: any on 20 lines or more (de Wolff's M20 is made on 20),
+/// on fewer one with three lines indexed for each parameter fitted.
+bool tested_by_the_lines(const CheckedLattice& row);
+
+/// The most lines a row may leave unexplained and still answer the lines: one in twenty, and
+/// at most 3.
+int unexplained_allowed(const CheckedLattice& row);
+
+/// Whether a row answers the lines: the lines test it, it leaves no more lines unexplained than
+/// allowed, and its M20 is 10 or more.
 bool answers_the_lines(const CheckedLattice& row);
 
 /// Whether row `x` goes before row `y`: the rows the lines test before those they do not, then

@@ -40,14 +40,14 @@ std::string recalled_said(const ConversionRecall& recall, const ObservedLines& l
 // best: a zero beyond DICVOL91's tolerance and its own uncertainty (the instrument's, best
 // corrected in the files), or DICVOL91 given more than the 20 lines it needs where it did not
 // propose this lattice or the files are written again anyway (the lines past the 20th are the
-// likeliest to be an impurity's or to overlap). Nothing for a first row that is no answer
-// (leaving most lines over, or M20 below 10): its zero says nothing of the instrument's.
+// likeliest to be an impurity's or to overlap). Nothing for a first row that does not answer
+// the lines: its zero says nothing of the instrument's.
 std::string advice_to_convert_again(const CheckedLattice& first, bool displacement,
                                     double zero_given, bool recalled, std::size_t dicvol_lines) {
   constexpr double kZeroTolerance = 0.03;
   constexpr std::size_t kDicvolLines = 20;
   const RefinedCell& refined = first.refined;
-  if (!is_an_answer(first)) {
+  if (!answers_the_lines(first)) {
     return {};
   }
   const bool zero = !displacement && std::abs(refined.offset) > kZeroTolerance &&
@@ -75,6 +75,29 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
           : zero        ? zero_option
                         : lines_option) +
          (recalled ? " and the conversion's other options" : "");
+}
+
+// Where the first row does not answer the lines, no row does: what it lacks, and what to try.
+std::string no_answer_said(const CheckedLattice& first) {
+  const int lines = static_cast<int>(first.refined.lines.size());
+  const int unexplained = lines - first.indexed;
+  const std::string of_lines = " of the " + std::to_string(lines) + " lines";
+  std::string lacks;
+  std::string to_try;
+  if (!tested_by_the_lines(first)) {
+    lacks = "the first row fits " + std::to_string(first.indexed) + of_lines + " with " +
+            std::to_string(fitted_parameters(first)) + " parameters, too few lines to test it";
+    to_try = "more lines";
+  } else if (unexplained > unexplained_allowed(first)) {
+    lacks = "the first row leaves " + std::to_string(unexplained) + of_lines + " unexplained";
+    to_try =
+        "another tolerance, or the lines it leaves over indexed on their own (an impurity's or a "
+        "second phase's)";
+  } else {
+    lacks = "the first row's M20 is " + fixed_decimal(first.merits.m, 1) + ", below 10";
+    to_try = "a wider search (a larger --max-volume or --max-edge, --triclinic)";
+  }
+  return "no row answers the lines: " + lacks + "; try " + to_try;
 }
 
 }  // namespace
@@ -186,6 +209,8 @@ void ConversionRun::run_cell_check() {
                                 recall.lines || recall.wavelength, dicvol_lines_);
     if (!advice.empty()) {
       tell_problem(advice);
+    } else if (!answers_the_lines(ranking.rows.front())) {
+      tell_problem(no_answer_said(ranking.rows.front()));
     }
   }
   const std::vector<std::string> table = ranking_table(ranking, displacement);

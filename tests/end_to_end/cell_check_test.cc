@@ -248,6 +248,34 @@ TEST_F(CellCheck, AZeroTheLinesShowIsToldAsTheOptionToConvertWith) {
   EXPECT_EQ(run({"--cells", "-z", "0.1", "--cell", "4 4 4", "z.pks"}, "").error, "");
 }
 
+// The same lines 0.1° high: a first row that does not answer them gives no zero to convert
+// again with, only what it lacks and what to try.
+TEST_F(CellCheck, NoZeroIsAdvisedFromARowThatIsNoAnswer) {
+  struct Case {
+    const char* peaks;
+    const char* said;
+  };
+  const Case cases[] = {
+      // Five lines for a cubic edge and a zero: too few to test the fit.
+      {"100 0 22.306\n100 0 31.707\n100 0 39.068\n100 0 45.405\n100 0 51.111\n",
+       "z.pks: no row answers the lines: the first row fits 5 of the 5 lines with 2 parameters, "
+       "too few lines to test it; try more lines\n"},
+      // Twelve lines of the cube and three of something else.
+      {"100 0 22.306\n100 0 25.000\n100 0 31.707\n100 0 35.000\n100 0 39.068\n100 0 45.405\n"
+       "100 0 51.111\n100 0 56.389\n100 0 60.000\n100 0 66.104\n100 0 70.679\n100 0 75.129\n"
+       "100 0 79.487\n100 0 83.785\n100 0 88.046\n",
+       "z.pks: no row answers the lines: the first row leaves 3 of the 15 lines unexplained; try "
+       "another tolerance, or the lines it leaves over indexed on their own (an impurity's or a "
+       "second phase's)\n"},
+  };
+  for (const Case& c : cases) {
+    put("z.pks", c.peaks);
+    const RunResult result = run({"--cells", "--cell", "4 4 4", "z.pks"}, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, error_lines(c.said));
+  }
+}
+
 // A batch over *.txt after the check meets its kept table, and leaves it out.
 TEST_F(CellCheck, ABatchRunLeavesTheKeptTableOut) {
   put("c.txt", kCubicPeaks);
