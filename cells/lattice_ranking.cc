@@ -97,13 +97,13 @@ GruberVector start_of(const std::vector<CandidateCell>& members) {
   return least.value_or(GruberVector{});
 }
 
-}  // namespace
+// One group of candidates per lattice, by reduced cells.
+using LatticeGroups = std::vector<std::pair<UnitCell, std::vector<CandidateCell>>>;
 
-Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,
-                      const OffsetModel& model) {
-  Ranking ranking;
-  // One group per lattice, by reduced cells.
-  std::vector<std::pair<UnitCell, std::vector<CandidateCell>>> groups;
+// The candidates put in the groups of their lattices, a new group for a lattice not among
+// them; those that cannot be checked named in the problems.
+void group_candidates(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,
+                      LatticeGroups& groups, std::vector<std::string>& problems) {
   // The reflections up to a little beyond the last line, where the refined zero may move it.
   const double q_last =
       lines.two_theta.empty()
@@ -114,7 +114,7 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     const std::optional<double> volume = cell_volume(candidate.cell);
     const std::string named = where_given(candidate);
     if (!reduced || !volume) {
-      ranking.problems.push_back(named + ": a cell of no volume");
+      problems.push_back(named + ": a cell of no volume");
       continue;
     }
     // The reflections of the primitive lattice up to the last line, half the sphere of
@@ -126,8 +126,8 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     if (!(std::max(indices_looked_at(candidate.cell, q_last),
                    indices_looked_at(*reduced, q_last)) <= kMostIndicesChecked) ||
         !(reflections <= kMostReflections)) {
-      ranking.problems.push_back(named + ": a cell too large to check against these lines (V " +
-                                 std::to_string(std::llround(std::min(*volume, 1e18))) + " A3)");
+      problems.push_back(named + ": a cell too large to check against these lines (V " +
+                         std::to_string(std::llround(std::min(*volume, 1e18))) + " A3)");
       continue;
     }
     auto group = std::find_if(groups.begin(), groups.end(),
@@ -138,12 +138,22 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       group->second.push_back(candidate);
     }
   }
-  std::vector<std::optional<UnitCell>> row_lattices;  // the reduced cell of each row
+}
+
+// Each group's lattice checked and made a row, or joined to the row of the lattice a centring
+// the lines showed makes it. A hypothesis that joins a row adds nothing to it: the row already
+// holds the proposal it was made from.
+void add_rows(const ObservedLines& lines, LatticeGroups& groups, const OffsetModel& model,
+              bool hypotheses, Ranking& ranking,
+              std::vector<std::optional<UnitCell>>& row_lattices) {
   for (auto& [reduced, members] : groups) {
     sort_proposals(members);
     std::string why;
     std::optional<CheckedLattice> best = chosen_lattice(lines, start_of(members), model, why);
     if (!best) {
+      if (hypotheses) {
+        continue;  // the proposal it was made from is a row
+      }
       ranking.problems.push_back(where_given(members.front()) + ": its cell " +
                                  cell_text(members.front().cell) +
                                  " indexes too few of the lines to be refined (" + why + ")");
@@ -161,6 +171,9 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       row_lattices.push_back(lattice);
       continue;
     }
+    if (hypotheses) {
+      continue;
+    }
     CheckedLattice& row = ranking.rows[static_cast<std::size_t>(same - row_lattices.begin())];
     std::vector<CandidateCell> both = row.found_by;
     both.insert(both.end(), best->found_by.begin(), best->found_by.end());
@@ -171,18 +184,39 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     sort_proposals(both);
     row.found_by = both;
   }
-  std::stable_sort(ranking.rows.begin(), ranking.rows.end(), ranks_before);
-  // A sub-cell that leaves lines unexplained goes below the cell of it that explains them.
-  // And of a lattice and a sub- or super-cell of it indexing as many lines, the one of higher
-  // symmetry (fewer parameters explaining the same lines) goes first where its M20 is at least
-  // half the other's: nac's 20 lines all lie on a tP lattice of half its cI's volume, M20 190
-  // against 185. Either move takes a row above one it never goes below again, so the passes
-  // end.
+}
+
+// A centring is a hypothesis: the cells proposed as centred whose rows leave lines over, with
+// the same edges and no centring, where that is a lattice no candidate gave.
+std::vector<CandidateCell> primitive_hypotheses(const Ranking& ranking) {
+  std::vector<CandidateCell> hypotheses;
+  for (const CheckedLattice& row : ranking.rows) {
+    if (row.indexed == static_cast<int>(row.refined.lines.size())) {
+      continue;
+    }
+    for (const CandidateCell& proposal : row.found_by) {
+      if (proposal.centring != Centring::P && proposal.centring != Centring::R) {
+        CandidateCell primitive = proposal;
+        primitive.centring = Centring::P;
+        hypotheses.push_back(primitive);
+      }
+    }
+  }
+  return hypotheses;
+}
+
+// A sub-cell that leaves lines unexplained goes below the cell of it that explains them.
+// And of a lattice and a sub- or super-cell of it indexing as many lines, the one of higher
+// symmetry (fewer parameters explaining the same lines) goes first where its M20 is at least
+// half the other's: nac's 20 lines all lie on a tP lattice of half its cI's volume, M20 190
+// against 185. Either move takes a row above one it never goes below again, so the passes
+// end.
+void put_derivatives_in_order(std::vector<CheckedLattice>& rows) {
   std::size_t moves = 0;
-  for (std::size_t at = 0; at + 1 < ranking.rows.size() && moves < 4 * ranking.rows.size(); ++at) {
-    for (std::size_t later = at + 1; later < ranking.rows.size(); ++later) {
-      const CheckedLattice& upper = ranking.rows[at];
-      const CheckedLattice& lower = ranking.rows[later];
+  for (std::size_t at = 0; at + 1 < rows.size() && moves < 4 * rows.size(); ++at) {
+    for (std::size_t later = at + 1; later < rows.size(); ++later) {
+      const CheckedLattice& upper = rows[at];
+      const CheckedLattice& lower = rows[later];
       const bool super_cell = whole_ratio(primitive_volume(lower), primitive_volume(upper)) != 0;
       const bool sub_cell = whole_ratio(primitive_volume(upper), primitive_volume(lower)) != 0;
       const bool simpler =
@@ -191,30 +225,55 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
           lower.merits.m >= kSimplerM20Share * upper.merits.m;
       if ((super_cell && lower.indexed > upper.indexed) || simpler) {
         // The sub-cell goes just below its cell; the rows between move up by one.
-        std::rotate(ranking.rows.begin() + static_cast<std::ptrdiff_t>(at),
-                    ranking.rows.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                    ranking.rows.begin() + static_cast<std::ptrdiff_t>(later + 1));
+        std::rotate(rows.begin() + static_cast<std::ptrdiff_t>(at),
+                    rows.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                    rows.begin() + static_cast<std::ptrdiff_t>(later + 1));
         --at;  // the row now at `at` is looked at again
         ++moves;
         break;
       }
     }
   }
-  for (std::size_t at = 1; at < ranking.rows.size(); ++at) {
+}
+
+void mark_derivatives(std::vector<CheckedLattice>& rows) {
+  for (std::size_t at = 1; at < rows.size(); ++at) {
     for (std::size_t earlier = 0; earlier < at; ++earlier) {
-      const double v = primitive_volume(ranking.rows[at]);
-      const double w = primitive_volume(ranking.rows[earlier]);
+      const double v = primitive_volume(rows[at]);
+      const double w = primitive_volume(rows[earlier]);
       if (whole_ratio(w, v) != 0) {
-        ranking.rows[at].relation = "sub-cell of " + std::to_string(earlier + 1);
+        rows[at].relation = "sub-cell of " + std::to_string(earlier + 1);
         break;
       }
       if (whole_ratio(v, w) != 0) {
-        ranking.rows[at].relation = "super-cell of " + std::to_string(earlier + 1);
-        ranking.rows[at].super_cell_of = earlier + 1;
+        rows[at].relation = "super-cell of " + std::to_string(earlier + 1);
+        rows[at].super_cell_of = earlier + 1;
         break;
       }
     }
   }
+}
+
+}  // namespace
+
+Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,
+                      const OffsetModel& model) {
+  Ranking ranking;
+  LatticeGroups groups;
+  group_candidates(lines, candidates, groups, ranking.problems);
+  std::vector<std::optional<UnitCell>> row_lattices;  // the reduced cell of each row
+  add_rows(lines, groups, model, false, ranking, row_lattices);
+  // The primitive lattices of centred proposals that leave lines over, each checked once,
+  // where no candidate gave it; a cell too large among them is no problem of a listing.
+  const std::size_t given_groups = groups.size();
+  std::vector<std::string> ignored;
+  group_candidates(lines, primitive_hypotheses(ranking), groups, ignored);
+  LatticeGroups hypotheses(groups.begin() + static_cast<std::ptrdiff_t>(given_groups),
+                           groups.end());
+  add_rows(lines, hypotheses, model, true, ranking, row_lattices);
+  std::stable_sort(ranking.rows.begin(), ranking.rows.end(), ranks_before);
+  put_derivatives_in_order(ranking.rows);
+  mark_derivatives(ranking.rows);
   return ranking;
 }
 

@@ -30,11 +30,14 @@ struct Case {
   const char* lattice;  // of the first row
   double a;             // its first edge, to 0.001 A
   const char* indexed;  // of the lines
+  // Whether a row of lower symmetry explains as many lines with a larger M20.
+  bool outdone_by_m20 = true;
 };
 
 std::vector<Case> cases() {
   const CandidateCell cp = given(cubic, P, {9.1585, 9.1585, 9.1585, 90, 90, 90}, "DICVOL91");
   const CandidateCell cf = given(cubic, F, {10.8, 10.8, 10.8, 90, 90, 90});
+  const CandidateCell lab6 = given(cubic, P, {4.1569, 4.1569, 4.1569, 90, 90, 90});
   return {
       // ZrW2O8's cubic P lattice: Conograph's derivative and smaller cells of its 25 lines
       // index them all with M20 up to 3,600 against the cubic lattice's 2,580.
@@ -62,6 +65,17 @@ std::vector<Case> cases() {
        "cF",
        10.8,
        "20/20"},
+      // LaB6's 8 lines up to 70 deg: McMaille states its edge with an I centring, which leaves
+      // half the lines over; Conograph's cI of the edge times the square root of 2 takes them
+      // all, with a line more between them. The same edges without the centring take all 8.
+      {"a cubic P edge proposed as I",
+       lines_of(lab6, 8),
+       {given(cubic, I, {4.1564, 4.1564, 4.1564, 90, 90, 90}, "McMaille"),
+        conograph(cubic, I, {5.8771, 5.8771, 5.8771, 90, 90, 90})},
+       "cP",
+       4.1569,
+       "8/8",
+       false},
   };
 }
 
@@ -75,11 +89,14 @@ TEST(LatticeRanking, TheLatticeOfTheLinesFirst) {
     EXPECT_EQ(std::to_string(first.indexed) + "/" + std::to_string(first.refined.lines.size()),
               c.indexed)
         << c.name;
-    // The case is one: a row of lower symmetry explains as many lines with a larger M20.
-    EXPECT_TRUE(std::any_of(ranking.rows.begin() + 1, ranking.rows.end(), [&](const auto& row) {
-      return row.indexed == first.indexed && row.merits.m > first.merits.m &&
-             symmetry_rank(row.chosen.system) > symmetry_rank(first.chosen.system);
-    })) << c.name;
+    EXPECT_EQ(std::any_of(ranking.rows.begin() + 1, ranking.rows.end(),
+                          [&](const auto& row) {
+                            return row.indexed == first.indexed && row.merits.m > first.merits.m &&
+                                   symmetry_rank(row.chosen.system) >
+                                       symmetry_rank(first.chosen.system);
+                          }),
+              c.outdone_by_m20)
+        << c.name;
   }
 }
 
