@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 
 #include "cells/cell_reduction.h"
+#include "cells/derivative_cells.h"
 #include "cells/figures_of_merit.h"
 #include "cells/lattice_choice.h"
 #include "cells/reflections.h"
@@ -37,15 +39,6 @@ std::string cell_text(const UnitCell& cell) {
   return text;
 }
 
-// A whole ratio of 2 to 8 between two volumes, within 0.5 %: 0 where there is none.
-int whole_ratio(double larger, double smaller) {
-  const double ratio = larger / smaller;
-  const double whole = std::round(ratio);
-  return whole >= 2 && whole <= 8 && std::abs(ratio - whole) <= 0.005 * whole
-             ? static_cast<int>(whole)
-             : 0;
-}
-
 // The reduced cell of the lattice a row describes.
 std::optional<UnitCell> lattice_of(const CheckedLattice& row) {
   CandidateCell described = row.chosen;
@@ -53,13 +46,6 @@ std::optional<UnitCell> lattice_of(const CheckedLattice& row) {
   return reduced_cell(described);
 }
 
-// The volume of the primitive cell: sub- and super-cells are told by it, whatever the
-// centring of the cells compared.
-double primitive_volume(const CheckedLattice& row) {
-  return row.refined.volume / lattice_points(row.chosen.centring);
-}
-
-constexpr double kSimplerM20Share = 0.5;
 // The reflections a candidate may have up to the last line: the published lattices of the
 // real lists have at most some 330, a 3000 A3 cell on 25 lines to d = 2.5 A some 400.
 constexpr double kMostReflections = 2000;
@@ -83,18 +69,53 @@ void sort_proposals(std::vector<CandidateCell>& found_by) {
   });
 }
 
-// The reduced cell a lattice's types are refined from: of its proposals' reduced cells, the
-// least by its numbers, the same whatever their order.
-GruberVector start_of(const std::vector<CandidateCell>& members) {
-  std::optional<GruberVector> least;
+// The reduced cells a lattice's types are refined from: of each program's proposals, the
+// least reduced cell by its numbers, the same whatever their order.
+std::vector<GruberVector> starts_of(const std::vector<CandidateCell>& members) {
+  std::vector<std::pair<std::string, GruberVector>> least;
   for (const CandidateCell& member : members) {
     const std::optional<GruberVector> reduced =
         niggli_reduced(primitive_metric(member.cell, member.centring));
-    if (reduced && (!least || *reduced < *least)) {
-      least = reduced;
+    if (!reduced) {
+      continue;
+    }
+    auto program = std::find_if(least.begin(), least.end(),
+                                [&](const auto& start) { return start.first == member.program; });
+    if (program == least.end()) {
+      least.emplace_back(member.program, *reduced);
+    } else if (*reduced < program->second) {
+      program->second = *reduced;
     }
   }
-  return least.value_or(GruberVector{});
+  std::vector<GruberVector> starts;
+  for (const auto& start : least) {
+    starts.push_back(start.second);
+  }
+  std::sort(starts.begin(), starts.end());
+  return starts;
+}
+
+// Reduced cells a rough proposal's error apart: edges within 1 %, angles within 1.5 degrees
+// (as their distance from 90 degrees where they lie either side of it). A program's rough cell
+// of a lattice may lie this far from another's.
+bool near_lattices(const UnitCell& x, const UnitCell& y) {
+  constexpr double kEdgeShare = 0.01;
+  constexpr double kAngle = 1.5;
+  const auto edge = [](double u, double v) { return std::abs(u - v) <= kEdgeShare * u; };
+  const auto angle = [](double u, double v) {
+    return std::abs(u - v) <= kAngle || std::abs(std::abs(u - 90) - std::abs(v - 90)) <= kAngle;
+  };
+  return edge(x.a, y.a) && edge(x.b, y.b) && edge(x.c, y.c) && angle(x.alpha, y.alpha) &&
+         angle(x.beta, y.beta) && angle(x.gamma, y.gamma);
+}
+
+// Whether `x` describes the lines better than `y`: more lines, as many in a higher system, or
+// then the rows' order.
+bool better_description(const CheckedLattice& x, const CheckedLattice& y) {
+  if (describes_better(x, y) || describes_better(y, x)) {
+    return describes_better(x, y);
+  }
+  return ranks_before(x, y);
 }
 
 // One group of candidates per lattice, by reduced cells.
@@ -146,10 +167,44 @@ void group_candidates(const ObservedLines& lines, const std::vector<CandidateCel
 void add_rows(const ObservedLines& lines, LatticeGroups& groups, const OffsetModel& model,
               bool hypotheses, Ranking& ranking,
               std::vector<std::optional<UnitCell>>& row_lattices) {
-  for (auto& [reduced, members] : groups) {
-    sort_proposals(members);
-    std::string why;
-    std::optional<CheckedLattice> best = chosen_lattice(lines, start_of(members), model, why);
+  // Each lattice typed from every proposer's cell of it and of the lattices a rough cell's
+  // error from it, the best description kept: which listings are given, and in which order,
+  // changes no lattice's row into another type, and two programs' rough cells of one lattice
+  // are one row. Each start is typed once.
+  std::vector<std::vector<GruberVector>> starts;
+  for (auto& group : groups) {
+    sort_proposals(group.second);
+    starts.push_back(starts_of(group.second));
+  }
+  std::map<GruberVector, std::pair<std::optional<CheckedLattice>, std::string>> typed;
+  const auto typed_from = [&](const GruberVector& start) -> const auto& {
+    auto known = typed.find(start);
+    if (known == typed.end()) {
+      std::string why;
+      std::optional<CheckedLattice> checked = chosen_lattice(lines, start, model, why);
+      known = typed.emplace(start, std::pair{std::move(checked), why}).first;
+    }
+    return known->second;
+  };
+  for (std::size_t at = 0; at < groups.size(); ++at) {
+    const auto& [reduced, members] = groups[at];
+    std::vector<GruberVector> tried = starts[at];
+    for (std::size_t other = 0; other < groups.size(); ++other) {
+      if (other != at && near_lattices(reduced, groups[other].first)) {
+        tried.insert(tried.end(), starts[other].begin(), starts[other].end());
+      }
+    }
+    std::sort(tried.begin(), tried.end());
+    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+    std::optional<CheckedLattice> best;
+    // Why the group's own first start could not be refined, where none could.
+    const std::string why = starts[at].empty() ? "no cell" : typed_from(starts[at].front()).second;
+    for (const GruberVector& start : tried) {
+      const std::optional<CheckedLattice>& checked = typed_from(start).first;
+      if (checked && (!best || better_description(*checked, *best))) {
+        best = checked;
+      }
+    }
     if (!best) {
       if (hypotheses) {
         continue;  // the proposal it was made from is a row
@@ -203,55 +258,6 @@ std::vector<CandidateCell> primitive_hypotheses(const Ranking& ranking) {
     }
   }
   return hypotheses;
-}
-
-// A sub-cell that leaves lines unexplained goes below the cell of it that explains them.
-// And of a lattice and a sub- or super-cell of it indexing as many lines, the one of higher
-// symmetry (fewer parameters explaining the same lines) goes first where its M20 is at least
-// half the other's: nac's 20 lines all lie on a tP lattice of half its cI's volume, M20 190
-// against 185. Either move takes a row above one it never goes below again, so the passes
-// end.
-void put_derivatives_in_order(std::vector<CheckedLattice>& rows) {
-  std::size_t moves = 0;
-  for (std::size_t at = 0; at + 1 < rows.size() && moves < 4 * rows.size(); ++at) {
-    for (std::size_t later = at + 1; later < rows.size(); ++later) {
-      const CheckedLattice& upper = rows[at];
-      const CheckedLattice& lower = rows[later];
-      const bool super_cell = whole_ratio(primitive_volume(lower), primitive_volume(upper)) != 0;
-      const bool sub_cell = whole_ratio(primitive_volume(upper), primitive_volume(lower)) != 0;
-      const bool simpler =
-          (super_cell || sub_cell) && lower.indexed >= upper.indexed &&
-          symmetry_rank(lower.chosen.system) < symmetry_rank(upper.chosen.system) &&
-          lower.merits.m >= kSimplerM20Share * upper.merits.m;
-      if ((super_cell && lower.indexed > upper.indexed) || simpler) {
-        // The sub-cell goes just below its cell; the rows between move up by one.
-        std::rotate(rows.begin() + static_cast<std::ptrdiff_t>(at),
-                    rows.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                    rows.begin() + static_cast<std::ptrdiff_t>(later + 1));
-        --at;  // the row now at `at` is looked at again
-        ++moves;
-        break;
-      }
-    }
-  }
-}
-
-void mark_derivatives(std::vector<CheckedLattice>& rows) {
-  for (std::size_t at = 1; at < rows.size(); ++at) {
-    for (std::size_t earlier = 0; earlier < at; ++earlier) {
-      const double v = primitive_volume(rows[at]);
-      const double w = primitive_volume(rows[earlier]);
-      if (whole_ratio(w, v) != 0) {
-        rows[at].relation = "sub-cell of " + std::to_string(earlier + 1);
-        break;
-      }
-      if (whole_ratio(v, w) != 0) {
-        rows[at].relation = "super-cell of " + std::to_string(earlier + 1);
-        rows[at].super_cell_of = earlier + 1;
-        break;
-      }
-    }
-  }
 }
 
 }  // namespace

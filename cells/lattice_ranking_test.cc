@@ -100,5 +100,36 @@ TEST(LatticeRanking, TheLatticeOfTheLinesFirst) {
   }
 }
 
+// A monoclinic lattice's 20 lines each moved by up to 0.044 deg, at the edge of the window:
+// DICVOL91's cell of it, and the same lattice as McMaille's and Conograph's rough triclinic
+// cells give it (an angle 1.1 deg from DICVOL91's). Whichever listings are given, the lattice is
+// one row, of one type.
+TEST(LatticeRanking, OneLatticeOneRowWhicheverProgramsProposedIt) {
+  const CandidateCell dicvol =
+      given(monoclinic, P, {7.1428, 16.3939, 8.8717, 90, 93.713, 90}, "DICVOL91");
+  const CandidateCell mcmaille =
+      given(triclinic, P, {7.1450, 16.3900, 8.8750, 89.864, 93.812, 90.030}, "McMaille");
+  const CandidateCell rough =
+      conograph(triclinic, P, {7.1428, 16.3939, 8.8717, 91.148, 93.713, 90});
+  ObservedLines lines = lines_of(dicvol, 20);
+  const double moved[] = {0.031, -0.021, 0.039, -0.029, 0.010, -0.042, 0.023, 0.034, -0.016, -0.036,
+                          0.026, -0.008, 0.044, -0.023, 0.013, -0.031, 0.021, 0.036, -0.039, 0.005};
+  ASSERT_EQ(lines.two_theta.size(), std::size(moved));
+  for (std::size_t at = 0; at < lines.two_theta.size(); ++at) {
+    lines.two_theta[at] += moved[at];
+  }
+  const std::vector<std::vector<CandidateCell>> listings = {
+      {dicvol},           {mcmaille},      {rough},
+      {dicvol, mcmaille}, {dicvol, rough}, {dicvol, mcmaille, rough}};
+  const Ranking alone = rank_lattices(lines, {dicvol}, {});
+  ASSERT_FALSE(alone.rows.empty());
+  for (const std::vector<CandidateCell>& given_cells : listings) {
+    const Ranking ranking = rank_lattices(lines, given_cells, {});
+    ASSERT_EQ(ranking.rows.size(), 1u) << given_cells.size() << " " << given_cells[0].program;
+    EXPECT_EQ(lattice_symbol(ranking.rows[0].chosen), lattice_symbol(alone.rows[0].chosen));
+    EXPECT_EQ(ranking.rows[0].found_by.size(), given_cells.size());
+  }
+}
+
 }  // namespace
 }  // namespace indexprep
