@@ -88,6 +88,7 @@ std::vector<GruberVector> starts_of(const std::vector<CandidateCell>& members) {
     }
   }
   std::vector<GruberVector> starts;
+  starts.reserve(least.size());
   for (const auto& start : least) {
     starts.push_back(start.second);
   }
