@@ -23,6 +23,14 @@ CandidateCell conograph(CrystalSystem system, Centring centring, const UnitCell&
   return given(system, centring, cell, "Conograph");
 }
 
+// The Pd-Au export's lines: 2θ at Cu Kα1 and FWHM, in degrees.
+ObservedLines broad_fcc_lines() {
+  ObservedLines lines;
+  lines.two_theta = {39.8228, 46.2321, 67.5380, 81.3423, 85.7498, 103.6442, 117.8078, 122.9875};
+  lines.fwhm = {0.8, 1.0, 1.4, 1.8, 1.9, 2.6, 3.2, 3.6};
+  return lines;
+}
+
 struct Case {
   const char* name;
   ObservedLines lines;
@@ -39,6 +47,20 @@ std::vector<Case> cases() {
   const CandidateCell cf = given(cubic, F, {10.8, 10.8, 10.8, 90, 90, 90});
   const CandidateCell lab6 = given(cubic, P, {4.1569, 4.1569, 4.1569, 90, 90, 90});
   return {
+      // A Pd-Au alloy's 8 broad lines (fcc a 3.9206, FWHM 0.8 to 3.6 deg, moved up to 0.043 deg
+      // by stacking faults), with the widths its export gives: Conograph's and DICVOL91's small
+      // monoclinic cells index all 8 with M20 up to 1,089, the lines testing none of them.
+      {"broad fcc lines with their widths",
+       broad_fcc_lines(),
+       {given(cubic, F, {3.9206, 3.9206, 3.9206, 90, 90, 90}, "DICVOL91"),
+        conograph(monoclinic, C, {3.2733, 3.9198, 2.3143, 90, 122.13, 90}),
+        conograph(monoclinic, C, {3.9665, 2.7722, 2.2876, 90, 98.394, 90}),
+        conograph(monoclinic, C, {4.3498, 2.7716, 2.5103, 90, 115.63, 90}),
+        conograph(monoclinic, C, {4.0999, 2.9623, 2.6426, 90, 121.12, 90}),
+        given(monoclinic, P, {3.7960, 2.8219, 2.7326, 90, 92.383, 90}, "DICVOL91")},
+       "cF",
+       3.9203,
+       "8/8"},
       // ZrW2O8's cubic P lattice: Conograph's derivative and smaller cells of its 25 lines
       // index them all with M20 up to 3,600 against the cubic lattice's 2,580.
       {"cubic P lines and the programs' lower cells",

@@ -125,11 +125,22 @@ void ConversionRun::run_cell_check() {
   ObservedLines lines;
   lines.wavelength = settings.wavelength;
   const float offset = shift_offset(settings.sample_shift, settings.radius);
+  // Each line's width where the export gives one: its window follows it.
+  bool widths = false;
   for (int peak = 0; peak < table_.count; ++peak) {
-    lines.two_theta.push_back(corrected_two_theta(table_.two_theta[static_cast<std::size_t>(peak)],
-                                                  offset, settings.zero_error));
+    const auto at = static_cast<std::size_t>(peak);
+    lines.two_theta.push_back(
+        corrected_two_theta(table_.two_theta[at], offset, settings.zero_error));
+    lines.fwhm.push_back(table_.width[at]);
+    widths |= table_.width[at] > 0;
+  }
+  if (!widths) {
+    lines.fwhm.clear();
   }
   recall_lines(recall, lines, settings);
+  if (lines.fwhm.size() != lines.two_theta.size()) {
+    lines.fwhm.clear();
+  }
   if (recall.other_lines) {
     tell_problem(shown_name(recall.file) +
                  " holds other lines than these (the peak file edited, or converted with other "

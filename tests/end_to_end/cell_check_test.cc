@@ -276,6 +276,31 @@ TEST_F(CellCheck, NoZeroIsAdvisedFromARowThatIsNoAnswer) {
   }
 }
 
+// A German HighScore export of an fcc alloy's 8 broad lines (a 3.9206, FWHM 0.8 to 3.6 deg),
+// the first two moved 0.06 deg apart by stacking faults, beyond the fixed window and any zero:
+// each line is indexed within its own width, and the typed cell is the cubic F lattice.
+TEST_F(CellCheck, ABroadLineIsIndexedWithinItsWidth) {
+  put("p.txt",
+      "\xEF\xBB\xBFNr.\tPos. [\xC2\xB0"
+      "2Th.]\tH\xC3\xB6he [cts]\tFWHM links [\xC2\xB0"
+      "2Th.]\td-Wert [\xC3\x85]\tRel. Int. [%]\r\n"
+      "1\t39,8498\t12300,00\t0,8000\t2,26029\t100,00\r\n"
+      "2\t46,2151\t5658,00\t1,0000\t1,96271\t46,00\r\n"
+      "3\t67,5280\t3198,00\t1,4000\t1,38596\t26,00\r\n"
+      "4\t81,3173\t3444,00\t1,8000\t1,18223\t28,00\r\n"
+      "5\t85,7798\t984,00\t1,9000\t1,13178\t8,00\r\n"
+      "6\t103,6242\t492,00\t2,6000\t0,98002\t4,00\r\n"
+      "7\t117,8078\t1353,00\t3,2000\t0,89954\t11,00\r\n"
+      "8\t122,9675\t1230,00\t3,6000\t0,87663\t10,00\r\n");
+  const RunResult result =
+      run({"--cells", "--export", "--cell", "3.9206 3.9206 3.9206", "p.txt"}, "");
+  EXPECT_EQ(result.status, 0) << result.error;
+  EXPECT_NE(result.output.find("   1 cF        3.9207   3.9207   3.9207   90.000   90.000   "
+                               "90.000      60.27  300.2   42.0    8/8   0.004  typed"),
+            std::string::npos)
+      << result.output;
+}
+
 // A batch over *.txt after the check meets its kept table, and leaves it out.
 TEST_F(CellCheck, ABatchRunLeavesTheKeptTableOut) {
   put("c.txt", kCubicPeaks);
