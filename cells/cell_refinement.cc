@@ -172,7 +172,9 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
   // window, and a metric that may still move by a few per cent): each round takes their Q anew.
   std::vector<Reflection> reflections;
   if (!lines.two_theta.empty()) {
-    const double reach = std::min(lines.two_theta.back() + kWindows[0] + 0.01, 179.9);
+    const double reach = std::min(
+        lines.two_theta.back() + line_window(lines, lines.two_theta.size() - 1, kWindows[0]) + 0.01,
+        179.9);
     reflections = allowed_reflections(candidate, metric_of(p, basis),
                                       1.05 * q_of_two_theta(reach, lines.wavelength));
   }

@@ -23,16 +23,29 @@ double two_theta_of_q(double q, double wavelength) {
   return sine <= 1 ? 2 * std::asin(sine) / kDegree : std::numeric_limits<double>::quiet_NaN();
 }
 
+double position_uncertainty(const ObservedLines& lines, std::size_t at) {
+  // FWHM = 2 √(2 ln 2) σ of a Gaussian.
+  constexpr double kFwhmPerSigma = 2.354820045;
+  return at < lines.fwhm.size() && lines.fwhm[at] > 0 ? lines.fwhm[at] / kFwhmPerSigma : 0;
+}
+
+double line_window(const ObservedLines& lines, std::size_t at, double window) {
+  return std::max(window, position_uncertainty(lines, at));
+}
+
 namespace {
 
 // Each line given the reflection nearest in Q among `reflections` (in ascending Q, as
-// `allowed_reflections` gives them) within `window` in 2θ.
+// `allowed_reflections` gives them) within its window in 2θ: `window`, or the line's own
+// uncertainty where it is wider.
 std::vector<IndexedLine> index_lines_sorted(const ObservedLines& lines,
                                             const std::vector<Reflection>& reflections, double zero,
-                                            double window) {
+                                            double base_window) {
   std::vector<IndexedLine> indexed;
   indexed.reserve(lines.two_theta.size());
-  for (const double observed : lines.two_theta) {
+  for (std::size_t index = 0; index < lines.two_theta.size(); ++index) {
+    const double observed = lines.two_theta[index];
+    const double window = line_window(lines, index, base_window);
     IndexedLine line{observed, std::nullopt, 0};
     const double two_theta = observed - zero;
     const double q_obs = q_of_two_theta(two_theta, lines.wavelength);
@@ -67,7 +80,8 @@ std::vector<IndexedLine> index_lines(const ObservedLines& lines, const Candidate
   if (lines.two_theta.empty()) {
     return {};
   }
-  const double last = lines.two_theta.back() - zero + window + 0.01;
+  const double last =
+      lines.two_theta.back() - zero + line_window(lines, lines.two_theta.size() - 1, window) + 0.01;
   return index_lines_sorted(
       lines,
       allowed_reflections(candidate, metric,
@@ -116,8 +130,12 @@ std::optional<Merits> figures_of_merit(const ObservedLines& lines, const Candida
   const double window = tolerance + 0.015;
   const std::vector<Reflection> reflections = allowed_reflections(
       candidate, metric,
-      std::max(q_n + epsilon,
-               q_of_two_theta(std::min(two_theta_n + window + 0.01, 179.9), lines.wavelength)));
+      std::max(
+          q_n + epsilon,
+          q_of_two_theta(
+              std::min(two_theta_n + line_window(first, first.two_theta.size() - 1, window) + 0.01,
+                       179.9),
+              lines.wavelength)));
   merits.possible =
       static_cast<int>(std::upper_bound(reflections.begin(), reflections.end(), q_n + epsilon,
                                         [](double q, const Reflection& r) { return q < r.q; }) -

@@ -13,7 +13,18 @@ namespace indexprep {
 struct ObservedLines {
   std::vector<double> two_theta;
   double wavelength = 1.54056;
+  /// Each line's width (FWHM) in degrees 2θ where the peaks gave one, 0 where not; empty where
+  /// none did.
+  std::vector<double> fwhm = {};
 };
+
+/// The 2θ uncertainty of line `at`, as its width gives it (FWHM / 2.355, a Gaussian's σ): 0
+/// where its width is not known.
+double position_uncertainty(const ObservedLines& lines, std::size_t at);
+
+/// The window a line is indexed within: `window` degrees 2θ, or its uncertainty where that is
+/// wider.
+double line_window(const ObservedLines& lines, std::size_t at, double window);
 
 /// Q = (2 sin θ / λ)² of a 2θ; and the 2θ of a Q, NaN where none exists.
 double q_of_two_theta(double two_theta, double wavelength);
@@ -26,8 +37,8 @@ struct IndexedLine {
   double two_theta_calc = 0;
 };
 
-/// Each line (its 2θ less `zero`) given the reflection within `window` degrees 2θ of it with
-/// the smallest |ΔQ|.
+/// Each line (its 2θ less `zero`) given the reflection within its `line_window` of it with the
+/// smallest |ΔQ|.
 std::vector<IndexedLine> index_lines(const ObservedLines& lines, const CandidateCell& candidate,
                                      const ReciprocalMetric& metric, double zero = 0,
                                      double window = 0.045);

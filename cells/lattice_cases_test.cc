@@ -10,40 +10,15 @@
 
 #include "cells/cell_report.h"
 #include "cells/lattice_ranking.h"
+#include "tests/support/lattice_lines.h"
 
 namespace indexprep {
 namespace {
 
 using enum CrystalSystem;
 using enum Centring;
-
-CandidateCell given(CrystalSystem system, Centring centring, const UnitCell& cell,
-                    const char* program = "typed") {
-  CandidateCell candidate;
-  candidate.program = program;
-  candidate.system = system;
-  candidate.centring = centring;
-  candidate.cell = cell;
-  candidate.line_number = 1;
-  return candidate;
-}
-
-// The first `count` lines of a lattice at Cu Kα1, up to 2θ 100°, to 0.001° as a peak list gives
-// them, a reflection within 0.06° of the line before it left out as one peak.
-ObservedLines lines_of(const CandidateCell& truth, std::size_t count) {
-  ObservedLines lines;
-  const double q_max = q_of_two_theta(100, lines.wavelength);
-  for (const Reflection& r : allowed_reflections(truth, reciprocal_metric(truth.cell), q_max)) {
-    const double two_theta = two_theta_of_q(r.q, lines.wavelength);
-    if (lines.two_theta.empty() || two_theta - lines.two_theta.back() > 0.06) {
-      lines.two_theta.push_back(std::round(two_theta * 1000) / 1000);
-    }
-    if (lines.two_theta.size() == count) {
-      break;
-    }
-  }
-  return lines;
-}
+using test_support::given;
+using test_support::lines_of;
 
 // A line no reflection of the centred lattice explains, and one of the primitive lattice of
 // the same axes does: an impurity a forbidden reflection indexes.

@@ -73,8 +73,27 @@ constexpr double kCloseMargin = 0.01;  // degrees 2θ
 constexpr int kForbiddenAllowed = 2;
 constexpr int kTypingRounds = 3;  // a lattice, a centred one of it, and one of that
 
-bool as_close(const CheckedLattice& other, double reference_sigma) {
-  return other.refined.residual_sigma <= kCloseFactor * reference_sigma + kCloseMargin;
+// Where the lines' widths are known, residuals within their own uncertainty are as close as
+// any: the margin is the median of the lines' uncertainties where that is wider. (The broad
+// lines of an alloy with stacking faults lie some 0.04 deg off the cubic positions: a
+// tetragonal description's extra parameter takes half of that, inside a 1 deg line.)
+double close_margin(const ObservedLines& lines) {
+  std::vector<double> uncertainties;
+  for (std::size_t at = 0; at < lines.two_theta.size(); ++at) {
+    if (const double sigma = position_uncertainty(lines, at); sigma > 0) {
+      uncertainties.push_back(sigma);
+    }
+  }
+  if (uncertainties.empty()) {
+    return kCloseMargin;
+  }
+  const auto middle = uncertainties.begin() + static_cast<std::ptrdiff_t>(uncertainties.size() / 2);
+  std::nth_element(uncertainties.begin(), middle, uncertainties.end());
+  return std::max(kCloseMargin, *middle);
+}
+
+bool as_close(const CheckedLattice& other, double reference_sigma, double margin) {
+  return other.refined.residual_sigma <= kCloseFactor * reference_sigma + margin;
 }
 
 TypeTried tried(const CheckedLattice& checked) {
@@ -156,7 +175,7 @@ std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const Gr
   std::sort(sigmas.begin(), sigmas.end());
   const double reference = sigmas[std::min<std::size_t>(1, sigmas.size() - 1)];
   for (const CheckedLattice& checked : refined) {
-    if (checked.indexed == most && as_close(checked, reference)) {
+    if (checked.indexed == most && as_close(checked, reference, close_margin(lines))) {
       return checked;
     }
   }
@@ -276,7 +295,7 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
       }
       alternatives.push_back(tried(*checked));
       if (checked->indexed >= best->indexed - allowed &&
-          as_close(*checked, best->refined.residual_sigma)) {
+          as_close(*checked, best->refined.residual_sigma, close_margin(lines))) {
         centred_lattice =
             niggli_reduced(primitive_metric(checked->refined.cell, checked->chosen.centring));
         break;

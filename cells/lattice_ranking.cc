@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <numbers>
 
 #include "cells/cell_reduction.h"
+#include "cells/derivative_cells.h"
 #include "cells/figures_of_merit.h"
 #include "cells/lattice_choice.h"
 #include "cells/reflections.h"
@@ -37,15 +39,6 @@ std::string cell_text(const UnitCell& cell) {
   return text;
 }
 
-// A whole ratio of 2 to 8 between two volumes, within 0.5 %: 0 where there is none.
-int whole_ratio(double larger, double smaller) {
-  const double ratio = larger / smaller;
-  const double whole = std::round(ratio);
-  return whole >= 2 && whole <= 8 && std::abs(ratio - whole) <= 0.005 * whole
-             ? static_cast<int>(whole)
-             : 0;
-}
-
 // The reduced cell of the lattice a row describes.
 std::optional<UnitCell> lattice_of(const CheckedLattice& row) {
   CandidateCell described = row.chosen;
@@ -53,50 +46,6 @@ std::optional<UnitCell> lattice_of(const CheckedLattice& row) {
   return reduced_cell(described);
 }
 
-// The volume of the primitive cell: sub- and super-cells are told by it, whatever the
-// centring of the cells compared.
-double primitive_volume(const CheckedLattice& row) {
-  return row.refined.volume / lattice_points(row.chosen.centring);
-}
-
-// A super-lattice's reciprocal lattice holds the sub-lattice's: every reflection of `smaller`
-// up to `q_last` is one of `larger`'s, to the precision of two refined cells.
-bool holds_the_reflections_of(const CheckedLattice& larger, const CheckedLattice& smaller,
-                              double q_last) {
-  constexpr double kSameQ = 1e-3;  // relative: some 0.005 deg at 20 deg 2-theta
-  std::vector<double> held;
-  for (const Reflection& reflection : allowed_reflections(
-           larger.chosen, reciprocal_metric(larger.refined.cell), q_last * (1 + kSameQ))) {
-    held.push_back(reflection.q);
-  }
-  const std::vector<Reflection> own =
-      allowed_reflections(smaller.chosen, reciprocal_metric(smaller.refined.cell), q_last);
-  return !held.empty() && !own.empty() &&
-         std::all_of(own.begin(), own.end(), [&](const Reflection& reflection) {
-           const auto at = std::lower_bound(held.begin(), held.end(), reflection.q * (1 - kSameQ));
-           return at != held.end() && *at <= reflection.q * (1 + kSameQ);
-         });
-}
-
-// The whole ratio of a larger row's primitive volume to a smaller's that makes it a super-cell
-// of the smaller: 2 to 8 by the volumes alone; up to 27 (three times each edge) where its
-// reflections also hold the smaller's, as corundum's hP cell of a√3, nine times its hR
-// primitive cell, does. 0 where there is none.
-int super_cell_ratio(const CheckedLattice& larger, const CheckedLattice& smaller, double q_last) {
-  const double ratio = primitive_volume(larger) / primitive_volume(smaller);
-  if (const int whole = whole_ratio(primitive_volume(larger), primitive_volume(smaller));
-      whole != 0) {
-    return whole;
-  }
-  constexpr double kLargestRatio = 27;
-  const double whole = std::round(ratio);
-  return whole > 8 && whole <= kLargestRatio && std::abs(ratio - whole) <= 0.005 * whole &&
-                 holds_the_reflections_of(larger, smaller, q_last)
-             ? static_cast<int>(whole)
-             : 0;
-}
-
-constexpr double kSimplerM20Share = 0.5;
 // The reflections a candidate may have up to the last line: the published lattices of the
 // real lists have at most some 330, a 3000 A3 cell on 25 lines to d = 2.5 A some 400.
 constexpr double kMostReflections = 2000;
@@ -120,27 +69,63 @@ void sort_proposals(std::vector<CandidateCell>& found_by) {
   });
 }
 
-// The reduced cell a lattice's types are refined from: of its proposals' reduced cells, the
-// least by its numbers, the same whatever their order.
-GruberVector start_of(const std::vector<CandidateCell>& members) {
-  std::optional<GruberVector> least;
+// The reduced cells a lattice's types are refined from: of each program's proposals, the
+// least reduced cell by its numbers, the same whatever their order.
+std::vector<GruberVector> starts_of(const std::vector<CandidateCell>& members) {
+  std::vector<std::pair<std::string, GruberVector>> least;
   for (const CandidateCell& member : members) {
     const std::optional<GruberVector> reduced =
         niggli_reduced(primitive_metric(member.cell, member.centring));
-    if (reduced && (!least || *reduced < *least)) {
-      least = reduced;
+    if (!reduced) {
+      continue;
+    }
+    auto program = std::find_if(least.begin(), least.end(),
+                                [&](const auto& start) { return start.first == member.program; });
+    if (program == least.end()) {
+      least.emplace_back(member.program, *reduced);
+    } else if (*reduced < program->second) {
+      program->second = *reduced;
     }
   }
-  return least.value_or(GruberVector{});
+  std::vector<GruberVector> starts;
+  starts.reserve(least.size());
+  for (const auto& start : least) {
+    starts.push_back(start.second);
+  }
+  std::sort(starts.begin(), starts.end());
+  return starts;
 }
 
-}  // namespace
+// Reduced cells a rough proposal's error apart: edges within 1 %, angles within 1.5 degrees
+// (as their distance from 90 degrees where they lie either side of it). A program's rough cell
+// of a lattice may lie this far from another's.
+bool near_lattices(const UnitCell& x, const UnitCell& y) {
+  constexpr double kEdgeShare = 0.01;
+  constexpr double kAngle = 1.5;
+  const auto edge = [](double u, double v) { return std::abs(u - v) <= kEdgeShare * u; };
+  const auto angle = [](double u, double v) {
+    return std::abs(u - v) <= kAngle || std::abs(std::abs(u - 90) - std::abs(v - 90)) <= kAngle;
+  };
+  return edge(x.a, y.a) && edge(x.b, y.b) && edge(x.c, y.c) && angle(x.alpha, y.alpha) &&
+         angle(x.beta, y.beta) && angle(x.gamma, y.gamma);
+}
 
-Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,
-                      const OffsetModel& model) {
-  Ranking ranking;
-  // One group per lattice, by reduced cells.
-  std::vector<std::pair<UnitCell, std::vector<CandidateCell>>> groups;
+// Whether `x` describes the lines better than `y`: more lines, as many in a higher system, or
+// then the rows' order.
+bool better_description(const CheckedLattice& x, const CheckedLattice& y) {
+  if (describes_better(x, y) || describes_better(y, x)) {
+    return describes_better(x, y);
+  }
+  return ranks_before(x, y);
+}
+
+// One group of candidates per lattice, by reduced cells.
+using LatticeGroups = std::vector<std::pair<UnitCell, std::vector<CandidateCell>>>;
+
+// The candidates put in the groups of their lattices, a new group for a lattice not among
+// them; those that cannot be checked named in the problems.
+void group_candidates(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,
+                      LatticeGroups& groups, std::vector<std::string>& problems) {
   // The reflections up to a little beyond the last line, where the refined zero may move it.
   const double q_last =
       lines.two_theta.empty()
@@ -151,7 +136,7 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     const std::optional<double> volume = cell_volume(candidate.cell);
     const std::string named = where_given(candidate);
     if (!reduced || !volume) {
-      ranking.problems.push_back(named + ": a cell of no volume");
+      problems.push_back(named + ": a cell of no volume");
       continue;
     }
     // The reflections of the primitive lattice up to the last line, half the sphere of
@@ -163,8 +148,8 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     if (!(std::max(indices_looked_at(candidate.cell, q_last),
                    indices_looked_at(*reduced, q_last)) <= kMostIndicesChecked) ||
         !(reflections <= kMostReflections)) {
-      ranking.problems.push_back(named + ": a cell too large to check against these lines (V " +
-                                 std::to_string(std::llround(std::min(*volume, 1e18))) + " A3)");
+      problems.push_back(named + ": a cell too large to check against these lines (V " +
+                         std::to_string(std::llround(std::min(*volume, 1e18))) + " A3)");
       continue;
     }
     auto group = std::find_if(groups.begin(), groups.end(),
@@ -175,12 +160,56 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       group->second.push_back(candidate);
     }
   }
-  std::vector<std::optional<UnitCell>> row_lattices;  // the reduced cell of each row
-  for (auto& [reduced, members] : groups) {
-    sort_proposals(members);
-    std::string why;
-    std::optional<CheckedLattice> best = chosen_lattice(lines, start_of(members), model, why);
+}
+
+// Each group's lattice checked and made a row, or joined to the row of the lattice a centring
+// the lines showed makes it. A hypothesis that joins a row adds nothing to it: the row already
+// holds the proposal it was made from.
+void add_rows(const ObservedLines& lines, LatticeGroups& groups, const OffsetModel& model,
+              bool hypotheses, Ranking& ranking,
+              std::vector<std::optional<UnitCell>>& row_lattices) {
+  // Each lattice typed from every proposer's cell of it and of the lattices a rough cell's
+  // error from it, the best description kept: which listings are given, and in which order,
+  // changes no lattice's row into another type, and two programs' rough cells of one lattice
+  // are one row. Each start is typed once.
+  std::vector<std::vector<GruberVector>> starts;
+  for (auto& group : groups) {
+    sort_proposals(group.second);
+    starts.push_back(starts_of(group.second));
+  }
+  std::map<GruberVector, std::pair<std::optional<CheckedLattice>, std::string>> typed;
+  const auto typed_from = [&](const GruberVector& start) -> const auto& {
+    auto known = typed.find(start);
+    if (known == typed.end()) {
+      std::string why;
+      std::optional<CheckedLattice> checked = chosen_lattice(lines, start, model, why);
+      known = typed.emplace(start, std::pair{std::move(checked), why}).first;
+    }
+    return known->second;
+  };
+  for (std::size_t at = 0; at < groups.size(); ++at) {
+    const auto& [reduced, members] = groups[at];
+    std::vector<GruberVector> tried = starts[at];
+    for (std::size_t other = 0; other < groups.size(); ++other) {
+      if (other != at && near_lattices(reduced, groups[other].first)) {
+        tried.insert(tried.end(), starts[other].begin(), starts[other].end());
+      }
+    }
+    std::sort(tried.begin(), tried.end());
+    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+    std::optional<CheckedLattice> best;
+    // Why the group's own first start could not be refined, where none could.
+    const std::string why = starts[at].empty() ? "no cell" : typed_from(starts[at].front()).second;
+    for (const GruberVector& start : tried) {
+      const std::optional<CheckedLattice>& checked = typed_from(start).first;
+      if (checked && (!best || better_description(*checked, *best))) {
+        best = checked;
+      }
+    }
     if (!best) {
+      if (hypotheses) {
+        continue;  // the proposal it was made from is a row
+      }
       ranking.problems.push_back(where_given(members.front()) + ": its cell " +
                                  cell_text(members.front().cell) +
                                  " indexes too few of the lines to be refined (" + why + ")");
@@ -198,6 +227,9 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
       row_lattices.push_back(lattice);
       continue;
     }
+    if (hypotheses) {
+      continue;
+    }
     CheckedLattice& row = ranking.rows[static_cast<std::size_t>(same - row_lattices.begin())];
     std::vector<CandidateCell> both = row.found_by;
     both.insert(both.end(), best->found_by.begin(), best->found_by.end());
@@ -208,51 +240,52 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
     sort_proposals(both);
     row.found_by = both;
   }
+}
+
+// A centring is a hypothesis: the cells proposed as centred whose rows leave lines over, with
+// the same edges and no centring, where that is a lattice no candidate gave.
+std::vector<CandidateCell> primitive_hypotheses(const Ranking& ranking) {
+  std::vector<CandidateCell> hypotheses;
+  for (const CheckedLattice& row : ranking.rows) {
+    if (row.indexed == static_cast<int>(row.refined.lines.size())) {
+      continue;
+    }
+    for (const CandidateCell& proposal : row.found_by) {
+      if (proposal.centring != Centring::P && proposal.centring != Centring::R) {
+        CandidateCell primitive = proposal;
+        primitive.centring = Centring::P;
+        hypotheses.push_back(primitive);
+      }
+    }
+  }
+  return hypotheses;
+}
+
+}  // namespace
+
+Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCell>& candidates,
+                      const OffsetModel& model) {
+  Ranking ranking;
+  LatticeGroups groups;
+  group_candidates(lines, candidates, groups, ranking.problems);
+  std::vector<std::optional<UnitCell>> row_lattices;  // the reduced cell of each row
+  add_rows(lines, groups, model, false, ranking, row_lattices);
+  // The primitive lattices of centred proposals that leave lines over, each checked once,
+  // where no candidate gave it; a cell too large among them is no problem of a listing.
+  const std::size_t given_groups = groups.size();
+  std::vector<std::string> ignored;
+  group_candidates(lines, primitive_hypotheses(ranking), groups, ignored);
+  LatticeGroups hypotheses(groups.begin() + static_cast<std::ptrdiff_t>(given_groups),
+                           groups.end());
+  add_rows(lines, hypotheses, model, true, ranking, row_lattices);
   std::stable_sort(ranking.rows.begin(), ranking.rows.end(), ranks_before);
-  // A sub-cell that leaves lines unexplained goes below the cell of it that explains them.
-  // And of a lattice and a sub- or super-cell of it indexing as many lines, the one of higher
-  // symmetry (fewer parameters explaining the same lines) goes first where its M20 is at least
-  // half the other's: nac's 20 lines all lie on a tP lattice of half its cI's volume, M20 190
-  // against 185. Either move takes a row above one it never goes below again, so the passes
-  // end.
-  std::size_t moves = 0;
-  for (std::size_t at = 0; at + 1 < ranking.rows.size() && moves < 4 * ranking.rows.size(); ++at) {
-    for (std::size_t later = at + 1; later < ranking.rows.size(); ++later) {
-      const CheckedLattice& upper = ranking.rows[at];
-      const CheckedLattice& lower = ranking.rows[later];
-      const bool super_cell = whole_ratio(primitive_volume(lower), primitive_volume(upper)) != 0;
-      const bool sub_cell = whole_ratio(primitive_volume(upper), primitive_volume(lower)) != 0;
-      const bool simpler =
-          (super_cell || sub_cell) && lower.indexed >= upper.indexed &&
-          symmetry_rank(lower.chosen.system) < symmetry_rank(upper.chosen.system) &&
-          lower.merits.m >= kSimplerM20Share * upper.merits.m;
-      if ((super_cell && lower.indexed > upper.indexed) || simpler) {
-        // The sub-cell goes just below its cell; the rows between move up by one.
-        std::rotate(ranking.rows.begin() + static_cast<std::ptrdiff_t>(at),
-                    ranking.rows.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                    ranking.rows.begin() + static_cast<std::ptrdiff_t>(later + 1));
-        --at;  // the row now at `at` is looked at again
-        ++moves;
-        break;
-      }
-    }
-  }
-  for (std::size_t at = 1; at < ranking.rows.size(); ++at) {
-    for (std::size_t earlier = 0; earlier < at; ++earlier) {
-      const CheckedLattice& row = ranking.rows[at];
-      const CheckedLattice& above = ranking.rows[earlier];
-      if (super_cell_ratio(above, row, q_last) != 0) {
-        ranking.rows[at].relation = "sub-cell of " + std::to_string(earlier + 1);
-        ranking.rows[at].sub_cell_of = earlier + 1;
-        break;
-      }
-      if (super_cell_ratio(row, above, q_last) != 0) {
-        ranking.rows[at].relation = "super-cell of " + std::to_string(earlier + 1);
-        ranking.rows[at].super_cell_of = earlier + 1;
-        break;
-      }
-    }
-  }
+  put_derivatives_in_order(ranking.rows);
+  // The reflections up to a little beyond the last line, as the rows were checked on.
+  const double q_last =
+      lines.two_theta.empty()
+          ? 0
+          : q_of_two_theta(std::min(lines.two_theta.back() + 1, 179.9), lines.wavelength);
+  mark_derivatives(ranking.rows, q_last);
   return ranking;
 }
 

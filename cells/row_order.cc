@@ -1,4 +1,5 @@
-// The order of the cell check's rows: the short lists' rules, then the figure of merit.
+// The order of the cell check's rows: the lines a fit needs, the lines explained, then the
+// figure of merit weighed by the parameters that earned it.
 #include "cells/row_order.h"
 
 #include <algorithm>
@@ -13,19 +14,14 @@ constexpr int kUnexplainedAllowed = 3;
 // A small cell has few reflections and so a large M20 even where it leaves lines over: the
 // share of lines explained, to this power, weighs that down.
 constexpr double kSharePower = 8;
-
-}  // namespace
-
-double ranking_score(const CheckedLattice& row) {
-  const double share =
-      row.refined.lines.empty()
-          ? 0
-          : static_cast<double>(row.indexed) / static_cast<double>(row.refined.lines.size());
-  return row.merits.m * std::pow(share, kSharePower);
-}
-
-namespace {
-
+// M20 counts the reflections a cell allows, and a lattice of lower symmetry, with more
+// parameters, has more ways to fit the same lines: on the exact lines of a cF 10.8 a triclinic
+// cell of 166 A3 has M20 12,132, the cF lattice 7,907; on those of a cP 9.1585 a triclinic cell
+// 3,480, the cubic 2,580. A lattice of lower symmetry comes before one of higher that explains
+// as many lines only where its M20 is more than this factor higher for each cell parameter it
+// has more: twice for a monoclinic lattice against an orthorhombic one, 32 times for a triclinic
+// against a cubic.
+constexpr double kFactorPerParameter = 2;
 // The short lists' rule, the manual's: a row leaving more than one line in twenty unexplained
 // never outranks, by its M20, a row of M20 at least 10 that leaves no more. A lattice of a
 // fraction of the true volume that fits most lines is the classic false solution of a short
@@ -36,42 +32,10 @@ constexpr double kPlausibleM20 = 10;
 int ranking_class(const CheckedLattice& row) {
   const int lines = static_cast<int>(row.refined.lines.size());
   const int unexplained = lines - row.indexed;
-  if (unexplained <= std::min(kUnexplainedAllowed, lines / 20) && row.merits.m >= kPlausibleM20) {
+  if (unexplained <= unexplained_allowed(row) && row.merits.m >= kPlausibleM20) {
     return 0;
   }
   return unexplained <= kUnexplainedAllowed ? 1 : 2;
-}
-
-// A fit tests a cell only where it has lines to spare: on a list of 20 lines or more any row
-// (de Wolff's M20 is made on 20), on a shorter list one with three lines indexed for each
-// parameter fitted (the cell's and the offset). Eight lines take any small triclinic cell and a
-// zero (7 parameters) with an M20 in the tens of thousands, and an orthorhombic sub-lattice (4)
-// with 8271; LaB6's cubic cell (2) has 3071. A row the lines do not test goes below those of its
-// class that they do.
-bool tested_by_the_lines(const CheckedLattice& row) {
-  int parameters = 1;  // the offset
-  switch (row.chosen.system) {
-    case CrystalSystem::cubic:
-      parameters += 1;
-      break;
-    case CrystalSystem::hexagonal:
-    case CrystalSystem::rhombohedral:
-    case CrystalSystem::tetragonal:
-      parameters += 2;
-      break;
-    case CrystalSystem::orthorhombic:
-      parameters += 3;
-      break;
-    case CrystalSystem::monoclinic:
-      parameters += 4;
-      break;
-    case CrystalSystem::triclinic:
-      parameters += 6;
-      break;
-  }
-  constexpr int kLinesPerParameter = 3;
-  constexpr std::size_t kLinesOfM20 = 20;
-  return row.refined.lines.size() >= kLinesOfM20 || row.indexed >= kLinesPerParameter * parameters;
 }
 
 std::array<double, 6> cell_numbers(const CheckedLattice& row) {
@@ -81,16 +45,69 @@ std::array<double, 6> cell_numbers(const CheckedLattice& row) {
 
 }  // namespace
 
-bool ranks_before(const CheckedLattice& x, const CheckedLattice& y) {
-  const int cx = ranking_class(x);
-  const int cy = ranking_class(y);
-  if (cx != cy) {
-    return cx < cy;
+int cell_parameters(CrystalSystem system) {
+  switch (system) {
+    case CrystalSystem::cubic:
+      return 1;
+    case CrystalSystem::hexagonal:
+    case CrystalSystem::rhombohedral:
+    case CrystalSystem::tetragonal:
+      return 2;
+    case CrystalSystem::orthorhombic:
+      return 3;
+    case CrystalSystem::monoclinic:
+      return 4;
+    case CrystalSystem::triclinic:
+      break;
   }
+  return 6;
+}
+
+double ranking_score(const CheckedLattice& row) {
+  const double share =
+      row.refined.lines.empty()
+          ? 0
+          : static_cast<double>(row.indexed) / static_cast<double>(row.refined.lines.size());
+  return row.merits.m * std::pow(share, kSharePower) /
+         std::pow(kFactorPerParameter, cell_parameters(row.chosen.system));
+}
+
+int fitted_parameters(const CheckedLattice& row) {
+  return cell_parameters(row.chosen.system) + 1;
+}
+
+// A fit tests a cell only where it has lines to spare: on a list of 20 lines or more any row
+// (de Wolff's M20 is made on 20), on a shorter list one with three lines indexed for each
+// parameter fitted (the cell's and the offset). Eight lines take any small triclinic cell and a
+// zero (7 parameters) with an M20 in the tens of thousands, and an orthorhombic sub-lattice (4)
+// with 8271; LaB6's cubic cell (2) has 3071.
+bool tested_by_the_lines(const CheckedLattice& row) {
+  constexpr int kLinesPerParameter = 3;
+  constexpr std::size_t kLinesOfM20 = 20;
+  return row.refined.lines.size() >= kLinesOfM20 ||
+         row.indexed >= kLinesPerParameter * fitted_parameters(row);
+}
+
+int unexplained_allowed(const CheckedLattice& row) {
+  return std::min(kUnexplainedAllowed, static_cast<int>(row.refined.lines.size()) / 20);
+}
+
+bool answers_the_lines(const CheckedLattice& row) {
+  return tested_by_the_lines(row) && ranking_class(row) == 0;
+}
+
+bool ranks_before(const CheckedLattice& x, const CheckedLattice& y) {
+  // A lattice with nearly as many parameters as lines is no answer, whatever it explains: the
+  // rows the lines test come first, whatever their class.
   const bool tx = tested_by_the_lines(x);
   const bool ty = tested_by_the_lines(y);
   if (tx != ty) {
     return tx;
+  }
+  const int cx = ranking_class(x);
+  const int cy = ranking_class(y);
+  if (cx != cy) {
+    return cx < cy;
   }
   const int ux = static_cast<int>(x.refined.lines.size()) - x.indexed;
   const int uy = static_cast<int>(y.refined.lines.size()) - y.indexed;

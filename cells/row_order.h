@@ -5,14 +5,32 @@
 
 namespace indexprep {
 
-/// The figure a row is ranked by within its class: M20 × (lines indexed / lines)⁸.
+/// The cell parameters a lattice of the system refines: 1 for cubic up to 6 for triclinic.
+int cell_parameters(CrystalSystem system);
+
+/// The figure a row is ranked by within its class: M20 × (lines indexed / lines)⁸ / 2^p, p its
+/// cell parameters.
 double ranking_score(const CheckedLattice& row);
 
-/// Whether row `x` goes before row `y`: by class (at most one line in twenty unexplained with
-/// M20 10 or more; at most 3 unexplained; the others), then the rows the lines test (any on
-/// 20 lines or more, on fewer three indexed for each parameter fitted) before those they do not,
-/// then by `ranking_score`, fewer unexplained lines, the smaller volume; then by system and cell,
-/// so that the order never depends on the candidates'.
+/// The parameters a row's fit refines: its cell's and the offset.
+int fitted_parameters(const CheckedLattice& row);
+
+/// Whether the lines test a row's fit: any on 20 lines or more (de Wolff's M20 is made on 20),
+/// on fewer one with three lines indexed for each parameter fitted.
+bool tested_by_the_lines(const CheckedLattice& row);
+
+/// The most lines a row may leave unexplained and still answer the lines: one in twenty, and
+/// at most 3.
+int unexplained_allowed(const CheckedLattice& row);
+
+/// Whether a row answers the lines: the lines test it, it leaves no more lines unexplained than
+/// allowed, and its M20 is 10 or more.
+bool answers_the_lines(const CheckedLattice& row);
+
+/// Whether row `x` goes before row `y`: the rows the lines test before those they do not, then
+/// by class (at most one line in twenty unexplained with M20 10 or more; at most 3 unexplained;
+/// the others), then by `ranking_score`, fewer unexplained lines, the smaller volume; then by
+/// system and cell, so that the order never depends on the candidates'.
 bool ranks_before(const CheckedLattice& x, const CheckedLattice& y);
 
 }  // namespace indexprep

@@ -45,8 +45,8 @@ std::string recalled_said(const ConversionRecall& recall, const ObservedLines& l
 // best: a zero beyond DICVOL91's tolerance and its own uncertainty (the instrument's, best
 // corrected in the files), or DICVOL91 given more than the 20 lines it needs where it did not
 // propose this lattice or the files are written again anyway (the lines past the 20th are the
-// likeliest to be an impurity's or to overlap). Nothing for a first row that is no answer
-// (leaving most lines over, or M20 below 10): its zero says nothing of the instrument's.
+// likeliest to be an impurity's or to overlap). Nothing for a first row that does not answer
+// the lines: its zero says nothing of the instrument's.
 std::string advice_to_convert_again(const CheckedLattice& first, bool displacement,
                                     double zero_given,
                                     const std::vector<std::string>& recalled_options,
@@ -54,7 +54,7 @@ std::string advice_to_convert_again(const CheckedLattice& first, bool displaceme
   constexpr double kZeroTolerance = 0.03;
   constexpr std::size_t kDicvolLines = 20;
   const RefinedCell& refined = first.refined;
-  if (!is_an_answer(first)) {
+  if (!answers_the_lines(first)) {
     return {};
   }
   const bool zero = !displacement && std::abs(refined.offset) > kZeroTolerance &&
@@ -107,6 +107,29 @@ std::vector<std::string> recalled_options(const ConversionRecall& recall,
   return options;
 }
 
+// Where the first row does not answer the lines, no row does: what it lacks, and what to try.
+std::string no_answer_said(const CheckedLattice& first) {
+  const int lines = static_cast<int>(first.refined.lines.size());
+  const int unexplained = lines - first.indexed;
+  const std::string of_lines = " of the " + std::to_string(lines) + " lines";
+  std::string lacks;
+  std::string to_try;
+  if (!tested_by_the_lines(first)) {
+    lacks = "the first row fits " + std::to_string(first.indexed) + of_lines + " with " +
+            std::to_string(fitted_parameters(first)) + " parameters, too few lines to test it";
+    to_try = "more lines";
+  } else if (unexplained > unexplained_allowed(first)) {
+    lacks = "the first row leaves " + std::to_string(unexplained) + of_lines + " unexplained";
+    to_try =
+        "another tolerance, or the lines it leaves over indexed on their own (an impurity's or a "
+        "second phase's)";
+  } else {
+    lacks = "the first row's M20 is " + fixed_decimal(first.merits.m, 1) + ", below 10";
+    to_try = "a wider search (a larger --max-volume or --max-edge, --triclinic)";
+  }
+  return "no row answers the lines: " + lacks + "; try " + to_try;
+}
+
 }  // namespace
 
 void ConversionRun::run_cell_check() {
@@ -133,11 +156,22 @@ void ConversionRun::run_cell_check() {
   ObservedLines lines;
   lines.wavelength = settings.wavelength;
   const float offset = shift_offset(settings.sample_shift, settings.radius);
+  // Each line's width where the export gives one: its window follows it.
+  bool widths = false;
   for (int peak = 0; peak < table_.count; ++peak) {
-    lines.two_theta.push_back(corrected_two_theta(table_.two_theta[static_cast<std::size_t>(peak)],
-                                                  offset, settings.zero_error));
+    const auto at = static_cast<std::size_t>(peak);
+    lines.two_theta.push_back(
+        corrected_two_theta(table_.two_theta[at], offset, settings.zero_error));
+    lines.fwhm.push_back(table_.width[at]);
+    widths |= table_.width[at] > 0;
+  }
+  if (!widths) {
+    lines.fwhm.clear();
   }
   recall_lines(recall, lines, settings);
+  if (lines.fwhm.size() != lines.two_theta.size()) {
+    lines.fwhm.clear();
+  }
   if (recall.other_lines) {
     tell_problem(shown_name(recall.file) +
                  " holds other lines than these (the peak file edited, or converted with other "
@@ -233,6 +267,8 @@ void ConversionRun::run_cell_check() {
                               recalled_options(recall, settings), dicvol_lines_);
   if (!advice.empty()) {
     tell_problem(advice);
+  } else if (!answers_the_lines(ranking.rows.front())) {
+    tell_problem(no_answer_said(ranking.rows.front()));
   }
   const std::vector<std::string> table = ranking_table(ranking, displacement);
   // The table and the first row's indexing kept beside the peak file before any of it is shown

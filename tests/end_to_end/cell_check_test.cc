@@ -274,6 +274,59 @@ TEST_F(CellCheck, AZeroTheLinesShowIsToldAsTheOptionToConvertWith) {
   EXPECT_EQ(run({"--cells", "-z", "0.1", "--cell", "4 4 4", "z.pks"}, "").error, "");
 }
 
+// The same lines 0.1° high: a first row that does not answer them gives no zero to convert
+// again with, only what it lacks and what to try.
+TEST_F(CellCheck, NoZeroIsAdvisedFromARowThatIsNoAnswer) {
+  struct Case {
+    const char* peaks;
+    const char* said;
+  };
+  const Case cases[] = {
+      // Five lines for a cubic edge and a zero: too few to test the fit.
+      {"100 0 22.306\n100 0 31.707\n100 0 39.068\n100 0 45.405\n100 0 51.111\n",
+       "z.pks: no row answers the lines: the first row fits 5 of the 5 lines with 2 parameters, "
+       "too few lines to test it; try more lines\n"},
+      // Twelve lines of the cube and three of something else.
+      {"100 0 22.306\n100 0 25.000\n100 0 31.707\n100 0 35.000\n100 0 39.068\n100 0 45.405\n"
+       "100 0 51.111\n100 0 56.389\n100 0 60.000\n100 0 66.104\n100 0 70.679\n100 0 75.129\n"
+       "100 0 79.487\n100 0 83.785\n100 0 88.046\n",
+       "z.pks: no row answers the lines: the first row leaves 3 of the 15 lines unexplained; try "
+       "another tolerance, or the lines it leaves over indexed on their own (an impurity's or a "
+       "second phase's)\n"},
+  };
+  for (const Case& c : cases) {
+    put("z.pks", c.peaks);
+    const RunResult result = run({"--cells", "--cell", "4 4 4", "z.pks"}, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, error_lines(c.said));
+  }
+}
+
+// A German HighScore export of an fcc alloy's 8 broad lines (a 3.9206, FWHM 0.8 to 3.6 deg),
+// the first two moved 0.06 deg apart by stacking faults, beyond the fixed window and any zero:
+// each line is indexed within its own width, and the typed cell is the cubic F lattice.
+TEST_F(CellCheck, ABroadLineIsIndexedWithinItsWidth) {
+  put("p.txt",
+      "\xEF\xBB\xBFNr.\tPos. [\xC2\xB0"
+      "2Th.]\tH\xC3\xB6he [cts]\tFWHM links [\xC2\xB0"
+      "2Th.]\td-Wert [\xC3\x85]\tRel. Int. [%]\r\n"
+      "1\t39,8498\t12300,00\t0,8000\t2,26029\t100,00\r\n"
+      "2\t46,2151\t5658,00\t1,0000\t1,96271\t46,00\r\n"
+      "3\t67,5280\t3198,00\t1,4000\t1,38596\t26,00\r\n"
+      "4\t81,3173\t3444,00\t1,8000\t1,18223\t28,00\r\n"
+      "5\t85,7798\t984,00\t1,9000\t1,13178\t8,00\r\n"
+      "6\t103,6242\t492,00\t2,6000\t0,98002\t4,00\r\n"
+      "7\t117,8078\t1353,00\t3,2000\t0,89954\t11,00\r\n"
+      "8\t122,9675\t1230,00\t3,6000\t0,87663\t10,00\r\n");
+  const RunResult result =
+      run({"--cells", "--export", "--cell", "3.9206 3.9206 3.9206", "p.txt"}, "");
+  EXPECT_EQ(result.status, 0) << result.error;
+  EXPECT_NE(result.output.find("   1 cF        3.9207   3.9207   3.9207   90.000   90.000   "
+                               "90.000      60.27  300.2   42.0    8/8   0.004  typed"),
+            std::string::npos)
+      << result.output;
+}
+
 // A batch over *.txt after the check meets its kept table, and leaves it out.
 TEST_F(CellCheck, ABatchRunLeavesTheKeptTableOut) {
   put("c.txt", kCubicPeaks);
