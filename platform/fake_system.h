@@ -61,8 +61,8 @@ class FakeSystem final : public System {
   int console_writes = 0;
   int file_writes = 0;
   bool closed_all = false;
-  int renames = 0;                  ///< the files `rename_file` gave another name
-  std::vector<std::string> locked;  ///< what `lock_file` locked, in order
+  int renames = 0;                              ///< the files `rename_file` gave another name
+  std::vector<std::string> locked;              ///< what `lock_file` locked, in order
   std::map<std::string, FakeProgram> programs;  ///< by full path
   std::vector<std::string> program_folders;     ///< PATH's folders, in order
   std::vector<ProgramRun> program_runs;         ///< every start, in order
