@@ -180,8 +180,8 @@ PointNoise point_noise(const Pattern& pattern) {
   noise.esd.resize(n);
   // One count of the pattern's scale at the least, as √max(I, 1) is for counts: counts of a
   // scale c have the variance c·I, and one count is c.
-  const double least = measured.level_part > 0 ? measured.level_part * measured.level_part
-                                               : measured.constant_part;
+  const double least =
+      measured.level_part > 0 ? measured.level_part * measured.level_part : measured.constant_part;
   for (std::size_t i = 0; i < n; ++i) {
     const double level =
         i >= 2 && i + 2 < n ? smoothed_at(pattern.intensity, i) : pattern.intensity[i];
