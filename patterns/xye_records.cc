@@ -52,7 +52,8 @@ std::vector<std::string> xye_radiation_lines(const StatedWavelengths& wavelength
   if (wavelengths.alpha2 > 0) {
     lines.push_back("##KALPHA1=" + shortest_decimal(wavelengths.alpha1));
     lines.push_back("##KALPHA2=" + shortest_decimal(wavelengths.alpha2));
-    if (wavelengths.ratio > 0) {
+    // A stated 0 is a beam without Kα2, which a ratio left out would not say.
+    if (wavelengths.ratio > 0 || wavelengths.ratio_stated) {
       lines.push_back("##RATIO=" + shortest_decimal(wavelengths.ratio));
     }
   } else {

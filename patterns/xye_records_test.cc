@@ -51,6 +51,12 @@ TEST(XyeRecords, RadiationIsStatedAsTheReaderTakesIt) {
   StatedWavelengths doublet{1.5406, 1.54439, 0.5, ""};
   EXPECT_EQ(xye_radiation_lines(doublet),
             (std::vector<std::string>{"##KALPHA1=1.5406", "##KALPHA2=1.54439", "##RATIO=0.5"}));
+  StatedWavelengths monochromated{1.5406, 1.54439, 0, "", true};
+  EXPECT_EQ(xye_radiation_lines(monochromated),
+            (std::vector<std::string>{"##KALPHA1=1.5406", "##KALPHA2=1.54439", "##RATIO=0"}));
+  StatedWavelengths unstated{1.5406, 1.54439, 0, ""};
+  EXPECT_EQ(xye_radiation_lines(unstated),
+            (std::vector<std::string>{"##KALPHA1=1.5406", "##KALPHA2=1.54439"}));
   StatedWavelengths neutrons{2.0785, 0, 0, "neutrons"};
   EXPECT_EQ(xye_radiation_lines(neutrons),
             (std::vector<std::string>{"##WAVELENGTH=2.0785", "##PROBE=neutrons"}));
