@@ -81,9 +81,10 @@ pattern_wavelength() {
   esac
 }
 
-# The lines a found list PKS holds before its end line, at most -n's among OPTIONS.
+# The lines a found list PKS holds before its end line, at most -n's among OPTIONS, or the 25
+# a pattern run gives the programs without it.
 found_lines() {
-  local count cap=""
+  local count cap=25
   count=$(awk '/^E/ { exit } NF { n++ } END { print n + 0 }' "$1")
   shift
   while [ $# -gt 0 ]; do
