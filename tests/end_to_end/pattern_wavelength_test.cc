@@ -67,7 +67,8 @@ TEST_F(PatternWavelength, TakenFromTheInstrumentBesideThePatternAndSaidWhence) {
        {{"s.PRM", prm}},
        "scan",
        {},
-       "wavelength 0.413263 from s.PRM;",
+       // Windows's names know no case: the first name looked for finds the file.
+       on_target("wavelength 0.413263 from s.PRM;", "wavelength 0.413263 from s.prm;"),
        "0.413263 0. 0. 0."},
       {"the file's own comment first",
        {{"s.instprm", instprm}},
