@@ -31,26 +31,40 @@ void normal_equations(const Linearised& at, const std::vector<double>& observed,
                       std::vector<double>& gradient) {
   a = SymmetricMatrix(n);
   gradient.assign(n, 0.0);
-  // A point's derivatives are zero for the parameters of lines far from it: only the others
-  // enter its products.
-  std::vector<std::size_t> seen;
-  seen.reserve(n);
+  // A point's derivatives are zero for the parameters of lines far from it: only the
+  // background's two and the stretch from the first parameter it depends on to the last enter
+  // its products. A zero inside the stretch adds nothing to a sum, so the sums are those of
+  // the products that are not zero, in the same order; the stretch runs without a list of
+  // columns to follow.
+  const std::size_t background = std::min<std::size_t>(2, n);
   for (std::size_t i = 0; i < observed.size(); ++i) {
     const double* row = &at.jacobian[i * n];
     const double weighted_residual = weights[i] * (observed[i] - at.values[i]);
-    seen.clear();
-    for (std::size_t j = 0; j < n; ++j) {
+    std::size_t low = n;
+    std::size_t high = background;
+    for (std::size_t j = background; j < n; ++j) {
       if (row[j] != 0.0) {
-        seen.push_back(j);
+        low = std::min(low, j);
+        high = j + 1;
       }
     }
-    for (std::size_t s = 0; s < seen.size(); ++s) {
-      const std::size_t j = seen[s];
+    for (std::size_t j = 0; j < background; ++j) {
       const double weighted = weights[i] * row[j];
       gradient[j] += row[j] * weighted_residual;
       double* a_row = &a.values[j * n];
-      for (std::size_t t = 0; t <= s; ++t) {
-        a_row[seen[t]] += weighted * row[seen[t]];
+      for (std::size_t k = 0; k <= j; ++k) {
+        a_row[k] += weighted * row[k];
+      }
+    }
+    for (std::size_t j = low; j < high; ++j) {
+      const double weighted = weights[i] * row[j];
+      gradient[j] += row[j] * weighted_residual;
+      double* a_row = &a.values[j * n];
+      for (std::size_t k = 0; k < background; ++k) {
+        a_row[k] += weighted * row[k];
+      }
+      for (std::size_t k = low; k <= j; ++k) {
+        a_row[k] += weighted * row[k];
       }
     }
   }
@@ -99,6 +113,7 @@ FitResult fit_least_squares(const FitModel& model, const std::vector<double>& ob
   result.parameters = std::move(start);
   Linearised at = evaluated(model, result.parameters, observed, weights);
   double damping = 1e-3;
+  const double freedom = observed.size() > n ? static_cast<double>(observed.size() - n) : 1.0;
   SymmetricMatrix a;
   std::vector<double> gradient;
   std::vector<double> step;
@@ -128,8 +143,9 @@ FitResult fit_least_squares(const FitModel& model, const std::vector<double>& ob
         at = std::move(next);
         damping = std::max(damping / 10, 1e-9);
         improved = true;
-        // A fall of a hundredth in χ² is a step of a tenth of a σ at most.
-        result.converged = fall <= 1e-2 + 1e-9 * at.chi_square;
+        // A fall of a hundredth in χ² is a step of a tenth of a σ at most; where the model
+        // misses the data (χ² per degree of freedom above 1), σ is as much wider.
+        result.converged = fall <= 1e-2 * std::max(1.0, at.chi_square / freedom);
       } else {
         damping *= 10;
       }
@@ -158,7 +174,6 @@ FitResult fit_least_squares(const FitModel& model, const std::vector<double>& ob
   }
   SymmetricMatrix inverse;
   if (invert_positive_definite(a, inverse)) {
-    const double freedom = observed.size() > n ? static_cast<double>(observed.size() - n) : 1.0;
     const double scale = result.chi_square / freedom;
     for (std::size_t j = 0; j < n; ++j) {
       for (std::size_t k = 0; k < n; ++k) {

@@ -18,6 +18,9 @@ SearchMinimum as_line(const FoundPeak& peak, const Doublet& doublet) {
   line.height = peak.height * (doublet.doubled() ? 1 + doublet.ratio : 1.0);
   line.fwhm = peak.fwhm;
   line.fitted_angle = peak.fitted;
+  if (peak.fitted) {
+    line.eta = peak.eta;
+  }
   return line;
 }
 

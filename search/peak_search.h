@@ -38,6 +38,8 @@ struct SearchMinimum {
   /// `two_theta` is a line's angle as a fit gave it, not the maximum the search saw (which a
   /// tail of axial divergence moves off the angle).
   bool fitted_angle = false;
+  /// The Lorentzian share a fit starts from: a fit's own where the line was fitted before.
+  double eta = 0.5;
 };
 
 /// The cubic's window for lines `fwhm` wide at `step`: the odd number of points nearest the

@@ -24,7 +24,7 @@ FoundPeak search_values(const SearchMinimum& line, const Doublet& doublet, doubl
   peak.two_theta_esd = step;
   peak.fwhm = line.fwhm;
   peak.height = doublet.doubled() ? line.height / (1 + doublet.ratio) : line.height;
-  peak.eta = 0.5;
+  peak.eta = line.eta;
   peak.area = pseudo_voigt_area(peak.height, peak.fwhm, peak.eta);
   return peak;
 }
@@ -100,7 +100,7 @@ WindowFit fit_window(const Pattern& pattern, const std::vector<double>& backgrou
     const double half_width = guess.fwhm > 0 ? guess.fwhm / 2 : 0.0;
     const double toward = std::clamp(tail / 6, -half_width, half_width);
     start.insert(start.end(),
-                 {guess.two_theta - toward, std::max(guess.height, 1e-9), guess.fwhm, 0.5});
+                 {guess.two_theta - toward, std::max(guess.height, 1e-9), guess.fwhm, guess.eta});
     out.bounds.push_back({guess.two_theta - wander - std::max(0.0, tail),
                           guess.two_theta + wander - std::min(0.0, tail)});
     nodes.push_back(axial_nodes_for(guess.two_theta, doublet.axial_divergence, guess.fwhm));
