@@ -83,7 +83,9 @@ TEST(XyeRecords, EverySharedPatternReadsBackTheSame) {
     EXPECT_EQ(again.pattern.wavelengths.alpha2, first.pattern.wavelengths.alpha2);
     EXPECT_EQ(again.pattern.wavelengths.ratio, first.pattern.wavelengths.ratio);
     EXPECT_EQ(again.pattern.wavelengths.probe, first.pattern.wavelengths.probe);
-    EXPECT_EQ(again.pattern.step, first.pattern.step);
+    // The columns' step is worked out from their points, a format's may be its header's: the
+    // same to the last bits a processor's fused multiply-add leaves.
+    EXPECT_NEAR(again.pattern.step, first.pattern.step, 1e-12 * first.pattern.step);
   }
 }
 

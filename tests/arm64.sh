@@ -32,9 +32,13 @@ echo "== unit tests under $(basename "$qemu")"
 # Two tests start a second thread of the test (a FIFO's writer) or a child that changes its
 # user; under Debian 12's qemu-user (7.2+dfsg-7+deb12u18) that thread or child spins for ever,
 # alone too. They run natively in the other suites, and the end-to-end suite below reads a
-# FIFO and a read-only file with the ARM program itself.
+# FIFO and a read-only file with the ARM program itself. Two more start real programs: qemu-user
+# runs posix_spawn's shared-memory child as a plain fork, so a failed exec comes back as an exit
+# of 127 rather than its error, and it does not pass a control signal on to a spawned group;
+# they too run natively.
 ctest --test-dir build-arm64 --no-tests=error --output-on-failure -j "$jobs" --timeout 120 \
-  -E '^TextFileOnDisk\.(FifoIsReadToItsEnd|ReadOnlyFileOpensForReading)$' | tail -n 3
+  -E '^(TextFileOnDisk\.(FifoIsReadToItsEnd|ReadOnlyFileOpensForReading)|ProgramsOnPosix\.(SaysWhyAProgramCouldNotStart|AnInterruptEndsTheProgramsBeforeTheRunEnds))$' |
+  tail -n 3
 
 echo "== end-to-end suite and golden runs against the ARM program under $(basename "$qemu")"
 started=$(date +%s)
