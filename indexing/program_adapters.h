@@ -18,7 +18,7 @@ enum class IndexingProgram { treor, ito, dicvol, mcmaille, conograph };
 struct ProgramAdapter {
   IndexingProgram program;
   std::string_view said;                  ///< "DICVOL91", as the run names it
-  std::string_view option;                ///< "dicvol": `--dicvol PATH` names the program
+  std::string_view option;                ///< "dicvol-program": `--dicvol-program PATH` names it
   std::string_view environment;           ///< "INDEXPREP_DICVOL": names it where no option does
   std::array<std::string_view, 3> names;  ///< looked for on PATH in order; empty ones unused
   /// Whether the cell check reads its listing (it reads no TREOR or ITO listing).

@@ -93,7 +93,7 @@ TEST(ProgramAdapters, NameEachProgramOnce) {
     EXPECT_EQ(
         "INDEXPREP_" +
             [&] {
-              std::string upper(adapter.option);
+              std::string upper(adapter.option.substr(0, adapter.option.find('-')));
               for (char& c : upper) {
                 c = static_cast<char>(c - 'a' + 'A');
               }
