@@ -206,10 +206,9 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     return Outcome::converted;
   }
   if (!command_line_.quiet) {
-    console_.write_text_line(
-        platform::ConsoleStream::output,
-        terminal_safe(converted_file(shown_input_name(), table_.count, detail,
-                                     settings_.sample_shift, written, peaks_read_)));
+    console_.write_text_line(summary_stream_, terminal_safe(converted_file(
+                                                  shown_input_name(), table_.count, detail,
+                                                  settings_.sample_shift, written, peaks_read_)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }

@@ -205,6 +205,9 @@ class ConversionRun {
   ConsoleDialogue& console_;
   /// The problems of a conversion or a check made only to decide the next step go unsaid.
   bool hushed_ = false;
+  /// Where a batch conversion's summary line goes: with `--index --json` standard error, so
+  /// that standard output holds the JSON alone.
+  platform::ConsoleStream summary_stream_ = platform::ConsoleStream::output;
   const CommandLine& command_line_;
   RunSettings settings_;
   bool pattern_file_ = false;  ///< the file being converted is a measured pattern

@@ -229,6 +229,9 @@ bool ConversionRun::index_file(const std::string& name, const std::vector<FoundP
     conversion_line.quiet = tried > 0;
     ConversionRun conversion(system_, console_, conversion_line);
     conversion.hushed_ = tried > 0;
+    if (command_line_.json) {
+      conversion.summary_stream_ = platform::ConsoleStream::error;
+    }
     if (conversion.convert_named(name) != Outcome::converted) {
       break;
     }

@@ -129,6 +129,20 @@ TEST(IndexRun, EndsEveryProgramAtAnInterrupt) {
   EXPECT_EQ(system.files.count("/lab/p.dvo") + system.files.count("/lab/p.mcm.imp"), 0u);
 }
 
+// With --json standard output holds one object per file and nothing else.
+TEST(IndexRun, WritesOneJsonObjectPerFile) {
+  platform::FakeSystem system = lab_with({"--index", "--json", "-j", "1", "p.pks"});
+  system.programs["/opt/bin/dicvol91"].writes = {{"peaks.dvo", "no cell"}};
+  const Ending ending = index_on(system);
+  EXPECT_EQ(ending.status, 1u);
+  EXPECT_EQ(system.output.rfind("{\"file\": \"p.pks\", \"answer\": false, ", 0), 0u)
+      << system.output;
+  EXPECT_EQ(system.output.find('\n'), system.output.size() - 1);
+  EXPECT_TRUE(holds(system.output, "\"rows\": []}"));
+  EXPECT_TRUE(holds(system.error, "p.pks: 8 peaks"));
+  EXPECT_TRUE(holds(system.error, "p.pks: DICVOL91 ran 0.0 s, 0 cells"));
+}
+
 // No program anywhere: said, status 1; a program named that is not there is said as named.
 TEST(IndexRun, SaysWhenNoProgramIsFound) {
   platform::FakeSystem system = lab_with({"--index", "--dicvol-program", "/x/dv", "p.pks"});
