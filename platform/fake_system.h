@@ -68,8 +68,10 @@ class FakeSystem final : public System {
   std::vector<ProgramRun> program_runs;         ///< every start, in order
   /// The fake's clock: moved on by waits, to the end of a program or by the time waited.
   std::chrono::milliseconds program_clock{0};
-  std::vector<ProgramId> interrupted_programs;  ///< those an interrupt ended, in start order
-  std::string control_c_report;                 ///< as `handle_control_events` was given it
+  std::vector<ProgramId> interrupted_programs;     ///< those an interrupt ended, in start order
+  std::string control_c_report;                    ///< as `handle_control_events` was given it
+  std::map<std::string, std::string> environment;  ///< the environment's variables, by name
+  unsigned processors = 2;                         ///< what `processor_count` gives
 
   /// The full path of `name`: the names of this fake live in "/lab".
   static std::string path_of(const std::string& name) { return "/lab/" + name; }
@@ -118,6 +120,12 @@ class FakeSystem final : public System {
   SystemCode remove_folder(const std::string& path) override;
   SystemCode copy_file(const std::string& source, const std::string& destination,
                        std::uint64_t largest) override;
+  std::optional<std::string> environment_value(const std::string& name) override {
+    const auto found = environment.find(name);
+    return found == environment.end() || found->second.empty() ? std::nullopt
+                                                               : std::optional(found->second);
+  }
+  unsigned processor_count() override { return processors; }
 
  private:
   void end_process(std::uint32_t status) override { throw ProcessEnded{status}; }

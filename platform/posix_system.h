@@ -51,6 +51,8 @@ class PosixSystem final : public System {
   SystemCode remove_folder(const std::string& path) override;
   SystemCode copy_file(const std::string& source, const std::string& destination,
                        std::uint64_t largest) override;
+  std::optional<std::string> environment_value(const std::string& name) override;
+  unsigned processor_count() override;
 
  private:
   [[noreturn]] void end_process(std::uint32_t status) override;

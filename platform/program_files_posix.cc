@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/posix_system.h"
 
@@ -221,6 +223,15 @@ SystemCode PosixSystem::copy_file(const std::string& source, const std::string& 
     ::unlink(part.c_str());
   }
   return failure;
+}
+
+std::optional<std::string> PosixSystem::environment_value(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  return value == nullptr || *value == '\0' ? std::nullopt : std::optional<std::string>(value);
+}
+
+unsigned PosixSystem::processor_count() {
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace indexprep::platform

@@ -310,4 +310,15 @@ SystemCode Win32System::copy_file(const std::string& source, const std::string& 
   return failure;
 }
 
+std::optional<std::string> Win32System::environment_value(const std::string& name) {
+  const std::wstring value = environment_variable(wide_text(name).c_str());
+  return value.empty() ? std::nullopt : std::optional(byte_text(value));
+}
+
+unsigned Win32System::processor_count() {
+  SYSTEM_INFO information;
+  ::GetSystemInfo(&information);
+  return std::max<unsigned>(1, information.dwNumberOfProcessors);
+}
+
 }  // namespace indexprep::platform

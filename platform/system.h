@@ -205,6 +205,12 @@ class System {
   /// or 2, on POSIX by the signal that brought the event, as the shell expects.
   virtual void handle_control_events(const ControlEventReports& reports) = 0;
 
+  /// The value of the environment variable `name`; nothing where it is unset or empty.
+  virtual std::optional<std::string> environment_value(const std::string& name) = 0;
+
+  /// The processors this process may use, at least 1.
+  virtual unsigned processor_count() = 0;
+
   /// Ends the process with `status` (the platform keeps what it can of it).
   [[noreturn]] void exit_process(std::uint32_t status) {
     end_process(status);

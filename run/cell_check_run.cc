@@ -133,6 +133,11 @@ std::string no_answer_said(const CheckedLattice& first) {
 }  // namespace
 
 void ConversionRun::run_cell_check() {
+  console_.end_run(check_cells(true).status);
+}
+
+CellCheck ConversionRun::check_cells(bool shown) {
+  CellCheck check;
   settings_.input_name.assign(command_line_.names.front());
   derive_base_name();
   settings_.sample_shift = command_line_.shift.value_or(0.0f);
@@ -148,7 +153,7 @@ void ConversionRun::run_cell_check() {
   const bool read = export_reading ? read_export_peaks(false, settings, detail)
                                    : read_plain_peaks(false, settings, detail);
   if (!read) {
-    console_.end_run(1);
+    return check;
   }
   sort_peaks(table_);
   keep_first_peaks(table_, command_line_.line_cap);
@@ -183,10 +188,10 @@ void ConversionRun::run_cell_check() {
     if (!export_reading && looks_like_export(system_, settings_.input_name.view())) {
       tell_problem("looks like a peak-search export: try --export");
     }
-    if (command_line_.json) {
+    if (shown && command_line_.json) {
       console_.write_line_for_reader("[]");
     }
-    console_.end_run(1);
+    return check;
   }
   std::vector<CandidateCell> candidates;
   std::vector<std::string> listings_read;
@@ -236,10 +241,10 @@ void ConversionRun::run_cell_check() {
   }
   if (candidates.empty()) {
     tell_problem("no candidate cells: name the listings, or give --cell");
-    if (command_line_.json) {
+    if (shown && command_line_.json) {
       console_.write_line_for_reader("[]");
     }
-    console_.end_run(1);
+    return check;
   }
   const OffsetModel model = {command_line_.radius_given ? std::optional(settings.radius)
                                                         : std::nullopt};
@@ -257,10 +262,10 @@ void ConversionRun::run_cell_check() {
   // Where nothing could be checked there is no table to show or keep, as where there was no
   // candidate; a script reading the JSON still reads an array.
   if (ranking.rows.empty()) {
-    if (command_line_.json) {
+    if (shown && command_line_.json) {
       console_.write_line_for_reader("[]");
     }
-    console_.end_run(1);
+    return check;
   }
   const std::string advice =
       advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
@@ -307,6 +312,15 @@ void ConversionRun::run_cell_check() {
     }
     picture = write_indexed_picture(ranking.rows.front(), lines.wavelength, settings.zero_error);
   }
+  check.ranking = ranking;
+  check.displacement = displacement;
+  check.zero_error = settings.zero_error;
+  check.lines = lines.two_theta.size();
+  check.kept = kept;
+  check.status = unwritten || named_unused ? 1 : 0;
+  if (!shown) {
+    return check;
+  }
   if (command_line_.json) {
     console_.write_line_for_reader(ranking_json(ranking, displacement));
   } else {
@@ -329,7 +343,7 @@ void ConversionRun::run_cell_check() {
   // A script reading the kept table must not take an older one for this run's. A reader that
   // closed the output after the rows it wanted (`| head`) took what it asked for: the table is
   // kept whole, and the status is the check's own.
-  console_.end_run(unwritten || named_unused ? 1 : 0);
+  return check;
 }
 
 }  // namespace indexprep

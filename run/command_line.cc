@@ -73,7 +73,7 @@ CommandLine read_command_line(platform::System& system) {
     }
     wavelength_given |= option.option == Option::wavelength;
     anode_given |= option.option == Option::anode;
-    if (const std::optional<std::string> wrong = apply_option(option.option, value, line)) {
+    if (const std::optional<std::string> wrong = apply_option(option, value, line)) {
       ending = usage_error(*wrong);
       return false;
     }
@@ -160,13 +160,19 @@ CommandLine read_command_line(platform::System& system) {
   if (line.cells && line.names.empty()) {
     return usage_error("--cells needs the peak file, and the listings to check if any");
   }
+  if (line.index && line.cells) {
+    return usage_error("--index checks the cells itself; give --index or --cells");
+  }
+  if (line.index && line.names.empty()) {
+    return usage_error("--index needs at least one file to index");
+  }
   if (line.batch && line.names.empty()) {
     return usage_error("--batch needs at least one peak file");
   }
   if (line.quiet && !line.is_batch_run()) {
     return usage_error("--quiet is for batch runs (--batch, or --shift and --columns)");
   }
-  if (line.names.size() > 1 && !line.is_batch_run() && !line.cells) {
+  if (line.names.size() > 1 && !line.is_batch_run() && !line.cells && !line.index) {
     CommandLine refused;
     refused.request = CommandLine::Request::usage_error;
     refused.usage_error = {

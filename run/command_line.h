@@ -3,12 +3,14 @@
 // because an argument makes no sense.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "indexing/indexing_settings.h"
+#include "indexing/program_adapters.h"
 #include "peaks/peak_list_reader.h"
 #include "peaks/peak_table.h"
 #include "platform/system.h"
@@ -55,6 +57,12 @@ struct CommandLine {
   bool kalpha1_only = false;
   /// --anode's Kα2 line, for a pattern whose file states no wavelength; 0 otherwise.
   double anode_alpha2 = 0;
+  /// --index: each file converted, the indexing programs run on it and their cells checked.
+  bool index = false;
+  /// --treor-program and the like: each program's path, by `IndexingProgram`; empty unnamed.
+  std::array<std::string, 5> program_paths;
+  int time_limit = 60;        ///< --time-limit: the seconds each program may run
+  std::optional<int> jobs;    ///< -j, --jobs: the programs run at once; unset, one per core
   bool radius_given = false;  ///< --radius: the check fits the displacement
   bool zero_given = false;    ///< -z, --zero: the check takes no zero from the conversion
   /// The instrument and the search limits; the shift is filled in when it is known.
@@ -65,7 +73,7 @@ struct CommandLine {
 
   /// True when the run asks nothing: every peak file is named and every answer given.
   bool is_batch_run() const {
-    return !cells && !names.empty() && (batch || (shift && (columns || columns_text)));
+    return !cells && !index && !names.empty() && (batch || (shift && (columns || columns_text)));
   }
 };
 

@@ -41,6 +41,14 @@ constexpr OptionName kOptions[] = {
     {"range", 0, true, Option::search_range},
     {"asymmetry", 0, false, Option::asymmetry},
     {"kalpha1-only", 0, false, Option::kalpha1_only},
+    {"index", 0, false, Option::index},
+    {"treor-program", 0, true, Option::program_path, IndexingProgram::treor},
+    {"ito-program", 0, true, Option::program_path, IndexingProgram::ito},
+    {"dicvol-program", 0, true, Option::program_path, IndexingProgram::dicvol},
+    {"mcmaille-program", 0, true, Option::program_path, IndexingProgram::mcmaille},
+    {"conograph-program", 0, true, Option::program_path, IndexingProgram::conograph},
+    {"time-limit", 0, true, Option::time_limit},
+    {"jobs", 'j', true, Option::jobs},
 };
 
 }  // namespace
@@ -129,7 +137,9 @@ std::optional<std::string> set_or_refuse(std::optional<double> value, double& se
 
 }  // namespace
 
-std::optional<std::string> apply_option(Option option, std::string_view value, CommandLine& line) {
+std::optional<std::string> apply_option(const OptionName& named, std::string_view value,
+                                        CommandLine& line) {
+  const Option option = named.option;
   const std::string quoted = " '" + std::string(value) + "'";
   IndexingSettings& settings = line.settings;
   switch (option) {
@@ -285,6 +295,32 @@ std::optional<std::string> apply_option(Option option, std::string_view value, C
         return "invalid range" + quoted + " (FROM:TO in degrees 2theta, 0 to 180, FROM below TO)";
       }
       line.search_range = std::pair(*from, *to);
+      return std::nullopt;
+    }
+    case Option::index:
+      line.index = true;
+      return std::nullopt;
+    case Option::program_path:
+      if (value.empty()) {
+        return "--" + std::string(named.long_name) + " needs the program's path";
+      }
+      line.program_paths[static_cast<std::size_t>(named.program)] = std::string(value);
+      return std::nullopt;
+    case Option::time_limit: {
+      const std::optional<int> seconds = whole_number(value);
+      if (!seconds || *seconds < 1 || *seconds > 86400) {
+        return "invalid time limit" + quoted + " (1 to 86400 seconds)";
+      }
+      line.time_limit = *seconds;
+      return std::nullopt;
+    }
+    case Option::jobs: {
+      // The platform runs 64 programs at once at most.
+      const std::optional<int> jobs = whole_number(value);
+      if (!jobs || *jobs < 1 || *jobs > 64) {
+        return "invalid number of jobs" + quoted + " (1 to 64)";
+      }
+      line.jobs = jobs;
       return std::nullopt;
     }
     case Option::fwhm:

@@ -45,6 +45,10 @@ enum class Option {
   search_range,
   asymmetry,
   kalpha1_only,
+  index,
+  program_path,
+  time_limit,
+  jobs,
 };
 
 /// An option's long name (without "--"), its letter and whether it takes a value.
@@ -53,6 +57,8 @@ struct OptionName {
   char short_name;  ///< 0 when there is none
   bool takes_value;
   Option option;
+  /// For `Option::program_path`, the program it names.
+  IndexingProgram program = IndexingProgram::treor;
 };
 
 /// Every option the command line takes.
@@ -65,6 +71,7 @@ const OptionName* long_option(std::string_view name);
 const OptionName* short_option(char name);
 
 /// Takes `value` for `option` into `line`; the text of what is wrong with it otherwise.
-std::optional<std::string> apply_option(Option option, std::string_view value, CommandLine& line);
+std::optional<std::string> apply_option(const OptionName& option, std::string_view value,
+                                        CommandLine& line);
 
 }  // namespace indexprep

@@ -50,6 +50,13 @@ std::span<const OutputFile> output_files(bool mcmaille) {
 }  // namespace
 
 void ConversionRun::run() {
+  if (command_line_.index) {
+    // Every program's file is written: McMaille's and Conograph's too.
+    CommandLine line = command_line_;
+    line.mcmaille = true;
+    line.conograph = true;
+    ConversionRun(system_, console_, line).run_index();
+  }
   if (command_line_.cells) {
     run_cell_check();
   }
@@ -110,44 +117,55 @@ void ConversionRun::run_batch() {
   };
   const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, outputs_of);
   for (std::size_t at = 0; at < steps.size(); ++at) {
-    const std::string& name = command_line_.names[at];
-    settings_ = RunSettings();
-    settings_.input_name.assign(name);
-    switch (steps[at].action) {
-      case BatchStep::Action::convert:
-        break;
-      case BatchStep::Action::again:
-        continue;
-      case BatchStep::Action::own_mcmaille:
-        tell_problem("left out: a McMaille file this program wrote");
-        continue;
-      case BatchStep::Action::own_cell_table:
-        tell_problem("left out: a cell check's table this program wrote");
-        continue;
-      case BatchStep::Action::replaces_input:
-        tell_problem("not converted: its files would replace the peak file " +
-                     shown_name(strip_blanks(steps[at].other)));
-        all_converted = false;
-        continue;
-      case BatchStep::Action::replaces_outputs:
-        tell_problem("not converted: its files would replace those of " +
-                     shown_name(strip_blanks(steps[at].other)));
-        all_converted = false;
-        continue;
+    if (takes_step(command_line_.names[at], steps[at], all_converted)) {
+      all_converted &= convert_named(command_line_.names[at]) == Outcome::converted;
     }
-    settings_.input_name.assign(name);
-    pattern_file_ = takes_pattern(name);
-    derive_base_name();
-    settings_.sample_shift = command_line_.shift.value_or(0.0f);
-    values_.slots.fill(0.0f);
-    settings_.two_theta_column = 3;
-    settings_.intensity_column = 1;
-    if (command_line_.columns) {
-      take_columns_option();
-    }
-    all_converted &= convert(false) == Outcome::converted;
   }
   console_.end_run(all_converted ? 0 : 1);
+}
+
+bool ConversionRun::takes_step(const std::string& name, const BatchStep& step,
+                               bool& all_converted) {
+  settings_ = RunSettings();
+  settings_.input_name.assign(name);
+  switch (step.action) {
+    case BatchStep::Action::convert:
+      return true;
+    case BatchStep::Action::again:
+      return false;
+    case BatchStep::Action::own_mcmaille:
+      tell_problem("left out: a McMaille file this program wrote");
+      return false;
+    case BatchStep::Action::own_cell_table:
+      tell_problem("left out: a cell check's table this program wrote");
+      return false;
+    case BatchStep::Action::replaces_input:
+      tell_problem("not converted: its files would replace the peak file " +
+                   shown_name(strip_blanks(step.other)));
+      all_converted = false;
+      return false;
+    case BatchStep::Action::replaces_outputs:
+      tell_problem("not converted: its files would replace those of " +
+                   shown_name(strip_blanks(step.other)));
+      all_converted = false;
+      return false;
+  }
+  return false;
+}
+
+ConversionRun::Outcome ConversionRun::convert_named(const std::string& name) {
+  settings_ = RunSettings();
+  settings_.input_name.assign(name);
+  pattern_file_ = takes_pattern(name);
+  derive_base_name();
+  settings_.sample_shift = command_line_.shift.value_or(0.0f);
+  values_.slots.fill(0.0f);
+  settings_.two_theta_column = 3;
+  settings_.intensity_column = 1;
+  if (command_line_.columns) {
+    take_columns_option();
+  }
+  return convert(false);
 }
 
 ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
@@ -188,10 +206,9 @@ ConversionRun::Outcome ConversionRun::convert(bool dialogue) {
     return Outcome::converted;
   }
   if (!command_line_.quiet) {
-    console_.write_text_line(
-        platform::ConsoleStream::output,
-        terminal_safe(converted_file(shown_input_name(), table_.count, detail,
-                                     settings_.sample_shift, written, peaks_read_)));
+    console_.write_text_line(summary_stream_, terminal_safe(converted_file(
+                                                  shown_input_name(), table_.count, detail,
+                                                  settings_.sample_shift, written, peaks_read_)));
   }
   return table_.count > 0 ? Outcome::converted : Outcome::no_peaks;
 }
@@ -317,6 +334,9 @@ std::string ConversionRun::shown_input_name() const {
 }
 
 void ConversionRun::tell_problem(std::string_view problem) {
+  if (hushed_) {
+    return;
+  }
   console_.write_text_line(platform::ConsoleStream::error,
                            terminal_safe(shown_input_name() + ": " + std::string(problem)));
 }

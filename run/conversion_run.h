@@ -3,6 +3,7 @@
 // conversion, so a batch run writes the files the dialogue writes for the same answers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,15 +13,18 @@
 #include "base/padded_text.h"
 #include "cells/candidate_cell.h"
 #include "cells/lattice_choice.h"
+#include "cells/lattice_ranking.h"
 #include "indexing/dicvol_file_reader.h"
 #include "indexing/file_title.h"
 #include "indexing/indexing_settings.h"
+#include "indexing/program_adapters.h"
 #include "patterns/pattern.h"
 #include "peaks/export_reader.h"
 #include "peaks/field_parser.h"
 #include "peaks/peak_list_reader.h"
 #include "peaks/peak_table.h"
 #include "records/console_dialogue.h"
+#include "run/batch_plan.h"
 #include "run/command_line.h"
 #include "run/run_settings.h"
 
@@ -36,6 +40,22 @@ struct ConversionRecall {
   /// The wavelength taken from the search's line of a found peak list (`file` the list), where
   /// no DICVOL file of the conversion gives one.
   bool searched_radiation = false;
+};
+
+/// An indexing program found where the user has it.
+struct FoundProgram {
+  const ProgramAdapter* adapter = nullptr;
+  std::string path;
+};
+
+/// What a cell check found: its ranking where it checked any candidate, and how.
+struct CellCheck {
+  std::uint32_t status = 1;  ///< the check's status as a run of its own
+  std::optional<Ranking> ranking;
+  bool displacement = false;  ///< the rows' offsets are displacements in mm
+  double zero_error = 0;      ///< the zero the lines were checked at, degrees 2θ
+  std::size_t lines = 0;      ///< the lines checked
+  std::string kept;           ///< the table kept beside the peak file
 };
 
 class ConversionRun {
@@ -62,6 +82,25 @@ class ConversionRun {
   /// checks the cells of the listings named and of those found beside the peak file, and
   /// prints the ranked table (or JSON); status 1 when no candidate could be checked.
   [[noreturn]] void run_cell_check();
+  /// --index: each file converted, the programs found run on it, their cells checked and the
+  /// ladder climbed where the check finds no answer; status 0 where every file has an answer,
+  /// 1 otherwise.
+  [[noreturn]] void run_index();
+  /// The programs found by their option, their variable or their names on PATH; each one
+  /// not found said once.
+  std::vector<FoundProgram> find_indexing_programs();
+  /// One file indexed; true where an answer came.
+  bool index_file(const std::string& name, const std::vector<FoundProgram>& found);
+  /// The end of one file's indexing: the best rows and the answer, or JSON; true where the
+  /// first row answers the lines.
+  bool tell_index_answer(const std::string& shown, const std::string& rung, int tried,
+                         const CellCheck& check, const std::string& programs_json);
+  /// A line of `--index` about the programs and the rungs: on standard output, or on
+  /// standard error where the output is JSON.
+  void say_index_line(const std::string& line);
+  /// The cell check as `run_cell_check` makes it, its table and first row's picture kept
+  /// beside the peak file; where `shown`, its table (or JSON) written as that run writes it.
+  CellCheck check_cells(bool shown);
   /// The listing `name` read into `candidates`; false, told, when it cannot be.
   /// `observed` and `wavelength` are the lines as checked: a listing of other lines, or of
   /// lines at another wavelength, is told and left out.
@@ -85,6 +124,11 @@ class ConversionRun {
   /// lines read to them into `settings`, where those read here are others and no zero, shift,
   /// radius, columns or line cap was given; left where no zero takes the one to the other.
   void recall_lines(ConversionRecall& recall, ObservedLines& lines, IndexingSettings& settings);
+  /// Where `step` converts the peak file `name`, true; otherwise false, its reason told (and
+  /// `all_converted` cleared where it is a failure).
+  bool takes_step(const std::string& name, const BatchStep& step, bool& all_converted);
+  /// A batch conversion of the peak file `name`.
+  Outcome convert_named(const std::string& name);
   /// Reads the peak file `settings_.input_name` and writes the output files; in the dialogue
   /// with the echo, the pause and the progress lines, ending the run at a file error.
   Outcome convert(bool dialogue);
@@ -159,6 +203,11 @@ class ConversionRun {
 
   platform::System& system_;
   ConsoleDialogue& console_;
+  /// The problems of a conversion or a check made only to decide the next step go unsaid.
+  bool hushed_ = false;
+  /// Where a batch conversion's summary line goes: with `--index --json` standard error, so
+  /// that standard output holds the JSON alone.
+  platform::ConsoleStream summary_stream_ = platform::ConsoleStream::output;
   const CommandLine& command_line_;
   RunSettings settings_;
   bool pattern_file_ = false;  ///< the file being converted is a measured pattern

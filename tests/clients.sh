@@ -136,6 +136,11 @@ rows=(
   "bto_mono         cells yes --max-volume 3000"
   "erythromycin_sr  cells yes -d -c 2,1 -w 1.196175"
   "cctbx_ortho      cells yes -d -c 2,1 -w 1.5418"
+  # The whole path in one command, with only the wavelength a list does not state.
+  "al2o3_nist       index yes"
+  "ni_tutton        index yes"
+  "cdwo4            index yes"
+  "lab6_11bm        index yes -d -c 2,1 -w 0.413128"
 )
 
 # shellcheck source=tests/clients/pattern_rows.sh

@@ -28,6 +28,7 @@ pattern_rows=(
   # finds the cell all the same, the cell check says the zero to convert again with, and
   # DICVOL91 then finds it.
   "real:lab6_cu.raw         dicvol91 yes"
+  "real:lab6_cu.raw         index yes"
   "real:lab6_cu.raw         conograph no"
   "real:lab6_cu_std.gsas    conograph 1 --anode Cu --threshold 10"
   "real:lab6_cu_std.gsas    dicvol91 yes --anode Cu --threshold 10 +again"

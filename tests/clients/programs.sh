@@ -219,3 +219,30 @@ if rows and typed:
 PY
 )
 }
+
+# The whole path in one command: --index with the programs of the cache on PATH and the row's
+# options, its JSON's first row the published lattice, its volume within 0.5 %.
+index_row() {
+  local list=$1 started ended
+  started=$(date +%s)
+  PATH="$bin:$PATH" timeout -k 10 1800 "$program" --index --json --time-limit 30 \
+    "${option_words[@]}" "$input" >index.json 2>index.err </dev/null
+  ended=$(date +%s)
+  found=$(python3 - "$system" "$volume_published" "$((ended - started))" <<'PY'
+import json, sys
+system, volume, seconds = sys.argv[1], float(sys.argv[2]), sys.argv[3]
+try:
+    result = json.loads(open("index.json").readline())
+except ValueError:
+    sys.exit(0)
+rows = result.get("rows", [])
+if result.get("answer") and rows:
+    top = rows[0]
+    same_system = top["system"] == system or (system == "hexagonal" and top["system"] == "rhombohedral")
+    if same_system and abs(top["volume"] / volume - 1) <= 0.005:
+        print("found %s%s V %.1f (M20 %.1f, %d/%d lines) with %s, %d rungs, %s s" % (
+            top["system"], top["centring"], top["volume"], top["m20"], top["indexed"],
+            top["lines"], result["rung"], result["rungs"], seconds))
+PY
+)
+}

@@ -1,0 +1,352 @@
+// `--index`: each file converted as a batch run converts it, the indexing programs installed
+// run side by side on its files, their cells checked, and where the check finds no answer the
+// next rung of the ladder tried, until an answer or the ladder's end.
+#include <algorithm>
+#include <cmath>
+
+#include "cells/cell_report.h"
+#include "cells/conograph_listing.h"
+#include "cells/dicvol_listing.h"
+#include "cells/mcmaille_listing.h"
+#include "cells/row_order.h"
+#include "indexing/conograph_files.h"
+#include "indexing/title_record.h"
+#include "records/output_fields.h"
+#include "records/text_file.h"
+#include "records/whole_file.h"
+#include "run/batch_messages.h"
+#include "run/conversion_run.h"
+#include "run/index_ladder.h"
+#include "run/program_runs.h"
+
+namespace indexprep {
+
+namespace {
+
+// "quoted \"text\"" for JSON.
+std::string json_string(std::string_view text) {
+  std::string json = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      constexpr char kHex[] = "0123456789abcdef";
+      json += "\\u00";
+      json += kHex[(c >> 4) & 0xf];
+      json += kHex[c & 0xf];
+    } else {
+      json += c;
+    }
+  }
+  return json + "\"";
+}
+
+std::string seconds_said(std::chrono::milliseconds elapsed) {
+  return fixed_decimal(static_cast<double>(elapsed.count()) / 1000, 1) + " s";
+}
+
+// The cells a kept listing proposes, as the cell check reads it.
+std::size_t listed_cells(platform::System& system, const ProgramAdapter& adapter,
+                         const std::string& listing) {
+  const WholeFile file = read_whole_file(system, listing, kLargestKeptListing);
+  if (!file.opened || file.failure != platform::kSuccess) {
+    return 0;
+  }
+  switch (adapter.program) {
+    case IndexingProgram::dicvol:
+      return read_dicvol_listing(file.bytes).cells.size();
+    case IndexingProgram::mcmaille:
+      return read_mcmaille_listing(file.bytes).cells.size();
+    case IndexingProgram::conograph:
+      return read_conograph_listing(file.bytes).cells.size();
+    case IndexingProgram::treor:
+    case IndexingProgram::ito:
+      break;
+  }
+  return 0;
+}
+
+// How a run ended, as its line says it.
+std::string ending_said(const ProgramResult& result, int seconds) {
+  const platform::ProgramOutcome& outcome = result.outcome;
+  switch (outcome.ending) {
+    case platform::ProgramEnding::exited:
+      return outcome.status == 0 ? "ran " + seconds_said(outcome.elapsed)
+                                 : "ended with status " + std::to_string(outcome.status) +
+                                       " after " + seconds_said(outcome.elapsed);
+    case platform::ProgramEnding::time_limit:
+      return "ended at its time limit (" + std::to_string(seconds) + " s)";
+    case platform::ProgramEnding::stopped:
+      return "stopped after " + seconds_said(outcome.elapsed);
+    case platform::ProgramEnding::signal:
+      return "ended by signal " + std::to_string(outcome.status) + " after " +
+             seconds_said(outcome.elapsed);
+    case platform::ProgramEnding::not_started:
+      return "could not be started";
+  }
+  return {};
+}
+
+// "a 4.9134(2)": a refined parameter with its esd in the last place written.
+std::string with_esd(std::string_view name, double value, double esd, int places) {
+  std::string said = std::string(name) + " " + fixed_decimal(value, places);
+  const double digits = std::round(esd * std::pow(10, places));
+  if (esd > 0 && digits >= 1 && digits < 1e6) {
+    said += "(" + std::to_string(static_cast<long>(digits)) + ")";
+  }
+  return said;
+}
+
+// The answer's lattice, conventional cell with esds, zero, M20 and lines.
+std::string answer_said(const CheckedLattice& row, bool displacement) {
+  const RefinedCell& refined = row.refined;
+  const UnitCell& cell = refined.cell;
+  std::string said = std::string(system_name(row.chosen.system)) + " " +
+                     lattice_symbol(row.chosen) + ", " + with_esd("a", cell.a, refined.esd[0], 4);
+  const CrystalSystem system = row.chosen.system;
+  if (system == CrystalSystem::orthorhombic || system == CrystalSystem::monoclinic ||
+      system == CrystalSystem::triclinic) {
+    said += " " + with_esd("b", cell.b, refined.esd[1], 4);
+  }
+  if (system != CrystalSystem::cubic) {
+    said += " " + with_esd("c", cell.c, refined.esd[2], 4);
+  }
+  if (system == CrystalSystem::triclinic) {
+    said += " " + with_esd("alpha", cell.alpha, refined.esd[3], 3);
+  }
+  if (system == CrystalSystem::monoclinic || system == CrystalSystem::triclinic) {
+    said += " " + with_esd("beta", cell.beta, refined.esd[4], 3);
+  }
+  if (system == CrystalSystem::triclinic) {
+    said += " " + with_esd("gamma", cell.gamma, refined.esd[5], 3);
+  }
+  said += " A, V " + fixed_decimal(refined.volume, 2) + ", " +
+          with_esd(displacement ? "displacement" : "zero", refined.offset, refined.offset_esd, 3) +
+          ", M20 " + fixed_decimal(row.merits.m, 1) + ", " + std::to_string(row.indexed) + " of " +
+          std::to_string(refined.lines.size()) + " lines";
+  std::vector<std::string> programs;
+  for (const CandidateCell& found : row.found_by) {
+    if (std::find(programs.begin(), programs.end(), found.program) == programs.end()) {
+      programs.push_back(found.program);
+    }
+  }
+  said += ", found by";
+  for (std::size_t at = 0; at < programs.size(); ++at) {
+    said += (at == 0 ? " " : ", ") + programs[at];
+  }
+  return said;
+}
+
+}  // namespace
+
+std::vector<FoundProgram> ConversionRun::find_indexing_programs() {
+  std::vector<FoundProgram> found;
+  for (const ProgramAdapter& adapter : indexing_programs()) {
+    const std::string& named =
+        command_line_.program_paths[static_cast<std::size_t>(adapter.program)];
+    const std::optional<std::string> variable =
+        named.empty() ? system_.environment_value(std::string(adapter.environment)) : std::nullopt;
+    std::optional<std::string> path;
+    std::string looked;
+    if (!named.empty() || variable) {
+      path = system_.find_program(named.empty() ? *variable : named);
+      looked =
+          " at " + shown_name(named.empty() ? *variable : named) + " (" +
+          (named.empty() ? std::string(adapter.environment) : "--" + std::string(adapter.option)) +
+          ")";
+    } else {
+      for (const std::string_view name : adapter.names) {
+        if (!name.empty() && !path) {
+          path = system_.find_program(std::string(name));
+          looked += (looked.empty() ? " (no " : " or ") + std::string(name);
+        }
+      }
+      looked += " on PATH; --" + std::string(adapter.option) + " or " +
+                std::string(adapter.environment) + " names it)";
+    }
+    if (path) {
+      found.push_back({&adapter, *path});
+    } else {
+      console_.write_text_line(
+          platform::ConsoleStream::error,
+          terminal_safe("indexprep: " + std::string(adapter.said) + " not found" + looked));
+    }
+  }
+  return found;
+}
+
+void ConversionRun::run_index() {
+  const std::vector<FoundProgram> found = find_indexing_programs();
+  if (found.empty()) {
+    console_.write_text_line(platform::ConsoleStream::error,
+                             "indexprep: no indexing program found: nothing to index with");
+    console_.end_run(1);
+  }
+  const OutputNames outputs_of = [this](const std::string& peak_file) {
+    const bool pattern = takes_pattern(peak_file);
+    const std::string base = output_base_name(peak_file, system_.folder_separators(),
+                                              pattern || command_line_.habits.export_file);
+    return pattern ? pattern_outputs(base) : peak_outputs(base);
+  };
+  const std::vector<BatchStep> steps = plan_batch(system_, command_line_.names, outputs_of);
+  bool all_answered = true;
+  for (std::size_t at = 0; at < steps.size(); ++at) {
+    bool planned = true;
+    if (takes_step(command_line_.names[at], steps[at], planned)) {
+      all_answered &= index_file(command_line_.names[at], found);
+    } else {
+      all_answered &= planned;
+    }
+  }
+  console_.end_run(all_answered ? 0 : 1);
+}
+
+void ConversionRun::say_index_line(const std::string& line) {
+  // With --json standard output holds the JSON alone.
+  console_.write_text_line(
+      command_line_.json ? platform::ConsoleStream::error : platform::ConsoleStream::output,
+      terminal_safe(line));
+}
+
+bool ConversionRun::index_file(const std::string& name, const std::vector<FoundProgram>& found) {
+  const std::string shown = shown_name(strip_blanks(name));
+  // The whole ladder of one file is bounded: six times what one program may take.
+  const std::chrono::milliseconds limit(std::int64_t{command_line_.time_limit} * 1000);
+  std::chrono::milliseconds left = 6 * limit;
+  Rung rung{"the options given", command_line_, {}};
+  for (const FoundProgram& program : found) {
+    rung.programs.push_back(program.adapter->program);
+  }
+  CellCheck check;
+  std::string programs_json;
+  int tried = 0;
+  for (int step = 0;; ++tried) {
+    if (tried > 0) {
+      say_index_line(shown + ": no answer yet; trying " + rung.said);
+    }
+    CommandLine conversion_line = rung.line;
+    conversion_line.quiet = tried > 0;
+    ConversionRun conversion(system_, console_, conversion_line);
+    conversion.hushed_ = tried > 0;
+    if (command_line_.json) {
+      conversion.summary_stream_ = platform::ConsoleStream::error;
+    }
+    if (conversion.convert_named(name) != Outcome::converted) {
+      break;
+    }
+    const std::string base(conversion.settings_.base_name.trimmed());
+    const std::string stem = conograph_stem(base, system_.folder_separators());
+    const std::chrono::milliseconds bound = std::min(limit, left);
+    std::vector<ProgramJob> jobs;
+    for (const FoundProgram& program : found) {
+      if (std::find(rung.programs.begin(), rung.programs.end(), program.adapter->program) !=
+          rung.programs.end()) {
+        jobs.push_back(
+            {program.adapter, program.path,
+             program_call(*program.adapter, base, stem, static_cast<int>(bound.count() / 1000))});
+      }
+    }
+    const std::optional<std::string> dicvol_path = text_file_path(system_, base + "dic");
+    const std::string parent =
+        dicvol_path ? dicvol_path->substr(0, dicvol_path->find_last_of(system_.folder_separators()))
+                    : std::string(".");
+    const unsigned cores = system_.processor_count();
+    const ProgramRuns runs = run_side_by_side(
+        system_, jobs, command_line_.jobs.value_or(static_cast<int>(std::min(cores, 64u))), bound,
+        parent);
+    left -= runs.elapsed;
+    for (std::size_t at = 0; at < runs.results.size(); ++at) {
+      const ProgramResult& result = runs.results[at];
+      const ProgramAdapter& adapter = *result.adapter;
+      const std::size_t cells =
+          result.listing_kept ? listed_cells(system_, adapter, jobs[at].call.listing_beside) : 0;
+      std::string said =
+          shown + ": " + std::string(adapter.said) + " " +
+          (result.problem.empty() || result.outcome.ending != platform::ProgramEnding::not_started
+               ? ending_said(result, static_cast<int>(bound.count() / 1000))
+               : result.problem);
+      if (!result.listing_kept) {
+        said += ", no listing";
+      } else if (!adapter.checked) {
+        said += ", listing kept as " + shown_name(jobs[at].call.listing_beside) + " (not checked)";
+      } else {
+        said += ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells");
+      }
+      if (!result.problem.empty() &&
+          result.outcome.ending != platform::ProgramEnding::not_started) {
+        said += "; " + result.problem;
+      }
+      say_index_line(said);
+      programs_json +=
+          std::string(programs_json.empty() ? "" : ", ") +
+          "{\"program\": " + json_string(adapter.said) + ", \"rung\": " + std::to_string(tried) +
+          ", \"seconds\": " +
+          fixed_decimal(static_cast<double>(result.outcome.elapsed.count()) / 1000, 1) +
+          ", \"listing\": " + (result.listing_kept ? "true" : "false") +
+          ", \"cells\": " + std::to_string(cells) + "}";
+    }
+    // The check of the peaks the programs were given: a pattern's are those its search listed.
+    CommandLine check_line = rung.line;
+    check_line.index = false;
+    check_line.cells = true;
+    check_line.names = {conversion.pattern_file_ ? base + "pks" : name};
+    if (conversion.pattern_file_) {
+      check_line.pattern = false;
+      check_line.columns.reset();
+      check_line.columns_text.reset();
+    }
+    ConversionRun checker(system_, console_, check_line);
+    checker.hushed_ = true;
+    check = checker.check_cells(false);
+    const bool answered = check.ranking && !check.ranking->rows.empty() &&
+                          answers_the_lines(check.ranking->rows.front());
+    if (answered || left < std::chrono::milliseconds(1000)) {
+      break;
+    }
+    std::optional<Rung> next = next_rung(command_line_, rung.line, step, check);
+    if (!next) {
+      break;
+    }
+    rung = std::move(*next);
+  }
+  return tell_index_answer(shown, rung.said, tried, check, programs_json);
+}
+
+bool ConversionRun::tell_index_answer(const std::string& shown, const std::string& rung, int tried,
+                                      const CellCheck& check, const std::string& programs_json) {
+  const bool rows = check.ranking && !check.ranking->rows.empty();
+  const bool answered = rows && answers_the_lines(check.ranking->rows.front());
+  const std::string rungs_said =
+      std::to_string(tried + 1) + (tried == 0 ? " rung" : " rungs") + " tried";
+  if (command_line_.json) {
+    std::string json =
+        "{\"file\": " + json_string(shown) + ", \"answer\": " + (answered ? "true" : "false") +
+        ", \"rung\": " + json_string(rung) + ", \"rungs\": " + std::to_string(tried + 1) +
+        ", \"runs\": [" + programs_json +
+        "], \"rows\": " + (rows ? ranking_json(*check.ranking, check.displacement) : "[]") + "}";
+    // The rows' JSON is an array over lines: one object per file is one line.
+    json.erase(std::remove(json.begin(), json.end(), '\n'), json.end());
+    console_.write_line_for_reader(json);
+    return answered;
+  }
+  if (rows) {
+    // The best rows, as the cell check shows them; the kept table holds them all.
+    constexpr std::size_t kShownRows = 10;
+    for (const std::string& line :
+         shown_table(*check.ranking, check.displacement, kShownRows, shown_name(check.kept))) {
+      console_.write_line_for_reader(line);
+    }
+  }
+  if (answered) {
+    say_index_line(shown +
+                   ": answer: " + answer_said(check.ranking->rows.front(), check.displacement) +
+                   ", with " + rung + " (" + rungs_said + ")");
+  } else {
+    say_index_line(shown + ": no answer (" + rungs_said +
+                   (rows ? "): the best rows above" : "): no cell could be checked"));
+  }
+  return answered;
+}
+
+}  // namespace indexprep
