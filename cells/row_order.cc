@@ -35,7 +35,7 @@ int ranking_class(const CheckedLattice& row) {
   if (unexplained <= unexplained_allowed(row) && row.merits.m >= kPlausibleM20) {
     return 0;
   }
-  return unexplained <= kUnexplainedAllowed ? 1 : 2;
+  return leaves_few_over(row) ? 1 : 2;
 }
 
 std::array<double, 6> cell_numbers(const CheckedLattice& row) {
@@ -90,6 +90,10 @@ bool tested_by_the_lines(const CheckedLattice& row) {
 
 int unexplained_allowed(const CheckedLattice& row) {
   return std::min(kUnexplainedAllowed, static_cast<int>(row.refined.lines.size()) / 20);
+}
+
+bool leaves_few_over(const CheckedLattice& row) {
+  return static_cast<int>(row.refined.lines.size()) - row.indexed <= kUnexplainedAllowed;
 }
 
 bool answers_the_lines(const CheckedLattice& row) {

@@ -23,6 +23,9 @@ bool tested_by_the_lines(const CheckedLattice& row);
 /// at most 3.
 int unexplained_allowed(const CheckedLattice& row);
 
+/// Whether a row leaves at most 3 lines unexplained: an impurity line or two is common.
+bool leaves_few_over(const CheckedLattice& row);
+
 /// Whether a row answers the lines: the lines test it, it leaves no more lines unexplained than
 /// allowed, and its M20 is 10 or more.
 bool answers_the_lines(const CheckedLattice& row);
