@@ -81,11 +81,14 @@ int fitted_parameters(const CheckedLattice& row) {
 // parameter fitted (the cell's and the offset). Eight lines take any small triclinic cell and a
 // zero (7 parameters) with an M20 in the tens of thousands, and an orthorhombic sub-lattice (4)
 // with 8271; LaB6's cubic cell (2) has 3071.
-bool tested_by_the_lines(const CheckedLattice& row) {
+bool its_lines_test_it(const CheckedLattice& row) {
   constexpr int kLinesPerParameter = 3;
+  return row.indexed >= kLinesPerParameter * fitted_parameters(row);
+}
+
+bool tested_by_the_lines(const CheckedLattice& row) {
   constexpr std::size_t kLinesOfM20 = 20;
-  return row.refined.lines.size() >= kLinesOfM20 ||
-         row.indexed >= kLinesPerParameter * fitted_parameters(row);
+  return row.refined.lines.size() >= kLinesOfM20 || its_lines_test_it(row);
 }
 
 int unexplained_allowed(const CheckedLattice& row) {

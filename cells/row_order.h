@@ -15,6 +15,10 @@ double ranking_score(const CheckedLattice& row);
 /// The parameters a row's fit refines: its cell's and the offset.
 int fitted_parameters(const CheckedLattice& row);
 
+/// Whether the lines a row indexes test its fit whatever the list's length: three for each
+/// parameter fitted.
+bool its_lines_test_it(const CheckedLattice& row);
+
 /// Whether the lines test a row's fit: any on 20 lines or more (de Wolff's M20 is made on 20),
 /// on fewer one with three lines indexed for each parameter fitted.
 bool tested_by_the_lines(const CheckedLattice& row);

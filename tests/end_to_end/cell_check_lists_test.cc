@@ -3,9 +3,12 @@
 // The lists are read from the shared real data, left where they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/end_to_end/scratch_run.h"
@@ -115,6 +118,50 @@ TEST_F(CellCheckLists, CorundumsHexagonalCellIsASuperCellOfItsLattice) {
   const std::string kept = read_file(work() / "corundum.cells.txt");
   EXPECT_NE(kept.find("\n   2 hP        8.2429   8.2429  12.9937 "), std::string::npos) << kept;
   EXPECT_NE(kept.find("McMaille (super-cell of 1)"), std::string::npos) << kept;
+}
+
+// Corundum's and LaB6's published lines below 100 deg in one list, as a mixture of the two
+// standards gives them, each lattice typed: neither explains the 34 lines, the two together
+// do, and the kept table gives each one's lines.
+TEST_F(CellCheckLists, TwoPhasesAreNamedEachWithItsLines) {
+  if (!fs::exists(kRealData / "al2o3_nist.pks") || !fs::exists(kRealData / "lab6_11bm.pks")) {
+    GTEST_SKIP() << "no shared real data";
+  }
+  std::vector<std::pair<double, std::string>> peaks;
+  for (const char* name : {"al2o3_nist.pks", "lab6_11bm.pks"}) {
+    std::istringstream list(read_file(kRealData / name));
+    std::string line;
+    while (std::getline(list, line)) {
+      double intensity = 0;
+      double d = 0;
+      double two_theta = 0;
+      if (std::sscanf(line.c_str(), "%lf %lf %lf", &intensity, &d, &two_theta) == 3 &&
+          two_theta < 100) {
+        peaks.emplace_back(two_theta, line + "\n");
+      }
+    }
+  }
+  std::sort(peaks.begin(), peaks.end());
+  std::string mixture;
+  for (const auto& peak : peaks) {
+    mixture += peak.second;
+  }
+  put("mix.pks", mixture);
+  const RunResult result = run({"--cells", "--cell", "4.7592 4.7592 12.9946 90 90 120", "--cell",
+                                "4.15692 4.15692 4.15692", "mix.pks"},
+                               "");
+  EXPECT_EQ(result.status, 0) << result.error;
+  EXPECT_EQ(result.error,
+            error_lines("mix.pks: two lattices explain the 34 lines together, a second phase "
+                        "beside the first: hR 4.7591 4.7591 12.9940 explains 19 of them, cP 4.1571 "
+                        "4.1571 4.1571 15 of the 15 it leaves over; no line is left over; "
+                        "mix.cells.txt gives each one's lines\n"));
+  const std::string kept = read_file(work() / "mix.cells.txt");
+  for (const char* said :
+       {"two phases: rank 1 and rank 2 explain the lines together", "\nrank 1 hR: a 4.75915(",
+        "\nrank 2 cP: a 4.15706(", "\nexplained by neither: none"}) {
+    EXPECT_NE(kept.find(error_lines(said)), std::string::npos) << said << "\n" << kept;
+  }
 }
 
 TEST_F(CellCheckLists, TheOrderOfTheCandidatesChangesNothing) {
