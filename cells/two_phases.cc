@@ -28,12 +28,11 @@ int own_lines(const CheckedLattice& row, const CheckedLattice& other) {
   return own;
 }
 
-// Whether each of two rows is tested by lines of its own, that the other leaves over, three for
-// each parameter it fits: a small cell of many parameters indexes some lines of any list by
-// chance, and a phase of its own leaves over the other's lines.
-bool each_on_lines_of_its_own(const CheckedLattice& x, const CheckedLattice& y) {
-  return own_lines(x, y) >= kLinesPerParameter * fitted_parameters(x) &&
-         own_lines(y, x) >= kLinesPerParameter * fitted_parameters(y);
+// Whether `row` is tested by lines of its own, that `other` leaves over, three for each
+// parameter it fits: a small cell of many parameters indexes some lines of any list by chance,
+// and a phase of its own leaves over the other's lines.
+bool on_lines_of_its_own(const CheckedLattice& row, const CheckedLattice& other) {
+  return own_lines(row, other) >= kLinesPerParameter * fitted_parameters(row);
 }
 
 bool derivatives(const std::vector<CheckedLattice>& rows, std::size_t x, std::size_t y) {
@@ -75,9 +74,25 @@ std::string angles(const std::vector<double>& two_theta) {
   return said;
 }
 
+// The lines `row` leaves over, as lines of their own.
+ObservedLines lines_left_by(const ObservedLines& lines, const CheckedLattice& row) {
+  ObservedLines left;
+  left.wavelength = lines.wavelength;
+  for (std::size_t at = 0; at < lines.two_theta.size() && at < row.refined.lines.size(); ++at) {
+    if (!row.refined.lines[at].reflection) {
+      left.two_theta.push_back(lines.two_theta[at]);
+      if (at < lines.fwhm.size()) {
+        left.fwhm.push_back(lines.fwhm[at]);
+      }
+    }
+  }
+  return left;
+}
+
 }  // namespace
 
-std::optional<TwoPhases> two_phases(const Ranking& ranking) {
+std::optional<TwoPhases> two_phases(const ObservedLines& lines, const Ranking& ranking,
+                                    const OffsetModel& model) {
   const std::vector<CheckedLattice>& rows = ranking.rows;
   if (rows.empty() || answers_the_lines(rows.front())) {
     return std::nullopt;
@@ -87,14 +102,31 @@ std::optional<TwoPhases> two_phases(const Ranking& ranking) {
     if (!a_phase(rows[first])) {
       continue;
     }
+    const ObservedLines left = lines_left_by(lines, rows[first]);
     for (std::size_t second = first + 1; second < rows.size(); ++second) {
-      if (!a_phase(rows[second]) || derivatives(rows, first, second)) {
+      if (!a_phase(rows[second]) || derivatives(rows, first, second) ||
+          !on_lines_of_its_own(rows[second], rows[first])) {
         continue;
       }
       std::vector<double> neither = left_by(rows[first], &rows[second]);
       if (static_cast<int>(neither.size()) <= allowed &&
-          each_on_lines_of_its_own(rows[first], rows[second])) {
-        return TwoPhases{first, second, std::move(neither)};
+          on_lines_of_its_own(rows[first], rows[second])) {
+        return TwoPhases{first, second, std::nullopt, std::move(neither)};
+      }
+      // Fitted on all the lines, the second lattice may have taken some of the first's and an
+      // offset to fit them: on the lines the first leaves over alone it may explain them all,
+      // where it explains most of them already (one refinement, not one for every row).
+      const int left_count = static_cast<int>(left.two_theta.size());
+      if (4 * own_lines(rows[second], rows[first]) < 3 * left_count) {
+        continue;
+      }
+      CandidateCell described = rows[second].chosen;
+      described.cell = rows[second].refined.cell;
+      std::string why;
+      std::optional<CheckedLattice> again = checked_lattice(left, described, model, why);
+      if (again && a_phase(*again) && left_count - again->indexed <= allowed) {
+        neither = left_by(*again, nullptr);
+        return TwoPhases{first, second, std::move(again), std::move(neither)};
       }
     }
   }
@@ -109,14 +141,16 @@ std::string two_phases_said(const Ranking& ranking, const TwoPhases& phases,
       phases.neither.empty()
           ? "no line is left over"
           : std::to_string(phases.neither.size()) + " neither explains:" + angles(phases.neither);
-  const CheckedLattice& second = ranking.rows[phases.second];
+  const CheckedLattice& second =
+      phases.second_on_its_lines ? *phases.second_on_its_lines : ranking.rows[phases.second];
   const int first_leaves = static_cast<int>(lines) - first.indexed;
   return "two lattices explain the " + std::to_string(lines) +
          " lines together, a second phase beside the first: " + named(first) + " explains " +
          std::to_string(first.indexed) + " of them, " + named(second) + " " +
          std::to_string(first_leaves - static_cast<int>(phases.neither.size())) + " of the " +
-         std::to_string(first_leaves) + " it leaves over; " + neither + "; " + kept_name +
-         " gives each one's lines";
+         std::to_string(first_leaves) + " it leaves over" +
+         (phases.second_on_its_lines ? " (refined on those alone)" : "") + "; " + neither + "; " +
+         kept_name + " gives each one's lines";
 }
 
 std::vector<std::string> two_phases_details(const Ranking& ranking, const TwoPhases& phases,
@@ -124,10 +158,19 @@ std::vector<std::string> two_phases_details(const Ranking& ranking, const TwoPha
   std::vector<std::string> details = {
       printed("two phases: rank %zu and rank %zu explain the lines together", phases.first + 1,
               phases.second + 1)};
-  for (const std::size_t at : {phases.first, phases.second}) {
-    const std::vector<std::string> lines = row_details(ranking, at, wavelength, displacement);
-    details.insert(details.end(), lines.begin(), lines.end());
-  }
+  const std::string first_named = printed("rank %zu", phases.first + 1);
+  const std::vector<std::string> first =
+      row_details(ranking.rows[phases.first], first_named, wavelength, displacement);
+  const std::vector<std::string> second =
+      phases.second_on_its_lines
+          ? row_details(*phases.second_on_its_lines,
+                        printed("rank %zu, on the lines rank %zu leaves over,", phases.second + 1,
+                                phases.first + 1),
+                        wavelength, displacement)
+          : row_details(ranking.rows[phases.second], printed("rank %zu", phases.second + 1),
+                        wavelength, displacement);
+  details.insert(details.end(), first.begin(), first.end());
+  details.insert(details.end(), second.begin(), second.end());
   details.push_back(phases.neither.empty() ? "explained by neither: none"
                                            : "explained by neither:" + angles(phases.neither));
   return details;

@@ -51,7 +51,7 @@ TEST(TwoPhases, EachLatticeWithTheLinesItExplains) {
   };
   for (const Case& c : cases) {
     const Ranking ranking = rank_lattices(c.lines, c.candidates, {});
-    const std::optional<TwoPhases> phases = two_phases(ranking);
+    const std::optional<TwoPhases> phases = two_phases(c.lines, ranking, {});
     ASSERT_EQ(phases.has_value(), !c.lattices.empty()) << c.name;
     if (!phases) {
       continue;

@@ -271,7 +271,7 @@ void ConversionRun::run_cell_check() {
   }
   const std::string kept = base + "cells.txt";
   // Where no lattice answers the lines, two may together, or one most of them.
-  const std::optional<TwoPhases> phases = two_phases(ranking);
+  const std::optional<TwoPhases> phases = two_phases(lines, ranking, model);
   if (phases) {
     tell_problem(two_phases_said(ranking, *phases, shown_name(kept)));
   } else if (advice.empty() && !answers_the_lines(ranking.rows.front())) {
