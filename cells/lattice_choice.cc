@@ -74,12 +74,6 @@ constexpr double kCloseFactor = 2;
 constexpr double kCloseMargin = 0.01;  // degrees 2θ
 constexpr int kForbiddenAllowed = 2;
 constexpr int kTypingRounds = 3;  // a lattice, a centred one of it, and one of that
-// The lines a lower type must index beyond a higher type's for each cell parameter it has
-// more, where it still leaves more than a few lines over: on a list of two phases each lower
-// type of one lattice takes some of the other's lines, a line or so per parameter (LaB6's
-// lattice as oC 2 more of corundum's lines than as cP; corundum's as aP 5 more of LaB6's than
-// as hR).
-constexpr int kLinesPerParameter = 3;
 
 // Where the lines' widths are known, residuals within their own uncertainty are as close as
 // any: the margin is the median of the lines' uncertainties where that is wider. (The broad
@@ -227,23 +221,6 @@ double mean_deviation(const CheckedLattice& checked) {
 
 int symmetry_rank(CrystalSystem system) {
   return static_cast<int>(system);
-}
-
-bool lines_pay_for_parameters(const CheckedLattice& lower, const CheckedLattice& higher) {
-  const int more_parameters =
-      cell_parameters(lower.chosen.system) - cell_parameters(higher.chosen.system);
-  const int more_lines = lower.indexed - higher.indexed;
-  return more_parameters <= 0 || more_lines <= 0 || leaves_few_over(lower) ||
-         more_lines >= kLinesPerParameter * more_parameters;
-}
-
-bool describes_better(const CheckedLattice& other, const CheckedLattice& kept) {
-  if (other.indexed != kept.indexed) {
-    const bool other_more = other.indexed > kept.indexed;
-    return other_more == (other_more ? lines_pay_for_parameters(other, kept)
-                                     : lines_pay_for_parameters(kept, other));
-  }
-  return symmetry_rank(other.chosen.system) < symmetry_rank(kept.chosen.system);
 }
 
 std::optional<CheckedLattice> checked_lattice(const ObservedLines& lines,

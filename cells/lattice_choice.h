@@ -50,16 +50,6 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
 /// The higher the system, the smaller the number.
 int symmetry_rank(CrystalSystem system);
 
-/// Whether the lines a lower type of a lattice indexes beyond a higher type's pay for the cell
-/// parameters it has more: three lines for each, unless it leaves at most 3 lines over (an
-/// explanation of the lines takes whatever type it needs). True where it has no more
-/// parameters or no more lines.
-bool lines_pay_for_parameters(const CheckedLattice& lower, const CheckedLattice& higher);
-
-/// Whether `other` describes a lattice better than `kept`: it explains more lines, and those
-/// pay for any parameters it has more, or as many in a higher system.
-bool describes_better(const CheckedLattice& other, const CheckedLattice& kept);
-
 /// Whether a refined lattice may be the answer: it explains at least half the lines, and fits
 /// them better than chance does (M20 of 10 or more).
 bool is_an_answer(const CheckedLattice& checked);

@@ -29,6 +29,14 @@ constexpr double kFactorPerParameter = 2;
 // indexing 10 of its 11 lines, against 515 for its hR lattice, all 11).
 constexpr double kPlausibleM20 = 10;
 
+// The lines a fit needs for each parameter to be tested by them (`its_lines_test_it`); and
+// those a lower type must index beyond a higher type's for each cell parameter it has more,
+// where it still leaves more than a few lines over: on a list of two phases each lower
+// type of one lattice takes some of the other's lines, a line or so per parameter (LaB6's
+// lattice as oC 2 more of corundum's lines than as cP; corundum's as aP 5 more of LaB6's than
+// as hR).
+constexpr int kLinesPerParameter = 3;
+
 int ranking_class(const CheckedLattice& row) {
   const int lines = static_cast<int>(row.refined.lines.size());
   const int unexplained = lines - row.indexed;
@@ -82,7 +90,6 @@ int fitted_parameters(const CheckedLattice& row) {
 // zero (7 parameters) with an M20 in the tens of thousands, and an orthorhombic sub-lattice (4)
 // with 8271; LaB6's cubic cell (2) has 3071.
 bool its_lines_test_it(const CheckedLattice& row) {
-  constexpr int kLinesPerParameter = 3;
   return row.indexed >= kLinesPerParameter * fitted_parameters(row);
 }
 
@@ -97,6 +104,23 @@ int unexplained_allowed(const CheckedLattice& row) {
 
 bool leaves_few_over(const CheckedLattice& row) {
   return static_cast<int>(row.refined.lines.size()) - row.indexed <= kUnexplainedAllowed;
+}
+
+bool lines_pay_for_parameters(const CheckedLattice& lower, const CheckedLattice& higher) {
+  const int more_parameters =
+      cell_parameters(lower.chosen.system) - cell_parameters(higher.chosen.system);
+  const int more_lines = lower.indexed - higher.indexed;
+  return more_parameters <= 0 || more_lines <= 0 || leaves_few_over(lower) ||
+         more_lines >= kLinesPerParameter * more_parameters;
+}
+
+bool describes_better(const CheckedLattice& other, const CheckedLattice& kept) {
+  if (other.indexed != kept.indexed) {
+    const bool other_more = other.indexed > kept.indexed;
+    return other_more == (other_more ? lines_pay_for_parameters(other, kept)
+                                     : lines_pay_for_parameters(kept, other));
+  }
+  return symmetry_rank(other.chosen.system) < symmetry_rank(kept.chosen.system);
 }
 
 bool answers_the_lines(const CheckedLattice& row) {

@@ -30,6 +30,16 @@ int unexplained_allowed(const CheckedLattice& row);
 /// Whether a row leaves at most 3 lines unexplained: an impurity line or two is common.
 bool leaves_few_over(const CheckedLattice& row);
 
+/// Whether the lines a lower type of a lattice indexes beyond a higher type's pay for the cell
+/// parameters it has more: three lines for each, unless it leaves at most 3 lines over (an
+/// explanation of the lines takes whatever type it needs). True where it has no more
+/// parameters or no more lines.
+bool lines_pay_for_parameters(const CheckedLattice& lower, const CheckedLattice& higher);
+
+/// Whether `other` describes a lattice better than `kept`: it explains more lines, and those
+/// pay for any parameters it has more, or as many in a higher system.
+bool describes_better(const CheckedLattice& other, const CheckedLattice& kept);
+
 /// Whether a row answers the lines: the lines test it, it leaves no more lines unexplained than
 /// allowed, and its M20 is 10 or more.
 bool answers_the_lines(const CheckedLattice& row);
