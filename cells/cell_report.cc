@@ -189,18 +189,21 @@ std::vector<std::string> shown_table(const Ranking& ranking, bool displacement, 
 
 std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,
                                            bool displacement) {
+  return ranking.rows.empty()
+             ? std::vector<std::string>()
+             : row_details(ranking.rows.front(), "rank 1", wavelength, displacement);
+}
+
+std::vector<std::string> row_details(const CheckedLattice& row, const std::string& named,
+                                     double wavelength, bool displacement) {
   std::vector<std::string> lines;
-  if (ranking.rows.empty()) {
-    return lines;
-  }
-  const CheckedLattice& row = ranking.rows.front();
   const RefinedCell& r = row.refined;
-  lines.push_back(
-      printed("rank 1 %s: a %.5f(%.5f) b %.5f(%.5f) c %.5f(%.5f) alpha %.4f(%.4f) beta %.4f(%.4f) "
-              "gamma %.4f(%.4f) V %.3f(%.3f) %s %.4f(%.4f)",
-              lattice_symbol(row.chosen).c_str(), r.cell.a, r.esd[0], r.cell.b, r.esd[1], r.cell.c,
-              r.esd[2], r.cell.alpha, r.esd[3], r.cell.beta, r.esd[4], r.cell.gamma, r.esd[5],
-              r.volume, r.volume_esd, displacement ? "shift" : "zero", r.offset, r.offset_esd));
+  lines.push_back(printed(
+      "%s %s: a %.5f(%.5f) b %.5f(%.5f) c %.5f(%.5f) alpha %.4f(%.4f) beta %.4f(%.4f) "
+      "gamma %.4f(%.4f) V %.3f(%.3f) %s %.4f(%.4f)",
+      named.c_str(), lattice_symbol(row.chosen).c_str(), r.cell.a, r.esd[0], r.cell.b, r.esd[1],
+      r.cell.c, r.esd[2], r.cell.alpha, r.esd[3], r.cell.beta, r.esd[4], r.cell.gamma, r.esd[5],
+      r.volume, r.volume_esd, displacement ? "shift" : "zero", r.offset, r.offset_esd));
   lines.emplace_back("   h   k   l   2th obs  2th calc   d2th     d obs    d calc");
   std::vector<double> unexplained;
   const auto d_of = [&](double two_theta) {

@@ -35,6 +35,10 @@ std::vector<std::string> shown_table(const Ranking& ranking, bool displacement, 
 std::vector<std::string> first_row_details(const Ranking& ranking, double wavelength,
                                            bool displacement);
 
+/// The same for `row`, named in its first line as `named` ("rank 1").
+std::vector<std::string> row_details(const CheckedLattice& row, const std::string& named,
+                                     double wavelength, bool displacement);
+
 /// For the first `rows` rows, the Bravais types tried for the lattice: each with its refined
 /// conventional cell, lines indexed and M20, the type taken marked.
 std::vector<std::string> types_tried(const Ranking& ranking, std::size_t rows);

@@ -8,6 +8,7 @@
 #include "cells/cell_reduction.h"
 #include "cells/closest_assignment.h"
 #include "cells/metric_symmetry.h"
+#include "cells/row_order.h"
 
 namespace indexprep {
 
@@ -59,15 +60,16 @@ UnitCell monoclinic_c_setting(const UnitCell& cell, Centring centring) {
 // The choice of a lattice's type, the rule the manual states. Every Bravais type the metric
 // allows is refined from the one reduced cell, and the lines decide, not M20: a lower type's
 // extra parameters always fit a little closer, and M20 rewards that. The most lines any type
-// indexes are what the lattice explains; the type taken is the highest that indexes as many,
-// where its lines lie about as close as those of the others that index them (the residuals'
-// standard deviation, over the lines less the parameters, at most twice the second smallest
-// of theirs and 0.01° more), so that a metric merely close to a higher one
-// (c/a = 1.002) is taken only where its refinement indexes the lines as well. A centring the
-// chosen primitive type may hide is then tried on its refined cell, and taken where it leaves
-// at most two lines more unexplained, and no more than a tenth of the lines, as closely: one
-// or two impurity lines that only a forbidden reflection explains do not outweigh a centring
-// every other line obeys. The centred lattice, a smaller cell, is typed again the same way.
+// indexes are what the lattice explains, a lower type's lines beyond a higher's counted only
+// where they pay for its extra parameters (`lines_pay_for_parameters`); the type taken is the
+// highest that indexes as many, where its lines lie about as close as those of the others that
+// index them (the residuals' standard deviation, over the lines less the parameters, at most twice
+// the second smallest of theirs and 0.01° more), so that a metric merely close to a higher one (c/a
+// = 1.002) is taken only where its refinement indexes the lines as well. A centring the chosen
+// primitive type may hide is then tried on its refined cell, and taken where it leaves at most two
+// lines more unexplained, and no more than a tenth of the lines, as closely: one or two impurity
+// lines that only a forbidden reflection explains do not outweigh a centring every other line
+// obeys. The centred lattice, a smaller cell, is typed again the same way.
 constexpr double kCloseFactor = 2;
 constexpr double kCloseMargin = 0.01;  // degrees 2θ
 constexpr int kForbiddenAllowed = 2;
@@ -159,6 +161,19 @@ std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const Gr
   if (refined.empty()) {
     return std::nullopt;
   }
+  // A type whose extra lines do not pay for its extra parameters is no description of the
+  // lattice: they are another phase's.
+  std::vector<bool> unpaid(refined.size());
+  for (std::size_t at = 0; at < refined.size(); ++at) {
+    unpaid[at] = std::any_of(refined.begin(), refined.end(), [&](const CheckedLattice& higher) {
+      return !lines_pay_for_parameters(refined[at], higher);
+    });
+  }
+  for (std::size_t at = refined.size(); at-- > 0;) {
+    if (unpaid[at]) {
+      refined.erase(refined.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  }
   int most = 0;
   for (const CheckedLattice& checked : refined) {
     most = std::max(most, checked.indexed);
@@ -206,12 +221,6 @@ double mean_deviation(const CheckedLattice& checked) {
 
 int symmetry_rank(CrystalSystem system) {
   return static_cast<int>(system);
-}
-
-bool describes_better(const CheckedLattice& other, const CheckedLattice& kept) {
-  return other.indexed > kept.indexed ||
-         (other.indexed == kept.indexed &&
-          symmetry_rank(other.chosen.system) < symmetry_rank(kept.chosen.system));
 }
 
 std::optional<CheckedLattice> checked_lattice(const ObservedLines& lines,

@@ -50,10 +50,6 @@ std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,
 /// The higher the system, the smaller the number.
 int symmetry_rank(CrystalSystem system);
 
-/// Whether `other` describes a lattice better than `kept`: it explains more lines, or as many
-/// in a higher system.
-bool describes_better(const CheckedLattice& other, const CheckedLattice& kept);
-
 /// Whether a refined lattice may be the answer: it explains at least half the lines, and fits
 /// them better than chance does (M20 of 10 or more).
 bool is_an_answer(const CheckedLattice& checked);

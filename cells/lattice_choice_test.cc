@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "cells/calculated_lines.h"
 #include "cells/cell_reduction.h"
+#include "tests/support/lattice_lines.h"
 
 namespace indexprep {
 namespace {
@@ -77,6 +79,37 @@ TEST(LatticeChoice, APrimitiveLatticeStaysAsGiven) {
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->chosen.system, CrystalSystem::monoclinic);
   EXPECT_EQ(chosen->chosen.centring, Centring::P);
+}
+
+TEST(LatticeChoice, OnTwoPhasesEachLatticeKeepsItsOwnType) {
+  // Corundum's 19 lines and LaB6's 15 up to 100 deg in one list: a lower type of either lattice
+  // indexes a few of the other's lines too (LaB6's as oC two more, corundum's as aP five more),
+  // too few for the parameters they cost.
+  const CandidateCell corundum = cell_of_system(CrystalSystem::rhombohedral, Centring::R,
+                                                {4.7592, 4.7592, 12.9946, 90, 90, 120});
+  const CandidateCell lab6 =
+      cell_of_system(CrystalSystem::cubic, Centring::P, {4.1569, 4.1569, 4.1569, 90, 90, 90});
+  ObservedLines lines = test_support::lines_of(corundum, 19);
+  const ObservedLines second = test_support::lines_of(lab6, 15);
+  lines.two_theta.insert(lines.two_theta.end(), second.two_theta.begin(), second.two_theta.end());
+  std::sort(lines.two_theta.begin(), lines.two_theta.end());
+  struct Case {
+    CandidateCell given;
+    CrystalSystem system;
+    Centring centring;
+    int indexed;
+  } const cases[] = {
+      {cell_of_system(CrystalSystem::hexagonal, Centring::P, corundum.cell),
+       CrystalSystem::rhombohedral, Centring::R, 19},
+      {lab6, CrystalSystem::cubic, Centring::P, 15},
+  };
+  for (const Case& c : cases) {
+    const std::optional<CheckedLattice> chosen = chosen_for(lines, c.given);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->chosen.system, c.system) << c.indexed;
+    EXPECT_EQ(chosen->chosen.centring, c.centring) << c.indexed;
+    EXPECT_EQ(chosen->indexed, c.indexed);
+  }
 }
 
 }  // namespace

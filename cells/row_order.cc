@@ -29,13 +29,21 @@ constexpr double kFactorPerParameter = 2;
 // indexing 10 of its 11 lines, against 515 for its hR lattice, all 11).
 constexpr double kPlausibleM20 = 10;
 
+// The lines a fit needs for each parameter to be tested by them (`its_lines_test_it`); and
+// those a lower type must index beyond a higher type's for each cell parameter it has more,
+// where it still leaves more than a few lines over: on a list of two phases each lower
+// type of one lattice takes some of the other's lines, a line or so per parameter (LaB6's
+// lattice as oC 2 more of corundum's lines than as cP; corundum's as aP 5 more of LaB6's than
+// as hR).
+constexpr int kLinesPerParameter = 3;
+
 int ranking_class(const CheckedLattice& row) {
   const int lines = static_cast<int>(row.refined.lines.size());
   const int unexplained = lines - row.indexed;
   if (unexplained <= unexplained_allowed(row) && row.merits.m >= kPlausibleM20) {
     return 0;
   }
-  return unexplained <= kUnexplainedAllowed ? 1 : 2;
+  return leaves_few_over(row) ? 1 : 2;
 }
 
 std::array<double, 6> cell_numbers(const CheckedLattice& row) {
@@ -81,15 +89,38 @@ int fitted_parameters(const CheckedLattice& row) {
 // parameter fitted (the cell's and the offset). Eight lines take any small triclinic cell and a
 // zero (7 parameters) with an M20 in the tens of thousands, and an orthorhombic sub-lattice (4)
 // with 8271; LaB6's cubic cell (2) has 3071.
+bool its_lines_test_it(const CheckedLattice& row) {
+  return row.indexed >= kLinesPerParameter * fitted_parameters(row);
+}
+
 bool tested_by_the_lines(const CheckedLattice& row) {
-  constexpr int kLinesPerParameter = 3;
   constexpr std::size_t kLinesOfM20 = 20;
-  return row.refined.lines.size() >= kLinesOfM20 ||
-         row.indexed >= kLinesPerParameter * fitted_parameters(row);
+  return row.refined.lines.size() >= kLinesOfM20 || its_lines_test_it(row);
 }
 
 int unexplained_allowed(const CheckedLattice& row) {
   return std::min(kUnexplainedAllowed, static_cast<int>(row.refined.lines.size()) / 20);
+}
+
+bool leaves_few_over(const CheckedLattice& row) {
+  return static_cast<int>(row.refined.lines.size()) - row.indexed <= kUnexplainedAllowed;
+}
+
+bool lines_pay_for_parameters(const CheckedLattice& lower, const CheckedLattice& higher) {
+  const int more_parameters =
+      cell_parameters(lower.chosen.system) - cell_parameters(higher.chosen.system);
+  const int more_lines = lower.indexed - higher.indexed;
+  return more_parameters <= 0 || more_lines <= 0 || leaves_few_over(lower) ||
+         more_lines >= kLinesPerParameter * more_parameters;
+}
+
+bool describes_better(const CheckedLattice& other, const CheckedLattice& kept) {
+  if (other.indexed != kept.indexed) {
+    const bool other_more = other.indexed > kept.indexed;
+    return other_more == (other_more ? lines_pay_for_parameters(other, kept)
+                                     : lines_pay_for_parameters(kept, other));
+  }
+  return symmetry_rank(other.chosen.system) < symmetry_rank(kept.chosen.system);
 }
 
 bool answers_the_lines(const CheckedLattice& row) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cells/cell_report.h"
+#include "cells/two_phases.h"
 #include "indexing/conograph_files.h"
 #include "indexing/peak_conditioning.h"
 #include "indexing/title_record.h"
@@ -272,14 +273,19 @@ CellCheck ConversionRun::check_cells(bool shown) {
                               recalled_options(recall, settings), dicvol_lines_);
   if (!advice.empty()) {
     tell_problem(advice);
-  } else if (!answers_the_lines(ranking.rows.front())) {
+  }
+  const std::string kept = base + "cells.txt";
+  // Where no lattice answers the lines, two may together, or one most of them.
+  const std::optional<TwoPhases> phases = two_phases(lines, ranking, model);
+  if (phases) {
+    tell_problem(two_phases_said(ranking, *phases, shown_name(kept)));
+  } else if (advice.empty() && !answers_the_lines(ranking.rows.front())) {
     tell_problem(no_answer_said(ranking.rows.front()));
   }
   const std::vector<std::string> table = ranking_table(ranking, displacement);
   // The table and the first row's indexing kept beside the peak file before any of it is shown
   // (a reader of the output may close it after a few rows), never over what this run read (a
   // link or another spelling may make it the peak file or a listing).
-  const std::string kept = base + "cells.txt";
   const auto is_kept = [&](std::string_view name) { return same_text_file(system_, kept, name); };
   const char* const read_here =
       is_kept(settings_.input_name.trimmed()) ? "it is the peak file itself"
@@ -304,9 +310,15 @@ CellCheck ConversionRun::check_cells(bool shown) {
     what += listings_read.empty() ? " none" : "";
     what += "; cells typed: " + std::to_string(typed_count);
     platform::SystemCode failure = platform::kSuccess;
-    unwritten = !write_kept_table(
-        system_, kept, kept_table_lines(ranking, table, lines.wavelength, displacement, what),
-        failure);
+    std::vector<std::string> kept_lines =
+        kept_table_lines(ranking, table, lines.wavelength, displacement, what);
+    if (phases) {
+      const std::vector<std::string> details =
+          two_phases_details(ranking, *phases, lines.wavelength, displacement);
+      kept_lines.emplace_back("");
+      kept_lines.insert(kept_lines.end(), details.begin(), details.end());
+    }
+    unwritten = !write_kept_table(system_, kept, kept_lines, failure);
     if (unwritten) {
       tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
     }

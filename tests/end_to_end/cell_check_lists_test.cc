@@ -3,9 +3,12 @@
 // The lists are read from the shared real data, left where they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/end_to_end/scratch_run.h"
@@ -115,6 +118,75 @@ TEST_F(CellCheckLists, CorundumsHexagonalCellIsASuperCellOfItsLattice) {
   const std::string kept = read_file(work() / "corundum.cells.txt");
   EXPECT_NE(kept.find("\n   2 hP        8.2429   8.2429  12.9937 "), std::string::npos) << kept;
   EXPECT_NE(kept.find("McMaille (super-cell of 1)"), std::string::npos) << kept;
+}
+
+// Two published lists' lines below 100 deg in one list, as a mixture of the two phases gives
+// them, each phase's published cell typed: neither lattice explains all the lines, the two
+// together do, and the kept table gives each one's lines. Fitted on all the lines, CdWO4's
+// lattice takes two of corundum's and a zero of 0.07 deg to fit them: on the lines corundum's
+// leaves over alone it explains them all, at its own list's cell.
+TEST_F(CellCheckLists, TwoPhasesAreNamedEachWithItsLines) {
+  struct Case {
+    std::vector<const char*> lists;
+    std::vector<std::string> cells;
+    const char* said;
+    std::vector<const char*> kept;  // lines of the kept table, each at a line's start
+  };
+  const Case cases[] = {
+      {{"al2o3_nist.pks", "lab6_11bm.pks"},
+       {"4.7592 4.7592 12.9946 90 90 120", "4.15692 4.15692 4.15692"},
+       "mix.pks: two lattices explain the 34 lines together, a second phase beside the first: hR "
+       "4.7591 4.7591 12.9940 explains 19 of them, cP 4.1571 4.1571 4.1571 15 of the 15 it "
+       "leaves over; no line is left over; mix.cells.txt gives each one's lines\n",
+       {"two phases: rank 1 and rank 2 explain the lines together", "rank 1 hR: a 4.75915(",
+        "rank 2 cP: a 4.15706(", "explained by neither: none"}},
+      {{"al2o3_nist.pks", "cdwo4.pks"},
+       {"4.7592 4.7592 12.9946 90 90 120", "5.0702 5.8567 5.0306 90 91.503 90"},
+       "mix.pks: two lattices explain the 39 lines together, a second phase beside the first: hR "
+       "4.7591 4.7591 12.9940 explains 19 of them, mP 5.0270 5.8533 5.0668 20 of the 20 it "
+       "leaves over (refined on those alone); no line is left over; mix.cells.txt gives each "
+       "one's lines\n",
+       {"two phases: rank 1 and rank 2 explain the lines together",
+        "rank 2, on the lines rank 1 leaves over, mP: a 5.02", "explained by neither: none"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<double, std::string>> peaks;
+    for (const char* name : c.lists) {
+      if (!fs::exists(kRealData / name)) {
+        GTEST_SKIP() << "no shared real data";
+      }
+      std::istringstream list(read_file(kRealData / name));
+      std::string line;
+      while (std::getline(list, line)) {
+        double intensity = 0;
+        double d = 0;
+        double two_theta = 0;
+        if (std::sscanf(line.c_str(), "%lf %lf %lf", &intensity, &d, &two_theta) == 3 &&
+            two_theta < 100) {
+          peaks.emplace_back(two_theta, line + "\n");
+        }
+      }
+    }
+    std::sort(peaks.begin(), peaks.end());
+    std::string mixture;
+    for (const auto& peak : peaks) {
+      mixture += peak.second;
+    }
+    put("mix.pks", mixture);
+    std::vector<std::string> arguments = {"--cells"};
+    for (const std::string& cell : c.cells) {
+      arguments.insert(arguments.end(), {"--cell", cell});
+    }
+    arguments.push_back("mix.pks");
+    const RunResult result = run(arguments, "");
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(result.error, error_lines(c.said));
+    const std::string kept = read_file(work() / "mix.cells.txt");
+    for (const char* said : c.kept) {
+      EXPECT_NE(kept.find(error_lines(std::string("\n") + said)), std::string::npos) << said << "\n"
+                                                                                     << kept;
+    }
+  }
 }
 
 TEST_F(CellCheckLists, TheOrderOfTheCandidatesChangesNothing) {
