@@ -1,8 +1,10 @@
 #include "patterns/pattern_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+
+#include "base/text_numbers.h"
+#include "base/text_trimming.h"
 
 namespace indexprep {
 
@@ -42,7 +44,7 @@ bool TextLines::next(std::string_view& line) {
   }
   line = text_.substr(at_, end - at_);
   if (trim_) {
-    line = trim_blanks(line);
+    line = strip_blanks_and_tabs(line);
   }
   if (end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n') {
     ++end;
@@ -50,16 +52,6 @@ bool TextLines::next(std::string_view& line) {
   at_ = end + 1;
   ++number_;
   return true;
-}
-
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 std::vector<std::string_view> blank_fields(std::string_view line, bool punctuation_separates) {
@@ -109,13 +101,7 @@ std::optional<double> number_value(std::string_view field) {
   for (std::size_t i = 0; i < field.size(); ++i) {
     copy[i] = field[i] == 'D' || field[i] == 'd' ? 'E' : field[i];
   }
-  double value = 0;
-  const char* end = copy.data() + field.size();
-  const auto [stop, error] = std::from_chars(copy.data(), end, value);
-  if (error != std::errc{} || stop != end) {
-    return std::nullopt;
-  }
-  return value;
+  return whole_text_number<double>(std::string_view(copy.data(), field.size()));
 }
 
 std::optional<ValueWithUncertainty> value_with_uncertainty(std::string_view field) {

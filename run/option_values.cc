@@ -6,6 +6,7 @@
 
 #include "base/conversions.h"
 #include "base/padded_text.h"
+#include "base/text_numbers.h"
 #include "cells/unit_cell.h"
 #include "records/output_fields.h"
 #include "run/decimal_rounding.h"
@@ -42,9 +43,8 @@ std::optional<double> plain_decimal(std::string_view text) {
       text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) {
     return std::nullopt;
   }
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+  const std::optional<double> value = whole_text_number<double>(text);
+  if (!value || !std::isfinite(*value)) {
     return std::nullopt;
   }
   return value;
@@ -60,13 +60,10 @@ std::optional<float> shift_value(std::string_view text) {
 }
 
 std::optional<int> whole_number(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.front() == '-' || error != std::errc() ||
-      end != text.data() + text.size()) {
+  if (text.starts_with('-')) {
     return std::nullopt;
   }
-  return value;
+  return whole_text_number<int>(text);
 }
 
 std::optional<PeakColumns> column_pair(std::string_view text) {

@@ -1,7 +1,6 @@
 #include "search/searched_settings.h"
 
-#include <charconv>
-
+#include "base/text_numbers.h"
 #include "patterns/xye_records.h"
 #include "records/output_fields.h"
 #include "search/pattern_search.h"
@@ -14,17 +13,6 @@ namespace {
 constexpr std::string_view kAxial = ", axial divergence ";
 constexpr std::string_view kDoublet = "Ka1/Ka2 ";
 constexpr std::string_view kSingle = " A";
-
-// The number `text` begins with, taken off it; nothing where it begins with none.
-std::optional<double> leading_number(std::string_view& text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc()) {
-    return std::nullopt;
-  }
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  return value;
-}
 
 // `text` begun by `word`, taken off it.
 bool take_word(std::string_view& text, std::string_view word) {
@@ -43,16 +31,16 @@ std::optional<StatedWavelengths> read_radiation(std::string_view said) {
   }
   if (const std::size_t doublet = said.find(kDoublet); doublet != std::string_view::npos) {
     said.remove_prefix(doublet + kDoublet.size());
-    const std::optional<double> alpha1 = leading_number(said);
+    const std::optional<double> alpha1 = leading_number<double>(said);
     const std::optional<double> alpha2 =
-        alpha1 && take_word(said, "/") ? leading_number(said) : std::nullopt;
+        alpha1 && take_word(said, "/") ? leading_number<double>(said) : std::nullopt;
     if (!alpha2) {
       return std::nullopt;
     }
     radiation.alpha1 = *alpha1;
     radiation.alpha2 = *alpha2;
   } else {
-    const std::optional<double> single = leading_number(said);
+    const std::optional<double> single = leading_number<double>(said);
     if (!single || !take_word(said, kSingle)) {
       return std::nullopt;
     }
@@ -86,13 +74,14 @@ std::optional<SearchedWith> read_searched_with(std::string_view said) {
   SearchedWith searched;
   SearchSettings& settings = searched.settings;
   const std::optional<double> threshold =
-      take_word(said, "threshold ") ? leading_number(said) : std::nullopt;
-  const std::optional<double> smoothing =
-      threshold && take_word(said, " sigma, smoothing ") ? leading_number(said) : std::nullopt;
+      take_word(said, "threshold ") ? leading_number<double>(said) : std::nullopt;
+  const std::optional<double> smoothing = threshold && take_word(said, " sigma, smoothing ")
+                                              ? leading_number<double>(said)
+                                              : std::nullopt;
   const std::optional<double> from =
-      smoothing && take_word(said, " points, ") ? leading_number(said) : std::nullopt;
+      smoothing && take_word(said, " points, ") ? leading_number<double>(said) : std::nullopt;
   const std::optional<double> to =
-      from && take_word(said, "-") ? leading_number(said) : std::nullopt;
+      from && take_word(said, "-") ? leading_number<double>(said) : std::nullopt;
   if (!to || !take_word(said, " deg")) {
     return std::nullopt;
   }
@@ -103,7 +92,7 @@ std::optional<SearchedWith> read_searched_with(std::string_view said) {
   // The divergence said is what the fit found, not a setting: a search again fits it again.
   if (take_word(said, kAxial)) {
     settings.fit_axial_divergence = true;
-    leading_number(said);
+    leading_number<double>(said);
   }
   // A radiation the words do not hold (edited) leaves the file's own to search with.
   std::optional<StatedWavelengths> radiation =
