@@ -5,11 +5,11 @@
 
 #include "base/anode_lines.h"
 #include "base/conversions.h"
+#include "base/decimal_rounding.h"
 #include "base/padded_text.h"
 #include "base/text_numbers.h"
 #include "cells/unit_cell.h"
 #include "records/output_fields.h"
-#include "run/decimal_rounding.h"
 
 namespace indexprep {
 
