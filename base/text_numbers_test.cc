@@ -35,6 +35,22 @@ TEST(TextNumbers, ALeadingNumberIsTakenOffItsText) {
   EXPECT_EQ(text, " A neutrons");
 }
 
+// A row of a listing read word by word, as a C++ stream would read it.
+TEST(TextNumbers, ARowsWordsAreReadOneAfterAnother) {
+  TextWords row("  12.5\t+2 -3e1 .5 nan +-1 P\r\n");
+  EXPECT_EQ(row.number<int>(), 12);
+  EXPECT_EQ(row.number<double>(), 0.5);  // what the whole number left
+  EXPECT_EQ(row.number<double>(), 2.0);
+  EXPECT_EQ(row.number<double>(), -30.0);
+  EXPECT_EQ(row.number<double>(), 0.5);
+  EXPECT_EQ(row.number<double>(), std::nullopt);
+  EXPECT_EQ(row.word(), "nan");
+  EXPECT_EQ(row.number<double>(), std::nullopt);
+  EXPECT_EQ(row.word(), "+-1");
+  EXPECT_EQ(row.word(), "P");
+  EXPECT_EQ(row.word(), "");
+}
+
 TEST(TextTrimming, EachKindOfBlankTakenOffItsEnds) {
   EXPECT_EQ(strip_blanks_and_tabs("\t 1.5 \t"), "1.5");
   EXPECT_EQ(strip_blanks_and_tabs("\r1.5\n"), "\r1.5\n");
