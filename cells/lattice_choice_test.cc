@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "cells/calculated_lines.h"
 #include "cells/cell_reduction.h"
+#include "tests/support/calculated_lines.h"
 
 namespace indexprep {
 namespace {

@@ -60,11 +60,14 @@ TEST(XyeRecords, RadiationIsStatedAsTheReaderTakesIt) {
 TEST(XyeRecords, EverySharedPatternReadsBackTheSame) {
   const char* const names[] = {"lab6_cu.raw", "lab6_cu_std.gsas", "hctz_sr.xye",
                                "znmof_neutron.cif", "unknown_cu.xrdml"};
+  // A pattern missing beside the checkout skips its own case, not those after it.
+  std::string missing;
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const std::optional<std::string> bytes = testing::shared_pattern(name);
     if (!bytes) {
-      GTEST_SKIP() << "no ../shared/patterns";
+      missing += std::string(" ") + name;
+      continue;
     }
     const PatternRead first = read_pattern(*bytes, {});
     ASSERT_TRUE(first.ok()) << first.problem;
@@ -78,6 +81,9 @@ TEST(XyeRecords, EverySharedPatternReadsBackTheSame) {
     EXPECT_EQ(again.pattern.wavelengths.ratio, first.pattern.wavelengths.ratio);
     EXPECT_EQ(again.pattern.wavelengths.probe, first.pattern.wavelengths.probe);
     EXPECT_EQ(again.pattern.step, first.pattern.step);
+  }
+  if (!missing.empty()) {
+    GTEST_SKIP() << "not checked, no pattern:" << missing;
   }
 }
 

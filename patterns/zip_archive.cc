@@ -63,10 +63,6 @@ std::size_t end_record(std::string_view archive) {
 
 }  // namespace
 
-bool looks_like_zip(std::string_view bytes) {
-  return bytes.size() >= 4 && u32(bytes, 0) == kLocalHeader;
-}
-
 const ZipMember* ZipDirectory::find(std::string_view name) const {
   const auto found = std::find_if(members.begin(), members.end(),
                                   [name](const ZipMember& member) { return member.name == name; });
