@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
+#include "base/number_text.h"
 #include "base/text_numbers.h"
 #include "base/text_trimming.h"
 
@@ -63,9 +63,7 @@ std::string parse_numbers(std::string_view text, char separator, std::size_t mos
 }
 
 std::string shown(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
+  return significant_digits(value, 10);
 }
 
 std::string check_points(Pattern& pattern) {
