@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "base/text_trimming.h"
+#include "base/text_fields.h"
 
 namespace indexprep {
 namespace {
@@ -51,11 +51,19 @@ TEST(TextNumbers, ARowsWordsAreReadOneAfterAnother) {
   EXPECT_EQ(row.word(), "");
 }
 
-TEST(TextTrimming, EachKindOfBlankTakenOffItsEnds) {
+TEST(TextFields, EachKindOfBlankTakenOffItsEnds) {
   EXPECT_EQ(strip_blanks_and_tabs("\t 1.5 \t"), "1.5");
   EXPECT_EQ(strip_blanks_and_tabs("\r1.5\n"), "\r1.5\n");
   EXPECT_EQ(strip_white_space("\r\n\t 1.5 2\n"), "1.5 2");
   EXPECT_EQ(strip_white_space(" \n "), "");
+}
+
+TEST(TextFields, ALineSplitAtRunsOfSeparators) {
+  using Fields = std::vector<std::string_view>;
+  EXPECT_EQ(fields_between(" 10.0\t 25,5;3 ", " \t"), (Fields{"10.0", "25,5;3"}));
+  EXPECT_EQ(fields_between(" 10.0\t 25,5;3 ", " \t,;"), (Fields{"10.0", "25", "5", "3"}));
+  EXPECT_EQ(fields_between("a b c", " ", 2), (Fields{"a", "b"}));
+  EXPECT_EQ(fields_between(" \t ", " \t"), Fields{});
 }
 
 }  // namespace

@@ -3,16 +3,12 @@
 #include <array>
 #include <cmath>
 
+#include "base/text_fields.h"
 #include "base/text_numbers.h"
-#include "base/text_trimming.h"
 
 namespace indexprep {
 
 namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -55,24 +51,7 @@ bool TextLines::next(std::string_view& line) {
 }
 
 std::vector<std::string_view> blank_fields(std::string_view line, bool punctuation_separates) {
-  const auto separates = [&](char c) {
-    return is_blank(c) || (punctuation_separates && (c == ',' || c == ';'));
-  };
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  while (at < line.size() && fields.size() < kMostFields) {
-    while (at < line.size() && separates(line[at])) {
-      ++at;
-    }
-    const std::size_t start = at;
-    while (at < line.size() && !separates(line[at])) {
-      ++at;
-    }
-    if (at > start) {
-      fields.push_back(line.substr(start, at - start));
-    }
-  }
-  return fields;
+  return fields_between(line, punctuation_separates ? " \t,;" : " \t", kMostFields);
 }
 
 RowNumbers row_numbers(std::string_view line, bool punctuation_separates) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text_trimming.h"
+#include "base/text_fields.h"
 
 namespace indexprep {
 

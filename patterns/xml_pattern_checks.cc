@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "base/number_text.h"
+#include "base/text_fields.h"
 #include "base/text_numbers.h"
-#include "base/text_trimming.h"
 
 namespace indexprep {
 

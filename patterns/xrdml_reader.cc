@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "base/text_trimming.h"
+#include "base/text_fields.h"
 #include "patterns/pattern_checks.h"
 #include "patterns/pattern_readers.h"
 #include "patterns/xml_pattern_checks.h"

@@ -1,6 +1,6 @@
 #include "patterns/zip_xml_members.h"
 
-#include "base/text_trimming.h"
+#include "base/text_fields.h"
 #include "patterns/xml_pattern_checks.h"
 
 namespace indexprep {

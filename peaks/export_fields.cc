@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "base/text_fields.h"
 #include "base/text_numbers.h"
-#include "base/text_trimming.h"
 
 namespace indexprep {
 
@@ -45,18 +45,8 @@ Separator separator_of(std::string_view line, bool commas_separate) {
 std::vector<std::string> split_fields(std::string_view line, Separator separator) {
   std::vector<std::string> fields;
   if (separator == Separator::blanks) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-      while (at < line.size() && is_blank(line[at])) {
-        ++at;
-      }
-      const std::size_t start = at;
-      while (at < line.size() && !is_blank(line[at])) {
-        ++at;
-      }
-      if (at > start) {
-        fields.emplace_back(line.substr(start, at - start));
-      }
+    for (const std::string_view field : fields_between(line, " \t")) {
+      fields.emplace_back(field);
     }
     return fields;
   }
