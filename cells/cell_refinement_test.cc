@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "cells/calculated_lines.h"
+#include "tests/support/calculated_lines.h"
 
 namespace indexprep {
 namespace {

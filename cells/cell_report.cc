@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <map>
 
+#include "base/utf8_text.h"
+
 namespace indexprep {
 
 namespace {
@@ -49,40 +51,13 @@ std::string json_cell(const UnitCell& cell) {
   return json;
 }
 
-// The length of the UTF-8 sequence that starts at `at`, or 0 where the bytes there are none
-// (a stray continuation byte, an overlong or truncated form, a surrogate, past U+10FFFF).
-std::size_t utf8_length(const std::string& text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  const std::size_t length = lead < 0x80   ? 1
-                             : lead < 0xC2 ? 0
-                             : lead < 0xE0 ? 2
-                             : lead < 0xF0 ? 3
-                             : lead < 0xF5 ? 4
-                                           : 0;
-  if (length == 0 || at + length > text.size()) {
-    return 0;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      return 0;
-    }
-  }
-  const unsigned char second = length > 1 ? byte(at + 1) : 0x80;
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F)) {
-    return 0;
-  }
-  return length;
-}
-
 // A JSON string of any text a listing holds: quotes, backslashes and control characters
 // escaped, and each byte that begins no UTF-8 character replaced by U+FFFD.
 std::string json_text(const std::string& text) {
   std::string out(1, '"');
   for (std::size_t at = 0; at < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[at]);
-    const std::size_t length = utf8_length(text, at);
+    const std::size_t length = utf8_length(text, at, Utf8Form::well_formed);
     if (length == 0) {
       out += "\xEF\xBF\xBD";
       ++at;

@@ -1,7 +1,8 @@
 #include "cells/conograph_listing.h"
 
-#include <sstream>
 #include <string>
+
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
@@ -77,15 +78,18 @@ ListingRead read_conograph_listing(std::string_view as_read) {
     }
     const std::optional<std::string> system_text = element(block, "CrystalSystem");
     const std::optional<std::string> parameters = element(block, "OptimizedLatticeParameters");
-    std::istringstream system_words(system_text.value_or(""));
-    std::string system_word;
-    system_words >> system_word;
-    const auto system = system_named(system_word);
+    const auto system = system_named(TextWords(system_text.value_or("")).word());
     CandidateCell candidate;
-    std::istringstream values(parameters.value_or(""));
+    const std::string parameter_text = parameters.value_or("");
+    TextWords values(parameter_text);
     UnitCell& cell = candidate.cell;
-    if (!system ||
-        !(values >> cell.a >> cell.b >> cell.c >> cell.alpha >> cell.beta >> cell.gamma)) {
+    bool all_six = true;
+    for (double* parameter : {&cell.a, &cell.b, &cell.c, &cell.alpha, &cell.beta, &cell.gamma}) {
+      const std::optional<double> value = all_six ? values.number<double>() : std::nullopt;
+      all_six = value.has_value();
+      *parameter = value.value_or(*parameter);
+    }
+    if (!system || !all_six) {
       read.problem = "line " + std::to_string(number) +
                      ": a LatticeCandidate without its system "
                      "or its six parameters";
@@ -96,10 +100,10 @@ ListingRead read_conograph_listing(std::string_view as_read) {
     candidate.centring = system->second;
     candidate.line_number = number;
     const std::size_t m20 = block.find("name=\"M20\">");
-    double m = 0;
-    if (m20 != std::string_view::npos &&
-        std::istringstream(std::string(block.substr(m20 + 11, 40))) >> m) {
-      candidate.figure = m;
+    if (const std::optional<double> m = m20 != std::string_view::npos
+                                            ? TextWords(block.substr(m20 + 11, 40)).number<double>()
+                                            : std::nullopt) {
+      candidate.figure = *m;
       candidate.figure_name = "M20";
     }
     read.cells.push_back(candidate);

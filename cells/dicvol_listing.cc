@@ -1,8 +1,9 @@
 #include "cells/dicvol_listing.h"
 
-#include <charconv>
 #include <map>
 #include <string>
+
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
@@ -19,14 +20,12 @@ std::map<std::string, double> named_values(std::string_view line) {
     }
     const std::string name(line.substr(name_start, at - name_start));
     std::size_t number = line.find_first_not_of(' ', at + 1);
-    double value = 0;
     if (number != std::string_view::npos) {
-      const auto [end, error] =
-          std::from_chars(line.data() + number, line.data() + line.size(), value);
-      if (error == std::errc() && !name.empty()) {
-        values[name] = value;
+      std::string_view rest = line.substr(number);
+      const std::optional<double> value = leading_number<double>(rest);
+      if (value && !name.empty()) {
+        values[name] = *value;
       }
-      (void)end;
     }
     ++at;
   }
@@ -68,12 +67,10 @@ ListingRead read_dicvol_listing(std::string_view listing) {
     ++number;
     if (const std::size_t at = line.find("WAVELENGTH ="); at != std::string_view::npos) {
       const std::size_t first = line.find_first_not_of(' ', at + 12);
-      double wavelength = 0;
-      if (first != std::string_view::npos &&
-          std::from_chars(line.data() + first, line.data() + line.size(), wavelength).ec ==
-              std::errc() &&
-          wavelength > 0) {
-        read.wavelength = wavelength;
+      std::string_view rest = first != std::string_view::npos ? line.substr(first) : "";
+      if (const std::optional<double> wavelength = leading_number<double>(rest);
+          wavelength && *wavelength > 0) {
+        read.wavelength = *wavelength;
       }
       continue;
     }
@@ -82,13 +79,12 @@ ListingRead read_dicvol_listing(std::string_view listing) {
       continue;
     }
     if (in_input) {
-      double two_theta = 0;
       const std::size_t first = line.find_first_not_of(' ');
       if (first != std::string_view::npos && line.find("2-THETA") == std::string_view::npos &&
           line.find("EXPERIMENTAL") == std::string_view::npos) {
-        if (std::from_chars(line.data() + first, line.data() + line.size(), two_theta).ec ==
-            std::errc()) {
-          read.lines.push_back(two_theta);
+        std::string_view rest = line.substr(first);
+        if (const std::optional<double> two_theta = leading_number<double>(rest)) {
+          read.lines.push_back(*two_theta);
         } else {
           in_input = false;
         }
@@ -136,12 +132,11 @@ ListingRead read_dicvol_listing(std::string_view listing) {
     if (line.find("=====>") != std::string_view::npos && figure != std::string_view::npos &&
         !read.cells.empty()) {
       const std::size_t close = line.find(")=", figure);
-      double m = 0;
       if (close != std::string_view::npos) {
         const std::size_t value = line.find_first_not_of(' ', close + 2);
-        if (value != std::string_view::npos &&
-            std::from_chars(line.data() + value, line.data() + line.size(), m).ec == std::errc()) {
-          read.cells.back().figure = m;
+        std::string_view rest = value != std::string_view::npos ? line.substr(value) : "";
+        if (const std::optional<double> m = leading_number<double>(rest)) {
+          read.cells.back().figure = *m;
           read.cells.back().figure_name = std::string(line.substr(figure, close + 1 - figure));
         }
       }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/anode_lines.h"
 #include "cells/reflections.h"
 
 namespace indexprep {
@@ -12,7 +13,7 @@ namespace indexprep {
 /// The observed lines, 2θ in degrees in increasing order, and the wavelength in Å.
 struct ObservedLines {
   std::vector<double> two_theta;
-  double wavelength = 1.54056;
+  double wavelength = kCopper.named_alpha1;
   /// Each line's width (FWHM) in degrees 2θ where the peaks gave one, 0 where not; empty where
   /// none did.
   std::vector<double> fwhm = {};

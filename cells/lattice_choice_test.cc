@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "cells/calculated_lines.h"
 #include "cells/cell_reduction.h"
+#include "tests/support/calculated_lines.h"
 #include "tests/support/lattice_lines.h"
 
 namespace indexprep {

@@ -1,33 +1,19 @@
 #include "indexing/dicvol_file_reader.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
+
+#include "base/padded_text.h"
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
 namespace {
 
-constexpr std::string_view kBlanks = " ";
-
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 // The whole of `text`, blanks around it aside, as one number; nothing otherwise.
 template <typename Number>
 std::optional<Number> number_of(std::string_view text) {
-  text = trimmed(text);
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
+  return whole_text_number<Number>(strip_blanks(text));
 }
 
 // The records of `text`, each without its LF or CR LF; false where one is left unended.
@@ -71,7 +57,7 @@ std::optional<DicvolFileContent> read_dicvol_file(std::string_view text) {
     return std::nullopt;
   }
   DicvolFileContent content;
-  content.peak_file = std::string(trimmed(title.substr(1, 60)));
+  content.peak_file = std::string(strip_blanks(title.substr(1, 60)));
   content.sample_shift = *shift;
   // The fourth card: the wavelength, then three zeros.
   const std::string_view wavelength_card = records[3];

@@ -5,17 +5,19 @@
 
 #include <string>
 
+#include "base/anode_lines.h"
+
 namespace indexprep {
 
 struct IndexingSettings {
   float sample_shift = 0;  ///< the displacement in mm, as typed
   double zero_error = 0;   ///< degrees, taken from every 2θ before the displacement correction
   double radius = 250;     ///< the goniometer radius in mm
-  double wavelength = 1.54056;
+  double wavelength = kCopper.named_alpha1;
   /// The wavelength as TREOR's WAVE= and DICVOL's card show it, and in the ITO card's five
   /// decimals, where Cu Kα1 has always stood as 1.54060.
-  std::string wavelength_text = "1.54056";
-  std::string ito_wavelength_text = "1.54060";
+  std::string wavelength_text = std::string(kCopper.named_text);
+  std::string ito_wavelength_text = std::string(kCopper.named_ito_text);
   double max_volume = 1500;  ///< Å³
   double max_edge = 25;      ///< Å
   double max_beta = 130;     ///< degrees

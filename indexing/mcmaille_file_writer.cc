@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/anode_lines.h"
 #include "base/conversions.h"
 #include "base/padded_text.h"
 #include "indexing/output_file.h"
@@ -75,7 +76,7 @@ void write_mcmaille_records(RecordDestination& file, const PeakTable& table,
       systems.monoclinic ? 1 : 0, settings.searches_triclinic() ? 1 : 0};
   write_records(file, kSystems, searched);
   // McMaille's own automatic tolerance: 0.30° at Cu Kα1, in proportion to the wavelength.
-  const std::string tolerance = fixed_decimal(0.30 * settings.wavelength / 1.54056, 3);
+  const std::string tolerance = fixed_decimal(0.30 * settings.wavelength / kCopper.named_alpha1, 3);
   const RecordValue unindexed[] = {std::string_view(tolerance)};
   write_records(file, kTolerance, unindexed);
   const std::string edge = real_with_point(settings.max_edge);

@@ -1,27 +1,12 @@
-// The characteristic lines of the common X-ray tubes' anodes, to tell a pair of wavelengths a
-// file states as one anode's and to know that anode's Kβ.
+// A pair of wavelengths a file states told as one anode's, for its Kβ and its share of Kα2.
 #pragma once
 
 #include <cmath>
-#include <string_view>
 
+#include "base/anode_lines.h"
 #include "patterns/pattern.h"
 
 namespace indexprep {
-
-struct AnodeLines {
-  std::string_view name;
-  double alpha1;
-  double alpha2;
-  double beta;  ///< Kβ1
-};
-
-/// Hölzer et al. (1997) and the International Tables' values, as the anodes' files state them.
-inline constexpr AnodeLines kAnodeLines[] = {
-    {"Cu", 1.540598, 1.544426, 1.392250}, {"Co", 1.788965, 1.792850, 1.620790},
-    {"Fe", 1.936042, 1.939980, 1.756661}, {"Cr", 2.289760, 2.293663, 2.084920},
-    {"Mo", 0.709319, 0.713609, 0.632305}, {"Ag", 0.559421, 0.563813, 0.497082},
-};
 
 /// The anode whose Kα1 and Kα2 both lie within `tolerance` Å of those `wavelengths` states
 /// (files round the lines differently: 1.5406, 1.54056, 1.540598); null for a single
@@ -37,6 +22,13 @@ inline const AnodeLines* anode_of(const StatedWavelengths& wavelengths, double t
     }
   }
   return nullptr;
+}
+
+/// The share of Kα2 a doublet of `wavelengths`, which state none, is fitted with: its anode's
+/// where the pair is one's, 0.5 otherwise.
+inline double usual_alpha2_ratio(const StatedWavelengths& wavelengths) {
+  const AnodeLines* anode = anode_of(wavelengths, 5e-4);
+  return anode != nullptr ? anode->ratio : 0.5;
 }
 
 }  // namespace indexprep

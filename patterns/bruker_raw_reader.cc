@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "patterns/little_endian.h"
+#include "base/little_endian.h"
 #include "patterns/pattern_checks.h"
 #include "patterns/pattern_readers.h"
 

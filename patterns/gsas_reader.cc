@@ -29,10 +29,10 @@ bool is_bank_line(std::string_view line) {
 // One 8-column field of fixed records as (I2,F6.0): the counters (blank for one) and the value;
 // false where the field is not so written.
 bool fixed_field(std::string_view field, std::size_t& counters, double& value) {
-  const std::string_view prefix = trim_blanks(field.substr(0, 2));
+  const std::string_view prefix = strip_blanks_and_tabs(field.substr(0, 2));
   const std::optional<std::size_t> written =
       prefix.empty() ? std::optional<std::size_t>(1) : count_value(prefix);
-  const std::optional<double> number = number_value(trim_blanks(field.substr(2)));
+  const std::optional<double> number = number_value(strip_blanks_and_tabs(field.substr(2)));
   if (!written || !number) {
     return false;
   }
@@ -58,7 +58,7 @@ bool record_values(std::string_view record, Values& out) {
   bool fixed_ok = written.size() % 8 == 0;
   for (std::size_t at = 0; at < written.size() && fixed_ok; at += 8) {
     const std::string_view field = written.substr(at, 8);
-    if (trim_blanks(field).empty()) {
+    if (strip_blanks_and_tabs(field).empty()) {
       break;
     }
     std::size_t counters = 1;
@@ -113,7 +113,7 @@ std::string bank_records(TextLines& lines, bool fxye, std::size_t records, std::
   std::string_view line;
   std::size_t blank_run = 0;
   while (lines.next(line)) {
-    const std::string_view trimmed = trim_blanks(line);
+    const std::string_view trimmed = strip_blanks_and_tabs(line);
     if (is_bank_line(trimmed)) {
       ++held.banks_after;
       continue;
@@ -209,9 +209,9 @@ PatternRead read_gsas(std::string_view bytes) {
   if (!lines.next(line)) {
     return refused(kFormat, "no title line");
   }
-  pattern.sample_name = std::string(trim_blanks(line));
-  while (lines.next(line) && !is_bank_line(trim_blanks(line))) {
-    const std::string_view trimmed = trim_blanks(line);
+  pattern.sample_name = std::string(strip_blanks_and_tabs(line));
+  while (lines.next(line) && !is_bank_line(strip_blanks_and_tabs(line))) {
+    const std::string_view trimmed = strip_blanks_and_tabs(line);
     if (starts_with_nocase(trimmed, "TIME_MAP")) {
       return refused(kFormat, "a time-of-flight file (TIME_MAP), not one of 2theta");
     }
@@ -221,10 +221,10 @@ PatternRead read_gsas(std::string_view bytes) {
                                   " is neither a BANK line nor a comment");
     }
   }
-  if (!is_bank_line(trim_blanks(line))) {
+  if (!is_bank_line(strip_blanks_and_tabs(line))) {
     return refused(kFormat, "no BANK line");
   }
-  const std::vector<std::string_view> bank = blank_fields(trim_blanks(line), false);
+  const std::vector<std::string_view> bank = blank_fields(strip_blanks_and_tabs(line), false);
   const std::optional<std::size_t> points = bank.size() > 2 ? count_value(bank[2]) : std::nullopt;
   const std::optional<std::size_t> records = bank.size() > 3 ? count_value(bank[3]) : std::nullopt;
   if (!points || !records || bank.size() < 5) {

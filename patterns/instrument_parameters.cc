@@ -17,7 +17,7 @@ std::optional<double> column_number(std::string_view line, std::size_t from, std
   if (from >= line.size()) {
     return std::nullopt;
   }
-  return number_value(trim_blanks(line.substr(from, width)));
+  return number_value(strip_blanks_and_tabs(line.substr(from, width)));
 }
 
 // GSAS reads its records by column: after the 12 characters of the record's name, fields of
@@ -58,8 +58,8 @@ void take_gsas2_item(std::string_view item, Gsas2Items& items) {
   if (colon == std::string_view::npos) {
     return;
   }
-  const std::string_view name = trim_blanks(item.substr(0, colon));
-  const std::string_view value = trim_blanks(item.substr(colon + 1));
+  const std::string_view name = strip_blanks_and_tabs(item.substr(0, colon));
+  const std::string_view value = strip_blanks_and_tabs(item.substr(colon + 1));
   const auto take = [&](std::string_view key, std::optional<double>& slot) {
     if (name == key && !slot) {
       slot = number_value(value);
@@ -108,7 +108,7 @@ StatedWavelengths instrument_file_wavelengths(std::string_view text) {
   Gsas2Items items;
   while (lines.next(line)) {
     if (line.starts_with("INS   HTYPE")) {
-      gsas_type = trim_blanks(line.substr(11));
+      gsas_type = strip_blanks_and_tabs(line.substr(11));
     } else if (line.starts_with("INS  1 ICONS") && !icons) {
       icons = line.substr(12);
     } else if (!line.starts_with("#") && !line.starts_with("INS")) {

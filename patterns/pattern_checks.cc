@@ -3,14 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/number_text.h"
+
 namespace indexprep {
 
 namespace {
 
 std::string shown(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
+  return significant_digits(value, 6);
 }
 
 // 2θ as an angle of diffraction is one from 0 to 180°, as --range takes it; a step finer than
@@ -91,11 +91,7 @@ PatternRead finished(Pattern pattern) {
 std::string doublet_problem(const StatedWavelengths& stated) {
   // Seven digits: a wavelength is stated to six decimals, and one of single precision
   // (1.5406 as 1.54060006) is still shown as written.
-  const auto wavelength = [](double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g", value);
-    return std::string(text);
-  };
+  const auto wavelength = [](double value) { return significant_digits(value, 7); };
   if (stated.alpha1 > 0 && stated.alpha2 > 0 && stated.alpha2 < stated.alpha1) {
     return "a Ka2 of " + wavelength(stated.alpha2) + " below its Ka1 of " +
            wavelength(stated.alpha1);

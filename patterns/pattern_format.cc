@@ -4,7 +4,7 @@
 // the first lines are looked at, so telling costs little whatever the file's length.
 #include "patterns/pattern_format.h"
 
-#include "patterns/little_endian.h"
+#include "base/little_endian.h"
 #include "patterns/pattern_text.h"
 #include "patterns/unread_files.h"
 

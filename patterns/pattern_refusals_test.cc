@@ -161,7 +161,7 @@ TEST(PatternRefusals, BadInputsAreRefusedByName) {
   for (const auto& c : cases) {
     const PatternRead read = read_pattern(c.bytes, {});
     EXPECT_FALSE(read.ok()) << c.name;
-    EXPECT_TRUE(read.pattern.two_theta.empty() || !read.ok()) << c.name;
+    EXPECT_TRUE(read.pattern.two_theta.empty()) << c.name;  // no points of a file refused
     EXPECT_EQ(read.problem.substr(0, std::string(c.problem).size()), c.problem) << c.name;
   }
 }

@@ -1,16 +1,14 @@
 #include "patterns/pattern_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
+
+#include "base/text_fields.h"
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
 namespace {
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
@@ -42,7 +40,7 @@ bool TextLines::next(std::string_view& line) {
   }
   line = text_.substr(at_, end - at_);
   if (trim_) {
-    line = trim_blanks(line);
+    line = strip_blanks_and_tabs(line);
   }
   if (end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n') {
     ++end;
@@ -52,35 +50,8 @@ bool TextLines::next(std::string_view& line) {
   return true;
 }
 
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 std::vector<std::string_view> blank_fields(std::string_view line, bool punctuation_separates) {
-  const auto separates = [&](char c) {
-    return is_blank(c) || (punctuation_separates && (c == ',' || c == ';'));
-  };
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  while (at < line.size() && fields.size() < kMostFields) {
-    while (at < line.size() && separates(line[at])) {
-      ++at;
-    }
-    const std::size_t start = at;
-    while (at < line.size() && !separates(line[at])) {
-      ++at;
-    }
-    if (at > start) {
-      fields.push_back(line.substr(start, at - start));
-    }
-  }
-  return fields;
+  return fields_between(line, punctuation_separates ? " \t,;" : " \t", kMostFields);
 }
 
 RowNumbers row_numbers(std::string_view line, bool punctuation_separates) {
@@ -109,13 +80,7 @@ std::optional<double> number_value(std::string_view field) {
   for (std::size_t i = 0; i < field.size(); ++i) {
     copy[i] = field[i] == 'D' || field[i] == 'd' ? 'E' : field[i];
   }
-  double value = 0;
-  const char* end = copy.data() + field.size();
-  const auto [stop, error] = std::from_chars(copy.data(), end, value);
-  if (error != std::errc{} || stop != end) {
-    return std::nullopt;
-  }
-  return value;
+  return whole_text_number<double>(std::string_view(copy.data(), field.size()));
 }
 
 std::optional<ValueWithUncertainty> value_with_uncertainty(std::string_view field) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text_fields.h"
+
 namespace indexprep {
 
 /// The lines of a text one after the other, each without its end (LF, CR LF or a lone CR) and,
@@ -29,9 +31,6 @@ class TextLines {
   std::size_t number_ = 0;
   bool trim_;
 };
-
-/// `text` without the blanks (spaces, tabs) at either end.
-std::string_view trim_blanks(std::string_view text);
 
 /// The fields of `line` split at runs of blanks, and also at commas and semicolons where
 /// `punctuation_separates`; no more than `kMostFields`, the rest of a longer line left out.

@@ -40,8 +40,8 @@ std::string take_header(std::string_view line, Pattern& pattern,
   if (equals == std::string_view::npos) {
     return {};
   }
-  const std::string_view key = trim_blanks(line.substr(2, equals - 2));
-  const std::string_view value = trim_blanks(line.substr(equals + 1));
+  const std::string_view key = strip_blanks_and_tabs(line.substr(2, equals - 2));
+  const std::string_view value = strip_blanks_and_tabs(line.substr(equals + 1));
   const std::optional<double> number = number_value(value);
   if (equals_nocase(key, "NPOINTS")) {
     declared = count_value(value);

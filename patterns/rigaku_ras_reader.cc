@@ -25,12 +25,13 @@ struct ScanHeader {
 std::string_view header_value(std::string_view line, std::string_view& key) {
   const std::size_t blank = line.find_first_of(" \t");
   key = line.substr(0, blank);
-  std::string_view value =
-      blank == std::string_view::npos ? std::string_view{} : trim_blanks(line.substr(blank));
+  std::string_view value = blank == std::string_view::npos
+                               ? std::string_view{}
+                               : strip_blanks_and_tabs(line.substr(blank));
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     value = value.substr(1, value.size() - 2);
   }
-  return trim_blanks(value);
+  return strip_blanks_and_tabs(value);
 }
 
 void take_header_line(std::string_view line, ScanHeader& header) {

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+
+#include "base/number_text.h"
+#include "base/text_fields.h"
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
@@ -16,22 +19,12 @@ bool is_blank(char c) {
 }  // namespace
 
 std::optional<double> parse_number(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_blank(text.back())) {
-    text.remove_suffix(1);
-  }
+  text = strip_white_space(text);
   // from_chars takes no leading '+', which some writers put before an exponent-free number.
   if (text.size() > 1 && text.front() == '+' && text[1] != '-') {
     text.remove_prefix(1);
   }
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
+  return whole_text_number<double>(text);
 }
 
 std::string parse_numbers(std::string_view text, char separator, std::size_t most,
@@ -70,9 +63,7 @@ std::string parse_numbers(std::string_view text, char separator, std::size_t mos
 }
 
 std::string shown(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
+  return significant_digits(value, 10);
 }
 
 std::string check_points(Pattern& pattern) {

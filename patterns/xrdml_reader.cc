@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/text_fields.h"
 #include "patterns/pattern_checks.h"
 #include "patterns/pattern_readers.h"
 #include "patterns/xml_pattern_checks.h"
@@ -43,11 +44,7 @@ std::string wavelength(const XmlDocument& document, std::size_t parent, std::str
 }
 
 std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+  return std::string(strip_white_space(text));
 }
 
 // The 2θ of each point from the scan's 2Theta <positions>, for `points` values.

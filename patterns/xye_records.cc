@@ -1,9 +1,9 @@
 #include "patterns/xye_records.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "base/printable_text.h"
+#include "base/text_numbers.h"
 #include "patterns/anode_lines.h"
 #include "records/output_fields.h"
 
@@ -36,9 +36,7 @@ std::string radiation_said(const StatedWavelengths& wavelengths) {
 
 std::string exact_decimal(double value, int least_decimals) {
   std::string text = fixed_decimal(value, least_decimals);
-  double read_back = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read_back);
-  if (error == std::errc() && end == text.data() + text.size() && read_back == value) {
+  if (whole_text_number<double>(text) == value) {
     return text;
   }
   return shortest_decimal(value);

@@ -66,11 +66,14 @@ TEST(XyeRecords, RadiationIsStatedAsTheReaderTakesIt) {
 TEST(XyeRecords, EverySharedPatternReadsBackTheSame) {
   const char* const names[] = {"lab6_cu.raw", "lab6_cu_std.gsas", "hctz_sr.xye",
                                "znmof_neutron.cif", "unknown_cu.xrdml"};
+  // A pattern missing beside the checkout skips its own case, not those after it.
+  std::string missing;
   for (const char* name : names) {
     SCOPED_TRACE(name);
     const std::optional<std::string> bytes = testing::shared_pattern(name);
     if (!bytes) {
-      GTEST_SKIP() << "no ../shared/patterns";
+      missing += std::string(" ") + name;
+      continue;
     }
     const PatternRead first = read_pattern(*bytes, {});
     ASSERT_TRUE(first.ok()) << first.problem;
@@ -86,6 +89,9 @@ TEST(XyeRecords, EverySharedPatternReadsBackTheSame) {
     // The columns' step is worked out from their points, a format's may be its header's: the
     // same to the last bits a processor's fused multiply-add leaves.
     EXPECT_NEAR(again.pattern.step, first.pattern.step, 1e-12 * first.pattern.step);
+  }
+  if (!missing.empty()) {
+    GTEST_SKIP() << "not checked, no pattern:" << missing;
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "base/little_endian.h"
+
 namespace indexprep {
 
 namespace {
@@ -32,14 +34,13 @@ constexpr std::size_t kCentralHeaderBytes = 46;
 constexpr std::size_t kLocalHeaderBytes = 30;
 constexpr std::size_t kLongestComment = 0xFFFF;
 
+// The archive's fields at offsets each caller has checked against its size.
 std::uint16_t u16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+  return LittleEndianBytes(bytes).u16(at);
 }
 
 std::uint32_t u32(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(u16(bytes, at)) | static_cast<std::uint32_t>(u16(bytes, at + 2))
-                                                          << 16;
+  return LittleEndianBytes(bytes).u32(at);
 }
 
 // The end record is the last 22 bytes unless the archive carries a comment; it is looked for
@@ -61,10 +62,6 @@ std::size_t end_record(std::string_view archive) {
 }
 
 }  // namespace
-
-bool looks_like_zip(std::string_view bytes) {
-  return bytes.size() >= 4 && u32(bytes, 0) == kLocalHeader;
-}
 
 const ZipMember* ZipDirectory::find(std::string_view name) const {
   const auto found = std::find_if(members.begin(), members.end(),

@@ -34,9 +34,6 @@ struct ZipContent {
   bool ok() const { return problem.empty(); }
 };
 
-/// The bytes begin as a zip archive does (a local file header).
-bool looks_like_zip(std::string_view bytes);
-
 /// The archive's central directory. A truncated archive, one that spans disks or needs zip64,
 /// holds more than `most_members` or two members of one name, is refused.
 ZipDirectory read_zip_directory(std::string_view archive, std::size_t most_members = 4096);

@@ -22,7 +22,6 @@ TEST(ZipArchive, ReadsStoredAndDeflatedMembersWhole) {
   const std::string text(5000, 'x');
   const auto archive = zip_archive_of({{.name = "a.txt", .content = "stored", .deflated = false},
                                        {.name = "b/c.xml", .content = text}});
-  ASSERT_TRUE(looks_like_zip(archive));
   const auto directory = read_zip_directory(archive);
   ASSERT_TRUE(directory.ok()) << directory.problem;
   ASSERT_EQ(directory.members.size(), 2u);

@@ -1,5 +1,6 @@
 #include "patterns/zip_xml_members.h"
 
+#include "base/text_fields.h"
 #include "patterns/xml_pattern_checks.h"
 
 namespace indexprep {
@@ -25,11 +26,7 @@ std::optional<double> child_number(const XmlDocument& document, std::size_t pare
 
 std::string trimmed_text(const XmlDocument& document, std::size_t element) {
   const std::string_view text = document.elements[element].text;
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
+  return std::string(strip_white_space(text));
 }
 
 }  // namespace indexprep

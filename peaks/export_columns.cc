@@ -1,7 +1,8 @@
 #include "peaks/export_columns.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
@@ -121,10 +122,8 @@ ExportColumns columns_named(const std::vector<std::string>& names) {
 }
 
 ColumnAsked column_asked(std::string_view asked, const std::vector<std::string>& names) {
-  std::size_t number = 0;
-  const auto [end, error] = std::from_chars(asked.data(), asked.data() + asked.size(), number);
-  if (!asked.empty() && error == std::errc() && end == asked.data() + asked.size()) {
-    return {number >= 1 ? std::optional<std::size_t>(number - 1) : std::nullopt, {}};
+  if (const std::optional<std::size_t> number = whole_text_number<std::size_t>(asked)) {
+    return {*number >= 1 ? std::optional<std::size_t>(*number - 1) : std::nullopt, {}};
   }
   const std::string wanted = folded(asked);
   if (wanted.empty()) {

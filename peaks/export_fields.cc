@@ -1,7 +1,9 @@
 #include "peaks/export_fields.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "base/text_fields.h"
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
@@ -9,16 +11,6 @@ namespace {
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 char separator_character(Separator separator) {
@@ -53,18 +45,8 @@ Separator separator_of(std::string_view line, bool commas_separate) {
 std::vector<std::string> split_fields(std::string_view line, Separator separator) {
   std::vector<std::string> fields;
   if (separator == Separator::blanks) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-      while (at < line.size() && is_blank(line[at])) {
-        ++at;
-      }
-      const std::size_t start = at;
-      while (at < line.size() && !is_blank(line[at])) {
-        ++at;
-      }
-      if (at > start) {
-        fields.emplace_back(line.substr(start, at - start));
-      }
+    for (const std::string_view field : fields_between(line, " \t")) {
+      fields.emplace_back(field);
     }
     return fields;
   }
@@ -87,12 +69,12 @@ std::vector<std::string> split_fields(std::string_view line, Separator separator
         --at;
       }
     } else if (c == mark) {
-      fields.push_back(was_quoted ? field : std::string(trimmed(field)));
+      fields.push_back(was_quoted ? field : std::string(strip_blanks_and_tabs(field)));
       field.clear();
       was_quoted = false;
     } else if (was_quoted && is_blank(c)) {
       continue;  // blanks after the closing quote are no part of the field
-    } else if (c == '"' && trimmed(field).empty()) {
+    } else if (c == '"' && strip_blanks_and_tabs(field).empty()) {
       quoted = true;
       was_quoted = true;
       field.clear();
@@ -104,7 +86,7 @@ std::vector<std::string> split_fields(std::string_view line, Separator separator
 }
 
 std::optional<double> export_value(std::string_view field, bool decimal_comma) {
-  field = trimmed(field);
+  field = strip_blanks_and_tabs(field);
   // "24.3125(8)": the digits in parentheses are the uncertainty of the last places.
   if (field.ends_with(')')) {
     const std::size_t open = field.rfind('(');
@@ -129,9 +111,8 @@ std::optional<double> export_value(std::string_view field, bool decimal_comma) {
       text[comma] = '.';
     }
   }
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+  const std::optional<double> value = whole_text_number<double>(text);
+  if (!value || !std::isfinite(*value)) {
     return std::nullopt;
   }
   return value;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/anode_lines.h"
 #include "peaks/implied_wavelength.h"
 #include "peaks/peak_table.h"
 #include "platform/system.h"
@@ -25,7 +26,7 @@ struct ExportRequest {
   std::optional<std::string> intensity_asked;
   bool d_spacing = false;      ///< -d: the d column, or the field asked, gives the angle
   bool decimal_comma = false;  ///< --decimal-comma: a comma is a decimal point, never a separator
-  double wavelength = 1.54056;
+  double wavelength = kCopper.named_alpha1;
   /// The wavelength was given on the command line: a wavelength the file states is not taken.
   bool wavelength_given = false;
   /// The wavelength the run takes from the text a file states, rounded as the run writes it;

@@ -6,50 +6,6 @@
 
 namespace indexprep {
 
-namespace {
-
-bool is_utf8(std::string_view text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    if (length == 0 || at + length > text.size()) {
-      return false;
-    }
-    for (std::size_t next = at + 1; next < at + length; ++next) {
-      if ((static_cast<unsigned char>(text[next]) >> 6) != 0x2) {
-        return false;
-      }
-    }
-    at += length;
-  }
-  return true;
-}
-
-// Windows-1252's characters at 0x80 to 0x9F; the rest of its upper half is Latin-1's.
-constexpr std::uint16_t kWindows1252[32] = {
-    0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-
-}  // namespace
-
-std::string as_utf8(std::string_view line) {
-  if (is_utf8(line)) {
-    return std::string(line);
-  }
-  std::string out;
-  for (const char character : line) {
-    const auto byte = static_cast<unsigned char>(character);
-    append_utf8(out, byte >= 0x80 && byte < 0xA0 ? kWindows1252[byte - 0x80] : byte);
-  }
-  return out;
-}
-
 bool ExportLines::next_byte(unsigned char& byte) {
   if (begin_ == end_) {
     if (at_end_) {

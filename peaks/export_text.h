@@ -43,7 +43,4 @@ class ExportLines {
   std::string held_;                ///< bytes read ahead while the encoding was found
 };
 
-/// `line` as UTF-8: itself when it is valid UTF-8, otherwise read as Windows-1252.
-std::string as_utf8(std::string_view line);
-
 }  // namespace indexprep

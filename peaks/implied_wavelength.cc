@@ -1,10 +1,11 @@
 #include "peaks/implied_wavelength.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <string>
+
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
@@ -26,10 +27,11 @@ std::optional<Written> written(std::string_view field) {
     return std::nullopt;
   }
   Written out;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out.value);
-  if (error != std::errc() || end != text.data() + text.size()) {
+  const std::optional<double> value = whole_text_number<double>(text);
+  if (!value) {
     return std::nullopt;
   }
+  out.value = *value;
   const std::size_t point = text.find('.');
   const auto decimals = point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
   out.half_step = 0.5 * std::pow(10.0, -decimals);

@@ -21,16 +21,6 @@ RunTimeError console_error(int number, ConsoleUnit stream, platform::SystemCode 
 
 }  // namespace
 
-int ConsoleDialogue::argument_count() {
-  return static_cast<int>(system_.command_arguments().size());
-}
-
-void ConsoleDialogue::command_argument(int index, std::span<char> text) {
-  const std::vector<std::string> arguments = system_.command_arguments();
-  const bool present = index >= 1 && static_cast<std::size_t>(index) <= arguments.size();
-  fill_padded(text, present ? arguments[static_cast<std::size_t>(index) - 1] : "");
-}
-
 void ConsoleDialogue::write_prompt(const Layout& prompt) {
   write_records(*this, prompt);
 }

@@ -20,13 +20,6 @@ class ConsoleDialogue final : public RecordDestination {
  public:
   explicit ConsoleDialogue(platform::System& system) : system_(system) {}
 
-  /// The number of command-line arguments after the program's name.
-  int argument_count();
-
-  /// Argument `index` (1 is the first after the program's name) in `text`: its first
-  /// `text.size()` characters, blanks after a shorter one.
-  void command_argument(int index, std::span<char> text);
-
   /// Writes `prompt` (a literal and $) to standard output at once, without a line end.
   void write_prompt(const Layout& prompt);
 

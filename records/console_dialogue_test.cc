@@ -160,16 +160,6 @@ TEST(StopRun, WritesTheMessageAtColumnOneAndEndsWithStatusZero) {
   EXPECT_EQ(quiet.output, "");
 }
 
-TEST(CommandArgument, CopiesTheFirstArgumentIntoTheText) {
-  FakeSystem system;
-  system.arguments = {"sample.pks", "ignored"};
-  ConsoleDialogue console(system);
-  EXPECT_EQ(console.argument_count(), 2);
-  PaddedText<6> text;
-  console.command_argument(1, text.characters());
-  EXPECT_EQ(text.view(), "sample");
-}
-
 TEST(ReportLine, NamesTheEventOfNumber200AsAnError) {
   EXPECT_EQ(report_line({kProgramAborting, 0, "control-C"}),
             "indexprep: error (200): program aborting due to control-C event");

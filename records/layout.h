@@ -33,11 +33,6 @@ struct LayoutItem {
   int width = 0;     ///< field width; columns of a skip; repeat count of a group
   int decimals = 0;  ///< decimals of a real field
   std::string_view literal;
-
-  constexpr bool is_data_field() const {
-    return kind == Kind::real || kind == Kind::integer || kind == Kind::text ||
-           kind == Kind::natural_text;
-  }
 };
 
 namespace detail {

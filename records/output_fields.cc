@@ -37,26 +37,12 @@ std::string format_integer(std::int32_t value, int width) {
                                width);
 }
 
-std::string shortest_decimal(double value) {
-  char digits[400];  // the longest a double can take in fixed notation
-  const char* end =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed).ptr;
-  return std::string(static_cast<const char*>(digits), end);
-}
-
 std::string real_with_point(double value) {
   std::string text = shortest_decimal(value);
   if (text.find('.') == std::string::npos) {
     text += '.';
   }
   return text;
-}
-
-std::string fixed_decimal(double value, int decimals) {
-  char digits[400];
-  const char* end =
-      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
-  return std::string(static_cast<const char*>(digits), end);
 }
 
 std::string format_text(std::string_view text, int width) {

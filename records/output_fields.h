@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/number_text.h"
+
 namespace indexprep {
 
 /// `value` in an Fw.d field of `width` columns with `decimals` decimals: rounded from the
@@ -19,16 +21,9 @@ std::string format_integer(std::int32_t value, int width);
 /// The first `width` characters of `text`, or a shorter text right-aligned after blanks.
 std::string format_text(std::string_view text, int width);
 
-/// `value` in plain decimals, in the fewest digits that read back as it ("1500", "0.413128",
-/// "2597.5"), as free-format cards and keywords take a number.
-std::string shortest_decimal(double value);
-
 /// `shortest_decimal(value)` with a point after a whole number ("1500.", "2597.5"), as a
 /// free-format reader wants a real where it reads one.
 std::string real_with_point(double value);
-
-/// `value` rounded to `decimals` decimals from its exact binary value ("1.54060").
-std::string fixed_decimal(double value, int decimals);
 
 namespace detail {
 /// `text` after blanks up to `width` columns, or `width` asterisks when it is wider.

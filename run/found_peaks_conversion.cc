@@ -15,6 +15,7 @@
 #include "search/found_peak_list.h"
 #include "search/pattern_picture.h"
 #include "search/pattern_search.h"
+#include "search/searched_settings.h"
 
 namespace indexprep {
 
@@ -56,7 +57,7 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   const std::string search_said = search_settings_said(found);
   const std::string source_line =
       found_peak_source_line(shown_name(strip_blanks(settings_.input_name.view())),
-                             search_said + ", " + radiation_said(pattern.wavelengths));
+                             searched_with_said(found, pattern.wavelengths));
   OutputRefusal refusal;
   // Written whole or not at all, as the picture and the columns are: a list cut short would
   // read as a list of fewer peaks.

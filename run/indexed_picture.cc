@@ -14,7 +14,7 @@
 #include "run/conversion_run.h"
 #include "search/found_peak_list.h"
 #include "search/pattern_picture.h"
-#include "search/pattern_search.h"
+#include "search/searched_settings.h"
 
 namespace indexprep {
 
@@ -49,10 +49,7 @@ std::string ConversionRun::write_indexed_picture(const CheckedLattice& first, do
     return {};
   }
   Pattern& pattern = read.pattern;
-  if (!pattern.wavelengths.any()) {
-    pattern.wavelengths = source->radiation;  // an anode named for a file that states none
-  }
-  const FoundPeaks found = find_peaks(pattern, source->settings);
+  const FoundPeaks found = search_again(pattern, *source);
   if (!found.problem.empty()) {
     return {};
   }

@@ -1,12 +1,12 @@
 // The listings of the indexing programs as the cell check reads them: told apart by content,
 // their cells taken, and a listing of other lines or of another wavelength left out.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
 #include <system_error>
 
+#include "base/text_numbers.h"
 #include "cells/conograph_listing.h"
 #include "cells/dicvol_listing.h"
 #include "cells/mcmaille_listing.h"
@@ -49,11 +49,10 @@ std::optional<double> conograph_wavelength(platform::System& system, const std::
     return std::nullopt;
   }
   const std::size_t first = text.find_first_not_of(" \t\r\n", tag + 12);
-  double wavelength = 0;
-  if (first == std::string::npos ||
-      std::from_chars(text.data() + first, text.data() + text.size(), wavelength).ec !=
-          std::errc() ||
-      !(wavelength > 0)) {
+  std::string_view rest =
+      first == std::string::npos ? std::string_view() : std::string_view(text).substr(first);
+  const std::optional<double> wavelength = leading_number<double>(rest);
+  if (!wavelength || !(*wavelength > 0)) {
     return std::nullopt;
   }
   return wavelength;

@@ -1,34 +1,17 @@
 #include "run/option_values.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "base/anode_lines.h"
 #include "base/conversions.h"
+#include "base/decimal_rounding.h"
 #include "base/padded_text.h"
+#include "base/text_numbers.h"
 #include "cells/unit_cell.h"
 #include "records/output_fields.h"
-#include "run/decimal_rounding.h"
 
 namespace indexprep {
-
-namespace {
-
-// The Kα1 lines of the classic 1967 table, the one that gives Cu its 1.54056; the ITO card has
-// always carried Cu as 1.54060.
-constexpr struct {
-  std::string_view name;
-  AnodeLine line;
-} kAnodes[] = {
-    {"Cu", {1.54056, "1.54056", "1.54060", 1.54439}},
-    {"Co", {1.78897, "1.78897", "1.78897", 1.79285}},
-    {"Fe", {1.93604, "1.93604", "1.93604", 1.93998}},
-    {"Cr", {2.28970, "2.28970", "2.28970", 2.29361}},
-    {"Mo", {0.70930, "0.70930", "0.70930", 0.71359}},
-    {"Ag", {0.55941, "0.55941", "0.55941", 0.56381}},
-};
-
-}  // namespace
 
 std::optional<double> plain_decimal(std::string_view text) {
   if (text.starts_with('+')) {
@@ -42,9 +25,8 @@ std::optional<double> plain_decimal(std::string_view text) {
       text.find_first_not_of("0123456789+-.eE") != std::string_view::npos) {
     return std::nullopt;
   }
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+  const std::optional<double> value = whole_text_number<double>(text);
+  if (!value || !std::isfinite(*value)) {
     return std::nullopt;
   }
   return value;
@@ -60,13 +42,10 @@ std::optional<float> shift_value(std::string_view text) {
 }
 
 std::optional<int> whole_number(std::string_view text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || text.front() == '-' || error != std::errc() ||
-      end != text.data() + text.size()) {
+  if (text.starts_with('-')) {
     return std::nullopt;
   }
-  return value;
+  return whole_text_number<int>(text);
 }
 
 std::optional<PeakColumns> column_pair(std::string_view text) {
@@ -166,9 +145,10 @@ std::optional<WavelengthTexts> typed_wavelength(std::string_view text) {
 }
 
 std::optional<AnodeLine> anode_line(std::string_view name) {
-  for (const auto& anode : kAnodes) {
+  for (const AnodeLines& anode : kAnodeLines) {
     if (equal_in_any_case(name, anode.name)) {
-      return anode.line;
+      return AnodeLine{anode.named_alpha1, anode.named_text, anode.named_ito_text,
+                       anode.named_alpha2};
     }
   }
   return std::nullopt;

@@ -29,16 +29,6 @@ std::string pattern_summary(const Pattern& pattern) {
   return said;
 }
 
-std::string search_settings_said(const FoundPeaks& found) {
-  std::string said = "threshold " + shortest_decimal(found.threshold) + " sigma, smoothing " +
-                     std::to_string(found.smoothing_points) + " points, " +
-                     fixed_decimal(found.from, 2) + "-" + fixed_decimal(found.to, 2) + " deg";
-  if (found.axial_fitted) {
-    said += ", axial divergence " + fixed_decimal(found.axial_divergence, 4);
-  }
-  return said;
-}
-
 std::string found_peaks_said(const FoundPeaks& found, int listed) {
   std::string said = counted(static_cast<std::size_t>(listed), "peak");
   std::string notes;

@@ -15,9 +15,6 @@ namespace indexprep {
 /// "3501 points 5.00-80.00 deg, Cu Ka1/Ka2 1.540598/1.544426 (XRDML 1.3)".
 std::string pattern_summary(const Pattern& pattern);
 
-/// "threshold 3 sigma, smoothing 11 points, 5.00-80.00 deg": the search as it ran.
-std::string search_settings_said(const FoundPeaks& found);
-
 /// "42 peaks (11 Ka2 set apart, 3 Kb set apart, 1 not fitted)": `listed` of the peaks found go
 /// into the list; the companions set apart and the lines whose fit failed (kept at the
 /// search's position) are counted.

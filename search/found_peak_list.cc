@@ -3,7 +3,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 
 #include "base/printable_text.h"
@@ -84,26 +83,6 @@ FoundListState found_list_state(std::string_view bytes) {
              : FoundListState::edited;
 }
 
-namespace {
-
-// The number that `text` begins with after `label`, and the text after it.
-std::optional<double> number_after(std::string_view& text, std::string_view label) {
-  const std::size_t at = text.find(label);
-  if (at == std::string_view::npos) {
-    return std::nullopt;
-  }
-  text.remove_prefix(at + label.size());
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc()) {
-    return std::nullopt;
-  }
-  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  return value;
-}
-
-}  // namespace
-
 std::optional<FoundListSource> found_peak_list_source(std::string_view bytes) {
   std::size_t at = bytes.find(kSourceMark);
   while (at != std::string_view::npos && at != 0 && bytes[at - 1] != '\n') {
@@ -119,27 +98,13 @@ std::optional<FoundListSource> found_peak_list_source(std::string_view bytes) {
   if (settings_at == std::string_view::npos) {
     return std::nullopt;
   }
-  FoundListSource source;
-  source.pattern_name = std::string(line.substr(0, settings_at));
-  std::string_view rest = line.substr(settings_at);
-  const std::optional<double> threshold = number_after(rest, "threshold ");
-  const std::optional<double> smoothing = number_after(rest, "smoothing ");
-  const std::optional<double> from = number_after(rest, "points, ");
-  const std::optional<double> to = number_after(rest, "-");
-  if (!threshold || !smoothing || !from || !to) {
+  std::optional<SearchedWith> searched = read_searched_with(line.substr(settings_at + 2));
+  if (!searched) {
     return std::nullopt;
   }
-  source.settings.threshold = *threshold;
-  source.settings.smoothing_points = static_cast<int>(*smoothing);
-  source.settings.from = *from;
-  source.settings.to = *to;
-  // "Cu Ka1/Ka2 1.540598/1.544426", "1.1294 A", or "no wavelength stated".
-  if (std::string_view doublet = rest; const auto alpha1 = number_after(doublet, "Ka1/Ka2 ")) {
-    source.radiation.alpha1 = *alpha1;
-    source.radiation.alpha2 = number_after(doublet, "/").value_or(0);
-  } else if (std::string_view single = rest; const auto one = number_after(single, "deg, ")) {
-    source.radiation.alpha1 = *one;
-  }
+  FoundListSource source;
+  static_cast<SearchedWith&>(source) = std::move(*searched);
+  source.pattern_name = std::string(line.substr(0, settings_at));
   return source;
 }
 

@@ -11,7 +11,7 @@
 
 #include "patterns/pattern.h"
 #include "peaks/peak_table.h"
-#include "search/peak_search.h"
+#include "search/searched_settings.h"
 
 namespace indexprep {
 
@@ -20,7 +20,8 @@ namespace indexprep {
 std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_view source_line);
 
 /// "# peaks found by indexprep in run1.xrdml: <settings>": the line that tells a list the
-/// search wrote from any other, with a terminal's escapes in the name made harmless.
+/// search wrote from any other, with a terminal's escapes in the name made harmless;
+/// `settings` as `searched_with_said` writes them.
 std::string found_peak_source_line(std::string_view pattern_name, std::string_view settings);
 
 /// What a peak list is to a search.
@@ -36,10 +37,8 @@ FoundListState found_list_state(std::string_view bytes);
 
 /// What a list's source line says: the pattern as the search run named it, the search's
 /// settings and the radiation it searched with.
-struct FoundListSource {
+struct FoundListSource : SearchedWith {
   std::string pattern_name;
-  SearchSettings settings;
-  StatedWavelengths radiation;
 };
 
 /// The source line of a list the search wrote, read back; nothing where `bytes` hold none or

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "patterns/anode_lines.h"
+
 namespace indexprep {
 
 namespace {
@@ -45,7 +47,9 @@ Doublet doublet_of(const StatedWavelengths& wavelengths) {
   if (wavelengths.alpha1 > 0 && wavelengths.alpha2 > 0 &&
       wavelengths.alpha2 != wavelengths.alpha1) {
     doublet.alpha2 = wavelengths.alpha2;
-    doublet.ratio = wavelengths.ratio > 0 || wavelengths.ratio_stated ? wavelengths.ratio : 0.5;
+    doublet.ratio = wavelengths.ratio > 0 || wavelengths.ratio_stated
+                        ? wavelengths.ratio
+                        : usual_alpha2_ratio(wavelengths);
   }
   return doublet;
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "base/utf8_text.h"
-#include "peaks/export_text.h"
 
 namespace indexprep {
 

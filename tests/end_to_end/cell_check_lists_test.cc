@@ -79,9 +79,12 @@ TEST_F(CellCheckLists, EachDescriptionGivesTheLatticesOwnRow) {
        {"2.6037 2.9870 3.5482 80.400 82.651 80.047", "4.7592 4.7592 12.9946 90 90 120"},
        "hR 4.759 4.759 12.994 90.00 90.00 120.00 11/11"},
   };
+  // A list missing beside the checkout skips its own case, not those after it.
+  std::string missing;
   for (const Case& c : cases) {
     if (!list(c.list)) {
-      GTEST_SKIP() << "no " << c.list;
+      missing += " " + c.list.filename().string();
+      continue;
     }
     std::vector<std::string> arguments = {"--cells"};
     for (const std::string& cell : c.cells) {
@@ -91,6 +94,9 @@ TEST_F(CellCheckLists, EachDescriptionGivesTheLatticesOwnRow) {
     const RunResult result = run(arguments, "");
     EXPECT_EQ(result.status, 0) << c.name << "\n" << result.error;
     EXPECT_EQ(first_row(result), c.first) << c.name << "\n" << result.output;
+  }
+  if (!missing.empty()) {
+    GTEST_SKIP() << "not checked, no list:" << missing;
   }
 }
 

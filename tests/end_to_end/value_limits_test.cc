@@ -37,7 +37,7 @@ TEST_F(ValueLimits, EveryRecordStaysWithin80ColumnsWithTheDigitsRoundedAsTyped) 
   EXPECT_EQ(records_of(files.at("p.tre"))[11], "CHOICE=3, VOL=999999.99, CEM=1000, WAVE=1.234568,");
   EXPECT_EQ(records_of(files.at("p.dic"))[2], "1000. 1000. 1000. 10. 999999.99 90. 150.");
   EXPECT_EQ(records_of(files.at("p.ito"))[1].substr(23, 7), "1.23457");
-  // The review's case.
+  // A volume of many digits within the field, rounded to its two decimals.
   EXPECT_EQ(
       records_of(
           convert(silicon_peaks(), {"-b", "--max-volume", "1234.56789012345"}).at("p.tre"))[11],

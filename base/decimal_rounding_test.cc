@@ -1,4 +1,4 @@
-#include "run/decimal_rounding.h"
+#include "base/decimal_rounding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "run/decimal_rounding.h"
+#include "base/decimal_rounding.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
+
+#include "base/text_numbers.h"
 
 namespace indexprep {
 
@@ -23,12 +24,11 @@ std::optional<std::string> decimal_rounded(std::string_view text, int decimals) 
     if (exponent_text.starts_with('+')) {
       exponent_text.remove_prefix(1);
     }
-    const auto [end, error] = std::from_chars(
-        exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
-    if (exponent_text.empty() || error != std::errc() ||
-        end != exponent_text.data() + exponent_text.size()) {
+    const std::optional<long> read = whole_text_number<long>(exponent_text);
+    if (!read) {
       return std::nullopt;
     }
+    exponent = *read;
   }
   std::string digits;
   long point = -1;
