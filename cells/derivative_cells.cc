@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cells/reflections.h"
+#include "cells/row_order.h"
 
 namespace indexprep {
 
@@ -112,6 +113,29 @@ void mark_derivatives(std::vector<CheckedLattice>& rows, double q_last) {
       }
     }
   }
+}
+
+bool first_row_is_the_answer(const std::vector<CheckedLattice>& rows, double q_last) {
+  // The true lattice of the real lists stands 1.8 times or more ahead of the next lattice that
+  // answers too (LaB6's cP against a cI of 19 of 20 lines the closest); false cells of a
+  // pattern searched at the wrong radiation, or of lines with tails, stand within 1.3 of the
+  // next false one. A lattice that calculates every line the first does and more (LaB6's cI of
+  // a√2 on 8 lines) is no other way to fit them: the first is it with fewer lines unobserved.
+  constexpr double kClearlyAhead = 1.5;
+  if (rows.empty() || !answers_the_lines(rows.front())) {
+    return false;
+  }
+  const CheckedLattice& first = rows.front();
+  for (std::size_t at = 1; at < rows.size(); ++at) {
+    const CheckedLattice& row = rows[at];
+    const bool derivative = row.sub_cell_of == 1 || row.super_cell_of == 1;
+    if (!derivative && answers_the_lines(row) &&
+        kClearlyAhead * ranking_score(row) > ranking_score(first) &&
+        !holds_the_reflections_of(row, first, q_last)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace indexprep

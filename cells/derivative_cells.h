@@ -18,4 +18,11 @@ void put_derivatives_in_order(std::vector<CheckedLattice>& rows);
 /// times where its reflections up to `q_last` also hold the other's.
 void mark_derivatives(std::vector<CheckedLattice>& rows, double q_last);
 
+/// Whether the first of `rows` (in rank order) is the answer of the lines: it answers them, and
+/// stands clearly ahead of every other row that answers them too (their `ranking_score` at most
+/// 1/1.5 of its), but its own sub- and super-cells and the lattices whose reflections up to
+/// `q_last` hold its own. Rows of nearly one figure are several ways to fit the lines, none of
+/// which the lines choose.
+bool first_row_is_the_answer(const std::vector<CheckedLattice>& rows, double q_last);
+
 }  // namespace indexprep

@@ -286,6 +286,7 @@ Ranking rank_lattices(const ObservedLines& lines, const std::vector<CandidateCel
           ? 0
           : q_of_two_theta(std::min(lines.two_theta.back() + 1, 179.9), lines.wavelength);
   mark_derivatives(ranking.rows, q_last);
+  ranking.answer = first_row_is_the_answer(ranking.rows, q_last);
   return ranking;
 }
 

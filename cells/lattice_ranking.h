@@ -15,6 +15,7 @@ namespace indexprep {
 struct Ranking {
   std::vector<CheckedLattice> rows;
   std::vector<std::string> problems;  ///< candidates that could not be checked, and why
+  bool answer = false;                ///< the first row is the answer (`first_row_is_the_answer`)
 };
 
 /// The ranking rule: the rows the lines test (see `answers_the_lines`) first; then rows leaving at

@@ -127,26 +127,6 @@ bool answers_the_lines(const CheckedLattice& row) {
   return tested_by_the_lines(row) && ranking_class(row) == 0;
 }
 
-bool first_row_is_the_answer(const std::vector<CheckedLattice>& rows) {
-  // The true lattice of the real lists stands 1.8 times or more ahead of the next lattice that
-  // answers too (LaB6's cP against a cI of 19 of 20 lines the closest); false cells of a
-  // pattern searched at the wrong radiation, or of lines with tails, stand within 1.3 of the
-  // next false one.
-  constexpr double kClearlyAhead = 1.5;
-  if (rows.empty() || !answers_the_lines(rows.front())) {
-    return false;
-  }
-  const double first = ranking_score(rows.front());
-  for (std::size_t at = 1; at < rows.size(); ++at) {
-    const CheckedLattice& row = rows[at];
-    const bool derivative = row.sub_cell_of == 1 || row.super_cell_of == 1;
-    if (!derivative && answers_the_lines(row) && kClearlyAhead * ranking_score(row) > first) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool ranks_before(const CheckedLattice& x, const CheckedLattice& y) {
   // A lattice with nearly as many parameters as lines is no answer, whatever it explains: the
   // rows the lines test come first, whatever their class.

@@ -46,12 +46,6 @@ bool describes_better(const CheckedLattice& other, const CheckedLattice& kept);
 /// allowed, and its M20 is 10 or more.
 bool answers_the_lines(const CheckedLattice& row);
 
-/// Whether the first of `rows` (in rank order) is the answer of the lines: it answers them, and
-/// stands clearly ahead of every other row that answers them too, but its own sub- and
-/// super-cells: their `ranking_score` is at most 1/1.5 of its. Rows of nearly one figure are
-/// several ways to fit the lines, none of which they choose.
-bool first_row_is_the_answer(const std::vector<CheckedLattice>& rows);
-
 /// Whether row `x` goes before row `y`: the rows the lines test before those they do not, then
 /// by class (at most one line in twenty unexplained with M20 10 or more; at most 3 unexplained;
 /// the others), then by `ranking_score`, fewer unexplained lines, the smaller volume; then by

@@ -299,7 +299,7 @@ bool ConversionRun::index_file(const std::string& name, const std::vector<FoundP
     ConversionRun checker(system_, console_, check_line);
     checker.hushed_ = true;
     check = checker.check_cells(false);
-    const bool answered = check.ranking && first_row_is_the_answer(check.ranking->rows);
+    const bool answered = check.ranking && check.ranking->answer;
     if (answered || left < std::chrono::milliseconds(1000)) {
       break;
     }
@@ -315,7 +315,7 @@ bool ConversionRun::index_file(const std::string& name, const std::vector<FoundP
 bool ConversionRun::tell_index_answer(const std::string& shown, const std::string& rung, int tried,
                                       const CellCheck& check, const std::string& programs_json) {
   const bool rows = check.ranking && !check.ranking->rows.empty();
-  const bool answered = rows && first_row_is_the_answer(check.ranking->rows);
+  const bool answered = rows && check.ranking->answer;
   const std::string rungs_said =
       std::to_string(tried + 1) + (tried == 0 ? " rung" : " rungs") + " tried";
   if (command_line_.json) {
