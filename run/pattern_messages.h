@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "indexing/indexing_settings.h"
 #include "patterns/pattern.h"
@@ -18,10 +19,13 @@ std::string pattern_summary(const Pattern& pattern);
 /// "threshold 3 sigma, smoothing 11 points, 5.00-80.00 deg": the search as it ran.
 std::string search_settings_said(const FoundPeaks& found);
 
-/// "42 peaks (11 Ka2 set apart, 3 Kb set apart, 1 not fitted)": `listed` of the peaks found go
-/// into the list; the companions set apart and the lines whose fit failed (kept at the
-/// search's position) are counted.
+/// "42 peaks (11 Ka2 set apart, 3 Kb set apart, 1 spike set apart, 1 not fitted)": `listed` of
+/// the peaks found go into the list; the companions and spikes set apart and the lines whose
+/// fit failed (kept at the search's position) are counted.
 std::string found_peaks_said(const FoundPeaks& found, int listed);
+
+/// The comment lines of a found list that say each spike set apart, with why.
+std::vector<std::string> artefacts_said(const FoundPeaks& found);
 
 /// The file's own Kα1 (or single) wavelength taken into `settings` unless the command line
 /// gave one (`given`), and how the run says it: "wavelength 1.540598 from the file",
