@@ -64,7 +64,8 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   if (!write_whole_output(
           system_, peak_list, settings_.input_name.view(),
           [&](RecordDestination& destination) {
-            for (const std::string& line : found_peak_lines(found_table, source_line)) {
+            for (const std::string& line :
+                 found_peak_lines(found_table, source_line, artefacts_said(found))) {
               destination.take_record(line, true);
             }
           },

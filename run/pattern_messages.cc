@@ -42,12 +42,25 @@ std::string found_peaks_said(const FoundPeaks& found, int listed) {
   if (!found.kbeta_set_apart.empty()) {
     notes += ", " + std::to_string(found.kbeta_set_apart.size()) + " Kb set apart";
   }
+  if (!found.spikes_set_apart.empty()) {
+    notes += (notes.empty() ? "" : ", ") + counted(found.spikes_set_apart.size(), "spike") +
+             " set apart";
+  }
   const auto unfitted = static_cast<std::size_t>(std::count_if(
       found.peaks.begin(), found.peaks.end(), [](const FoundPeak& peak) { return !peak.fitted; }));
   if (unfitted > 0) {
     notes += (notes.empty() ? "" : ", ") + std::to_string(unfitted) + " not fitted";
   }
   return notes.empty() ? said : said + " (" + notes + ")";
+}
+
+std::vector<std::string> artefacts_said(const FoundPeaks& found) {
+  std::vector<std::string> said;
+  for (const SetApartArtefact& spike : found.spikes_set_apart) {
+    said.push_back("# set apart: a spike at " + fixed_decimal(spike.two_theta, 4) +
+                   " deg, one point above its neighbours, narrower than a line");
+  }
+  return said;
 }
 
 std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings,

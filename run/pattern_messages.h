@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "indexing/indexing_settings.h"
 #include "patterns/pattern.h"
@@ -15,10 +16,13 @@ namespace indexprep {
 /// "3501 points 5.00-80.00 deg, Cu Ka1/Ka2 1.540598/1.544426 (XRDML 1.3)".
 std::string pattern_summary(const Pattern& pattern);
 
-/// "42 peaks (11 Ka2 set apart, 3 Kb set apart, 1 not fitted)": `listed` of the peaks found go
-/// into the list; the companions set apart and the lines whose fit failed (kept at the
-/// search's position) are counted.
+/// "42 peaks (11 Ka2 set apart, 3 Kb set apart, 1 spike set apart, 1 not fitted)": `listed` of
+/// the peaks found go into the list; the companions and spikes set apart and the lines whose
+/// fit failed (kept at the search's position) are counted.
 std::string found_peaks_said(const FoundPeaks& found, int listed);
+
+/// The comment lines of a found list that say each spike set apart, with why.
+std::vector<std::string> artefacts_said(const FoundPeaks& found);
 
 /// The file's own Kα1 (or single) wavelength taken into `settings` unless the command line
 /// gave one (`given`), and how the run says it: "wavelength 1.540598 from the file",

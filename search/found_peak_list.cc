@@ -31,7 +31,8 @@ std::string lines_check(const std::vector<std::string_view>& lines) {
 
 }  // namespace
 
-std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_view source_line) {
+std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_view source_line,
+                                          const std::vector<std::string>& notes) {
   std::vector<std::string> lines;
   for (std::size_t peak = 0; peak < static_cast<std::size_t>(table.count); ++peak) {
     // Four decimals hold a fitted position's thousandths and a width's ten-thousandths; the
@@ -43,6 +44,7 @@ std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_vi
   // The reader ends the list here, so the source line after it is never read as a peak.
   lines.emplace_back("E");
   lines.emplace_back(source_line);
+  lines.insert(lines.end(), notes.begin(), notes.end());
   // What tells the list as the search wrote it from one edited since: a search replaces only
   // the first.
   const std::vector<std::string_view> above(lines.begin(), lines.end());

@@ -16,8 +16,10 @@
 namespace indexprep {
 
 /// The lines of the list, without their line ends: one per peak ("  1000  0.0812  28.4421"),
-/// "E", `source_line`, and the line that checks them all.
-std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_view source_line);
+/// "E", `source_line`, the `notes` (comment lines, each from "# "), and the line that checks
+/// them all.
+std::vector<std::string> found_peak_lines(const PeakTable& table, std::string_view source_line,
+                                          const std::vector<std::string>& notes = {});
 
 /// "# peaks found by indexprep in run1.xrdml: <settings>": the line that tells a list the
 /// search wrote from any other, with a terminal's escapes in the name made harmless;

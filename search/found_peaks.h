@@ -29,11 +29,19 @@ struct SetApartCompanion {
   std::size_t line = 0;  ///< the index in `FoundPeaks::peaks` of the line it belongs to
 };
 
+/// A peak no phase makes, set apart from the lines: where it stood and how wide it was found.
+struct SetApartArtefact {
+  double two_theta = 0;
+  double fwhm = 0;
+};
+
 struct FoundPeaks {
   std::vector<FoundPeak> peaks;  ///< in rising 2θ
   std::vector<SetApartCompanion> set_apart;
   /// Lines taken as the Kβ of a stronger line, which a tube's filter lets through.
   std::vector<SetApartCompanion> kbeta_set_apart;
+  /// Peaks narrower than the step allows a line: spikes.
+  std::vector<SetApartArtefact> spikes_set_apart;
   /// At every point of the pattern: the background, and it with every fitted line added.
   std::vector<double> background;
   std::vector<double> profile;

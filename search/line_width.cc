@@ -14,11 +14,30 @@ namespace {
 
 constexpr std::size_t kLinesMeasured = 15;
 constexpr std::size_t kWidestWalk = 400;  // points either side of a top
+// The widest line worth searching, degrees, and the most points a mean is taken over.
+constexpr double kWidestLine = 0.4;
+constexpr std::size_t kWidestMean = 63;
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const std::size_t middle = values.size() / 2;
   return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The mean of the `points` (odd) around each point less the background there; 0 at the ends,
+// where the points do not reach.
+std::vector<double> net_mean(const std::vector<double>& values,
+                             const std::vector<double>& background, std::size_t points) {
+  const std::size_t half = points / 2;
+  std::vector<double> net(values.size(), 0.0);
+  for (std::size_t i = half; i + half < values.size(); ++i) {
+    double sum = values[i - half];
+    for (std::size_t k = i - half + 1; k <= i + half; ++k) {
+      sum += values[k];
+    }
+    net[i] = sum / static_cast<double>(points) - background[i];
+  }
+  return net;
 }
 
 }  // namespace
@@ -41,18 +60,28 @@ double typical_line_width(const Pattern& pattern, double step, const Doublet& do
     return fallback;
   }
   // A one-degree clipping takes off lines up to some 0.4° wide, the widest worth searching.
-  const std::vector<double> background = estimated_background(pattern.intensity, 0.4 / step);
-  std::vector<double> net(n, 0.0);
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    net[i] = (pattern.intensity[i - 1] + pattern.intensity[i] + pattern.intensity[i + 1]) / 3 -
-             background[i];
-  }
+  const std::vector<double> background =
+      estimated_background(pattern.intensity, kWidestLine / step);
+  // The tops are looked for on a running mean of three points; where none stands out of its
+  // noise there, on means of more points: a weak broad line stands out of the noise of a mean
+  // over its width, as it does of the cubic the search smooths it with.
+  std::vector<double> net;
   std::vector<std::size_t> tops;
-  for (std::size_t i = 2; i + 2 < n; ++i) {
-    const bool highest =
-        net[i] >= net[i - 1] && net[i] > net[i + 1] && net[i] >= net[i - 2] && net[i] > net[i + 2];
-    if (highest && net[i] > 10 * pattern.esd[i]) {
-      tops.push_back(i);
+  for (std::size_t mean_points = 3; tops.empty() && mean_points <= kWidestMean;
+       mean_points = 2 * mean_points + 1) {
+    if (mean_points > 3 && static_cast<double>(mean_points) * step > kWidestLine) {
+      break;
+    }
+    net = net_mean(pattern.intensity, background, mean_points);
+    const double per_point = std::sqrt(3.0 / static_cast<double>(mean_points));
+    const std::size_t half = mean_points / 2;
+    for (std::size_t i = std::max<std::size_t>(2, half); i + std::max<std::size_t>(2, half) < n;
+         ++i) {
+      const bool highest = net[i] >= net[i - 1] && net[i] > net[i + 1] && net[i] >= net[i - 2] &&
+                           net[i] > net[i + 2];
+      if (highest && net[i] > 10 * per_point * pattern.esd[i]) {
+        tops.push_back(i);
+      }
     }
   }
   std::sort(tops.begin(), tops.end(),

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "records/output_fields.h"
+#include "search/artefact_peaks.h"
 #include "search/axial_divergence_fit.h"
 #include "search/background.h"
 #include "search/fitted_background.h"
@@ -172,7 +173,9 @@ FoundPeaks find_peaks(const Pattern& pattern, const SearchSettings& settings) {
   for (std::size_t i = 0; i < n; ++i) {
     found.profile[i] += lines_alone[i];
   }
-  // Fitted with the rest, so that the profile and the difference show them, but no line.
+  // Fitted with the rest, so that the profile and the difference show them, but no line; a
+  // spike is no strong line whose Kβ a weaker one could be.
+  set_apart_spikes(pattern, found);
   set_apart_kbeta_lines(pattern.wavelengths, found);
   return found;
 }

@@ -296,6 +296,31 @@ TEST_F(Patterns, ThePatternTypedInTheDialogueIsSearchedAndConverted) {
   EXPECT_EQ(records_of(files.at("run1.dic"))[3], "1.540593 0. 0. 0.");
 }
 
+// A point far above its neighbours is no line however high: the run says it set it apart,
+// and the list says where and why after its source line.
+TEST_F(Patterns, ASpikeIsSetApartAndSaidInTheList) {
+  std::string scan = ras_scan();
+  const std::string point = "\r\n26.0000 " + std::to_string(counts_at(800, true)) + " ";
+  const std::size_t at = scan.find(point);
+  ASSERT_NE(at, std::string::npos);
+  scan.replace(at, point.size(),
+               "\r\n26.0000 " + std::to_string(counts_at(800, true) + 2000) + " ");
+  put("scan.ras", scan);
+  const RunResult result = run({"-b", "scan.ras"}, "");
+  ASSERT_EQ(result.status, 0) << result.error;
+  EXPECT_NE(result.output.find("; 2 peaks (0 Ka2 set apart, 1 spike set apart), threshold 3 "
+                               "sigma, smoothing 5 points, 10.00-30.00 deg"),
+            std::string::npos)
+      << result.output;
+  const std::string list = read_file(work() / "scan.pks");
+  EXPECT_EQ(list.substr(0, list.find("# check ")),
+            "1000 0.1000 15.0000\r\n480 0.1200 22.5000\r\nE\r\n"
+            "# peaks found by indexprep in scan.ras: threshold 3 sigma, smoothing 5 points, "
+            "10.00-30.00 deg, Cu Ka1/Ka2 1.540593/1.544414\r\n"
+            "# set apart: a spike at 26.0000 deg, one point above its neighbours, narrower than "
+            "a line\r\n");
+}
+
 // The list the search writes is a peak list like any other: converted again, as it stands or
 // after an edit, it gives the files the search run gave.
 TEST_F(Patterns, TheFoundPeakListConvertsAgainToTheSameFiles) {

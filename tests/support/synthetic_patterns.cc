@@ -155,6 +155,22 @@ SyntheticPattern synthetic_pattern(const SyntheticScan& scan) {
       out.lines.push_back(line);
     }
   }
+  std::vector<SyntheticLine> artefacts;
+  for (const DrawnPeak& peak : scan.drawn) {
+    SyntheticLine line{};
+    line.two_theta = peak.two_theta;
+    line.height = peak.height;
+    line.fwhm = peak.fwhm;
+    line.background = background_at(peak.two_theta);
+    if (peak.line && scan.alpha2 > 0) {
+      const double sine = std::sin(peak.two_theta * kDegree / 2);
+      line.companion = 2 * std::asin(scan.alpha2 / scan.alpha1 * sine) / kDegree;
+    }
+    (peak.line ? out.lines : artefacts).push_back(line);
+  }
+  std::sort(out.lines.begin(), out.lines.end(), [](const SyntheticLine& a, const SyntheticLine& b) {
+    return a.two_theta < b.two_theta;
+  });
   Pattern& pattern = out.pattern;
   const auto points = static_cast<std::size_t>(std::lround((scan.to - scan.from) / scan.step)) + 1;
   for (std::size_t i = 0; i < points; ++i) {
@@ -171,6 +187,9 @@ SyntheticPattern synthetic_pattern(const SyntheticScan& scan) {
         mean += spread_line(x, line.companion, scan.ratio * line.height, line.fwhm, scan.eta,
                             scan.axial_divergence);
       }
+    }
+    for (const SyntheticLine& artefact : artefacts) {
+      mean += pseudo_voigt(x, artefact.two_theta, artefact.height, artefact.fwhm, scan.eta);
     }
     const double counts = noise.poisson(mean);
     pattern.two_theta.push_back(x);

@@ -32,6 +32,15 @@ struct SyntheticCell {
   double a, b, c, alpha, beta, gamma;  // Å and degrees
 };
 
+/// A peak drawn at an angle of its own, beside or instead of the cell's lines: a line (a
+/// shoulder, a weak line), or what no phase makes (a spike of one point, an amorphous hump).
+struct DrawnPeak {
+  double two_theta = 0;
+  double height = 0;  // counts at the top (Kα1 where the beam is doubled)
+  double fwhm = 0.1;
+  bool line = true;  // a line of the phase, listed in `SyntheticPattern::lines`
+};
+
 struct SyntheticScan {
   SyntheticCell cell;
   double from = 5, to = 70, step = 0.01;
@@ -47,7 +56,8 @@ struct SyntheticScan {
   // symmetric lines.
   double axial_divergence = 0;
   std::uint32_t seed = 1;
-  bool lines = true;  // false: background and noise alone
+  bool lines = true;  // false: background and noise alone (and `drawn`)
+  std::vector<DrawnPeak> drawn;
 };
 
 struct SyntheticLine {
