@@ -141,6 +141,19 @@ rows=(
   "ni_tutton        index yes"
   "cdwo4            index yes"
   "lab6_11bm        index yes -d -c 2,1 -w 0.413128"
+  "amm_thiosulfate  index yes"
+  "amm_pentaborate  index yes"
+  "cd3oh5no3        index yes"
+  "nbs17p77_tetra   index yes"
+  "alumina_cono     index yes"
+  "cimetidine_cu    index yes"
+  "cimetidine_sr    index yes -d -c 2,1 -w 1.23795"
+  "nac              index yes"
+  "y2o3             index yes"
+  "k2s2o8           index yes"
+  "bto_mono         index yes"
+  "erythromycin_sr  index yes -d -c 2,1 -w 1.196175"
+  "cctbx_ortho      index yes -d -c 2,1 -w 1.5418"
 )
 
 # shellcheck source=tests/clients/pattern_rows.sh
