@@ -49,16 +49,15 @@ CommandLine read_command_line(platform::System& system) {
   std::size_t index = 0;
   // Takes one option, its value from `inline_value` or the next argument; false when the
   // reading ends with it.
-  const auto take = [&](const OptionName& option, std::string_view shown,
+  const auto take = [&](const OptionRow& option, std::string_view shown,
                         std::optional<std::string_view> inline_value) {
-    if (option.option == Option::help || option.option == Option::version) {
+    if (option.ends != CommandLine::Request::run) {
       ending = CommandLine();
-      ending->request = option.option == Option::help ? CommandLine::Request::help
-                                                      : CommandLine::Request::version;
+      ending->request = option.ends;
       return false;
     }
     std::string_view value;
-    if (option.takes_value) {
+    if (option.takes_value()) {
       if (inline_value) {
         value = *inline_value;
       } else if (index + 1 < arguments.size()) {
@@ -71,8 +70,8 @@ CommandLine read_command_line(platform::System& system) {
       ending = usage_error("option '" + std::string(shown) + "' takes no value");
       return false;
     }
-    wavelength_given |= option.option == Option::wavelength;
-    anode_given |= option.option == Option::anode;
+    wavelength_given |= option.long_name == "wavelength";
+    anode_given |= option.long_name == "anode";
     if (const std::optional<std::string> wrong = apply_option(option, value, line)) {
       ending = usage_error(*wrong);
       return false;
@@ -100,7 +99,7 @@ CommandLine read_command_line(platform::System& system) {
     if (argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       const std::string_view name = std::string_view(argument).substr(2, equals - 2);
-      const OptionName* option = long_option(name);
+      const OptionRow* option = long_option(name);
       if (option == nullptr) {
         ending = usage_error("unrecognized option '" + argument + "'");
         break;
@@ -114,13 +113,13 @@ CommandLine read_command_line(platform::System& system) {
     }
     // Short options, bundled: each letter a flag until one takes the rest as its value.
     for (std::size_t at = 1; at < argument.size() || at == 1; ++at) {
-      const OptionName* option = at < argument.size() ? short_option(argument[at]) : nullptr;
+      const OptionRow* option = at < argument.size() ? short_option(argument[at]) : nullptr;
       if (option == nullptr) {
         ending = usage_error("unrecognized option '" + argument + "'");
         break;
       }
       std::optional<std::string_view> rest;
-      if (option->takes_value && at + 1 < argument.size()) {
+      if (option->takes_value() && at + 1 < argument.size()) {
         rest = std::string_view(argument).substr(at + 1);
       }
       if (!take(*option, std::string("-") + argument[at], rest) || rest) {
