@@ -15,6 +15,7 @@
 #include "records/output_fields.h"
 #include "records/text_file.h"
 #include "run/batch_messages.h"
+#include "run/cell_check_words.h"
 #include "run/conversion_run.h"
 #include "run/kept_cell_table.h"
 #include "run/option_values.h"
@@ -25,41 +26,6 @@ namespace {
 
 // Each lattice is compared with every other: a listing holds hundreds of cells, not this.
 constexpr std::size_t kMostCandidates = 10000;
-
-// What the check took from the conversion's DICVOL file, as the run and the kept table say it.
-std::string recalled_said(const ConversionRecall& recall, const ObservedLines& lines) {
-  const std::string wavelength = fixed_decimal(lines.wavelength, 5) + " A";
-  const std::string count = std::to_string(lines.two_theta.size()) + " lines";
-  if (recall.searched_radiation) {
-    return "checked at the radiation the search recorded in " + shown_name(recall.file) + " (" +
-           wavelength + ")";
-  }
-  return "checked with the " +
-         (recall.lines && recall.wavelength
-              ? "wavelength and the lines of " + shown_name(recall.file) + " (" + wavelength +
-                    ", " + count + ")"
-          : recall.lines ? "lines of " + shown_name(recall.file) + " (" + count + ")"
-                         : "wavelength of " + shown_name(recall.file) + " (" + wavelength + ")") +
-         ", as the conversion wrote them";
-}
-
-// The options of the conversion the check took from its DICVOL file, as they are typed: its
-// wavelength, and with its lines their zero and shift. A found list's radiation is the
-// pattern's own, which a conversion of it takes again.
-std::vector<std::string> recalled_options(const ConversionRecall& recall,
-                                          const IndexingSettings& settings) {
-  std::vector<std::string> options;
-  if (recall.wavelength && !recall.searched_radiation) {
-    options.push_back("-w " + shortest_decimal(settings.wavelength));
-  }
-  if (recall.lines && settings.zero_error != 0) {
-    options.push_back("-z " + fixed_decimal(settings.zero_error, 3));
-  }
-  if (recall.lines && settings.sample_shift != 0) {
-    options.push_back("-s " + fixed_decimal(settings.sample_shift, 3));
-  }
-  return options;
-}
 
 // The listings the program files of the base name `base` lead the indexing programs to write
 // beside the peak file (DICVOL's, McMaille's, Conograph's), which the check reads unnamed.
@@ -82,24 +48,6 @@ void add_typed_cells(const std::vector<std::string>& typed_cells,
     cell.system = system_of_metric(cell.cell);
     candidates.push_back(cell);
   }
-}
-
-// What was checked, so that the kept table says how it was made.
-std::string checked_said(const ObservedLines& lines, const IndexingSettings& settings,
-                         const ConversionRecall& recall,
-                         const std::vector<std::string>& listings_read, int typed_count) {
-  std::string what =
-      "checked at " + fixed_decimal(lines.wavelength, 5) + " A, zero " +
-      fixed_decimal(settings.zero_error, 3) + ", shift " + fixed_decimal(settings.sample_shift, 3) +
-      " mm, " + std::to_string(lines.two_theta.size()) + " lines" +
-      (recall.lines || recall.wavelength ? " (" + recalled_said(recall, lines) + ")" : "") +
-      "; listings:";
-  for (const std::string& listing : listings_read) {
-    what += " " + shown_name(listing);
-  }
-  what += listings_read.empty() ? " none" : "";
-  what += "; cells typed: " + std::to_string(typed_count);
-  return what;
 }
 
 }  // namespace
