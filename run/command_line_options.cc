@@ -1,69 +1,11 @@
 #include "run/command_line_options.h"
 
-#include <utility>
-
 #include "base/number_text.h"
 #include "run/option_values.h"
 
 namespace indexprep {
 
 namespace {
-
-// --systems: the systems named, each once or more, split by commas; the last --systems holds,
-// and --triclinic adds triclinic to it. False, and nothing set, for an empty name or one of
-// no system.
-bool searched_systems(std::string_view names, IndexingSettings& settings) {
-  IndexingSettings::SearchedSystems systems{false, false, false, false, false, false};
-  struct SystemName {
-    std::string_view name;
-    bool IndexingSettings::SearchedSystems::*searched;
-  };
-  static constexpr SystemName kSystems[] = {
-      {"cubic", &IndexingSettings::SearchedSystems::cubic},
-      {"tetragonal", &IndexingSettings::SearchedSystems::tetragonal},
-      {"hexagonal", &IndexingSettings::SearchedSystems::hexagonal},
-      {"orthorhombic", &IndexingSettings::SearchedSystems::orthorhombic},
-      {"monoclinic", &IndexingSettings::SearchedSystems::monoclinic},
-      {"triclinic", &IndexingSettings::SearchedSystems::triclinic},
-  };
-  std::size_t from = 0;
-  while (true) {
-    const std::size_t comma = names.find(',', from);
-    const std::string_view name = names.substr(from, comma - from);
-    const SystemName* named = nullptr;
-    for (const SystemName& system : kSystems) {
-      named = system.name == name ? &system : named;
-    }
-    if (named == nullptr) {
-      return false;
-    }
-    systems.*(named->searched) = true;
-    if (comma == std::string_view::npos) {
-      break;
-    }
-    from = comma + 1;
-  }
-  settings.systems = systems;
-  return true;
-}
-
-// --range FROM:TO, both in [0, 180] and FROM below TO.
-std::optional<std::pair<double, double>> searched_range(std::string_view text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) {
-    return std::nullopt;
-  }
-  const auto degrees = [](std::string_view part) {
-    const std::optional<double> value = plain_decimal(part);
-    return value && *value >= 0 && *value <= 180 ? value : std::nullopt;
-  };
-  const std::optional<double> from = degrees(text.substr(0, colon));
-  const std::optional<double> to = degrees(text.substr(colon + 1));
-  if (!from || !to || *from >= *to) {
-    return std::nullopt;
-  }
-  return std::pair(*from, *to);
-}
 
 bool store_wavelength(const TakenValue& value, CommandLine& line) {
   const std::optional<WavelengthTexts> wavelength = typed_wavelength(value.text);
@@ -240,12 +182,20 @@ constexpr OptionRow kOptions[] = {
     {.long_name = "triclinic",
      .store = [](const Value&, Line& l) { return l.settings.triclinic = true; },
      .help = "      --triclinic        DICVOL and McMaille search triclinic cells too"},
+    // The last --systems holds, and --triclinic adds triclinic to it.
     {.long_name = "systems",
      .kind = Kind::text,
      .called = "systems",
      .expected = "names from cubic, tetragonal, hexagonal, orthorhombic, monoclinic, triclinic, "
                  "split by commas",
-     .store = [](const Value& v, Line& l) { return searched_systems(v.text, l.settings); },
+     .store =
+         [](const Value& v, Line& l) {
+           const std::optional<IndexingSettings::SearchedSystems> systems = typed_systems(v.text);
+           if (systems) {
+             l.settings.systems = *systems;
+           }
+           return systems.has_value();
+         },
      .help = "      --systems=LIST     the systems DICVOL and McMaille search, split by commas:\n"
              "                         cubic, tetragonal, hexagonal, orthorhombic, monoclinic,\n"
              "                         triclinic (all but triclinic)"},
@@ -313,7 +263,7 @@ constexpr OptionRow kOptions[] = {
      .called = "range",
      .expected = "FROM:TO in degrees 2theta, 0 to 180, FROM below TO",
      .store = [](const Value& v,
-                 Line& l) { return (l.search_range = searched_range(v.text)).has_value(); },
+                 Line& l) { return (l.search_range = typed_range(v.text)).has_value(); },
      .help = "      --range=FROM:TO    search only FROM to TO degrees 2theta"},
     {.long_name = "asymmetry",
      .store = [](const Value&, Line& l) { return l.asymmetry = true; },
