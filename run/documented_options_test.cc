@@ -105,6 +105,26 @@ TEST(DocumentedOptions, TheHelpShowsEachOptionAsItIsRead) {
   }
 }
 
+// The completion offers "--name=" for an option that takes a value and "--name" for a flag, and
+// offers nothing after an option that takes a number.
+TEST(DocumentedOptions, TheCompletionTakesEachOptionAsItIsRead) {
+  const std::string completion = source_file("doc/indexprep.bash-completion");
+  const std::size_t case_end = completion.find("esac");
+  ASSERT_NE(case_end, std::string::npos);
+  const std::string cases = completion.substr(0, case_end);
+  for (const OptionRow& option : every_option()) {
+    const std::string name = "--" + std::string(option.long_name);
+    EXPECT_EQ(completion.find(name + "=") != std::string::npos, option.takes_value()) << name;
+    const bool number = option.kind == ValueKind::decimal || option.kind == ValueKind::rounded ||
+                        option.kind == ValueKind::whole;
+    if (number) {
+      EXPECT_TRUE(cases.find(name + " |") != std::string::npos ||
+                  cases.find(name + ")") != std::string::npos)
+          << name << " takes a number, but the completion offers files after it";
+    }
+  }
+}
+
 // A value outside its range is refused with the range's words, and one inside it taken.
 TEST(DocumentedOptions, ARefusalGivesTheRangeOfTheRow) {
   struct Case {
