@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cells/cell_report.h"
+#include "cells/check_advice.h"
 #include "cells/two_phases.h"
 #include "indexing/conograph_files.h"
 #include "indexing/peak_conditioning.h"
@@ -14,6 +15,7 @@
 #include "records/output_fields.h"
 #include "records/text_file.h"
 #include "run/batch_messages.h"
+#include "run/cell_check_words.h"
 #include "run/conversion_run.h"
 #include "run/kept_cell_table.h"
 #include "run/option_values.h"
@@ -25,110 +27,27 @@ namespace {
 // Each lattice is compared with every other: a listing holds hundreds of cells, not this.
 constexpr std::size_t kMostCandidates = 10000;
 
-// What the check took from the conversion's DICVOL file, as the run and the kept table say it.
-std::string recalled_said(const ConversionRecall& recall, const ObservedLines& lines) {
-  const std::string wavelength = fixed_decimal(lines.wavelength, 5) + " A";
-  const std::string count = std::to_string(lines.two_theta.size()) + " lines";
-  if (recall.searched_radiation) {
-    return "checked at the radiation the search recorded in " + shown_name(recall.file) + " (" +
-           wavelength + ")";
-  }
-  return "checked with the " +
-         (recall.lines && recall.wavelength
-              ? "wavelength and the lines of " + shown_name(recall.file) + " (" + wavelength +
-                    ", " + count + ")"
-          : recall.lines ? "lines of " + shown_name(recall.file) + " (" + count + ")"
-                         : "wavelength of " + shown_name(recall.file) + " (" + wavelength + ")") +
-         ", as the conversion wrote them";
+// The listings the program files of the base name `base` lead the indexing programs to write
+// beside the peak file (DICVOL's, McMaille's, Conograph's), which the check reads unnamed.
+std::vector<std::string> listings_beside(const std::string& base,
+                                         std::string_view folder_separators) {
+  return {base + "dvo", base + "mcm.imp",
+          conograph_folder(base) + "/" + conograph_stem(base, folder_separators) + ".index.xml"};
 }
 
-// What to convert again with, where the first row shows the files were not written at their
-// best: a zero beyond DICVOL91's tolerance and its own uncertainty (the instrument's, best
-// corrected in the files), or DICVOL91 given more than the 20 lines it needs where it did not
-// propose this lattice or the files are written again anyway (the lines past the 20th are the
-// likeliest to be an impurity's or to overlap). Nothing for a first row that does not answer
-// the lines: its zero says nothing of the instrument's.
-std::string advice_to_convert_again(const CheckedLattice& first, bool displacement,
-                                    double zero_given,
-                                    const std::vector<std::string>& recalled_options,
-                                    std::size_t dicvol_lines) {
-  constexpr double kZeroTolerance = 0.03;
-  constexpr std::size_t kDicvolLines = 20;
-  const RefinedCell& refined = first.refined;
-  if (!answers_the_lines(first)) {
-    return {};
+// The cells typed with --cell, each a candidate of its own numbered in order.
+void add_typed_cells(const std::vector<std::string>& typed_cells,
+                     std::vector<CandidateCell>& candidates) {
+  int typed_count = 0;
+  for (const std::string& typed : typed_cells) {
+    const std::array<double, 6> v = *typed_cell(typed);
+    CandidateCell cell;
+    cell.program = "typed";
+    cell.line_number = ++typed_count;
+    cell.cell = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    cell.system = system_of_metric(cell.cell);
+    candidates.push_back(cell);
   }
-  const bool zero = !displacement && std::abs(refined.offset) > kZeroTolerance &&
-                    std::abs(refined.offset) > 3 * refined.offset_esd;
-  const bool by_dicvol =
-      std::any_of(first.found_by.begin(), first.found_by.end(),
-                  [](const CandidateCell& cell) { return cell.program == "DICVOL91"; });
-  const bool fewer = dicvol_lines > kDicvolLines && (zero || !by_dicvol);
-  if (!zero && !fewer) {
-    return {};
-  }
-  const std::string zero_said =
-      "the first row's zero is " + fixed_decimal(refined.offset, 3) + " deg";
-  const std::string lines_said = "DICVOL91 was given " + std::to_string(dicvol_lines) +
-                                 " lines, more than the " + std::to_string(kDicvolLines) +
-                                 " it needs";
-  const std::string zero_option = "-z " + fixed_decimal(zero_given + refined.offset, 3);
-  const std::string lines_option = "-n " + std::to_string(kDicvolLines);
-  // The conversion's options the check took from its file are still to be given, its zero
-  // counted in the one advised.
-  std::string recalled;
-  for (const std::string& option : recalled_options) {
-    recalled += zero && option.starts_with("-z ") ? "" : " " + option;
-  }
-  return (zero && fewer ? zero_said + " and " + lines_said
-          : zero        ? zero_said
-                        : lines_said) +
-         ": convert again with " +
-         (zero && fewer ? zero_option + " " + lines_option
-          : zero        ? zero_option
-                        : lines_option) +
-         recalled;
-}
-
-// The options of the conversion the check took from its DICVOL file, as they are typed: its
-// wavelength, and with its lines their zero and shift. A found list's radiation is the
-// pattern's own, which a conversion of it takes again.
-std::vector<std::string> recalled_options(const ConversionRecall& recall,
-                                          const IndexingSettings& settings) {
-  std::vector<std::string> options;
-  if (recall.wavelength && !recall.searched_radiation) {
-    options.push_back("-w " + shortest_decimal(settings.wavelength));
-  }
-  if (recall.lines && settings.zero_error != 0) {
-    options.push_back("-z " + fixed_decimal(settings.zero_error, 3));
-  }
-  if (recall.lines && settings.sample_shift != 0) {
-    options.push_back("-s " + fixed_decimal(settings.sample_shift, 3));
-  }
-  return options;
-}
-
-// Where the first row does not answer the lines, no row does: what it lacks, and what to try.
-std::string no_answer_said(const CheckedLattice& first) {
-  const int lines = static_cast<int>(first.refined.lines.size());
-  const int unexplained = lines - first.indexed;
-  const std::string of_lines = " of the " + std::to_string(lines) + " lines";
-  std::string lacks;
-  std::string to_try;
-  if (!tested_by_the_lines(first)) {
-    lacks = "the first row fits " + std::to_string(first.indexed) + of_lines + " with " +
-            std::to_string(fitted_parameters(first)) + " parameters, too few lines to test it";
-    to_try = "more lines";
-  } else if (unexplained > unexplained_allowed(first)) {
-    lacks = "the first row leaves " + std::to_string(unexplained) + of_lines + " unexplained";
-    to_try =
-        "another tolerance, or the lines it leaves over indexed on their own (an impurity's or a "
-        "second phase's)";
-  } else {
-    lacks = "the first row's M20 is " + fixed_decimal(first.merits.m, 1) + ", below 10";
-    to_try = "a wider search (a larger --max-volume or --max-edge, --triclinic)";
-  }
-  return "no row answers the lines: " + lacks + "; try " + to_try;
 }
 
 }  // namespace
@@ -137,8 +56,9 @@ void ConversionRun::run_cell_check() {
   console_.end_run(check_cells(true).status);
 }
 
-CellCheck ConversionRun::check_cells(bool shown) {
-  CellCheck check;
+std::optional<ObservedLines> ConversionRun::read_checked_lines(IndexingSettings& settings,
+                                                               ConversionRecall& recall,
+                                                               bool& export_reading) {
   settings_.input_name.assign(command_line_.names.front());
   derive_base_name();
   settings_.sample_shift = command_line_.shift.value_or(0.0f);
@@ -146,15 +66,14 @@ CellCheck ConversionRun::check_cells(bool shown) {
   if (command_line_.columns) {
     take_columns_option();
   }
-  IndexingSettings settings = command_line_.settings;
   settings.sample_shift = settings_.sample_shift;
-  ConversionRecall recall = recall_wavelength(settings);
-  const bool export_reading = command_line_.habits.export_file || recall_export(recall, settings);
+  recall = recall_wavelength(settings);
+  export_reading = command_line_.habits.export_file || recall_export(recall, settings);
   std::string detail;
   const bool read = export_reading ? read_export_peaks(false, settings, detail)
                                    : read_plain_peaks(false, settings, detail);
   if (!read) {
-    return check;
+    return std::nullopt;
   }
   sort_peaks(table_);
   keep_first_peaks(table_, command_line_.line_cap);
@@ -183,6 +102,71 @@ CellCheck ConversionRun::check_cells(bool shown) {
                  " holds other lines than these (the peak file edited, or converted with other "
                  "columns or radius): its lines not taken");
   }
+  return lines;
+}
+
+bool ConversionRun::read_listings(const ObservedLines& lines, ListingCells& listings,
+                                  std::vector<std::string>& listings_read) {
+  // A listing named that cannot be used is a problem of the run, the rest still checked.
+  bool named_unused = false;
+  for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
+    named_unused |=
+        !read_listing(command_line_.names[at], lines.two_theta, lines.wavelength, listings);
+    listings_read.push_back(command_line_.names[at]);
+  }
+  // The listings our files lead to, where they lie beside the peak file and were not named.
+  for (const std::string& name :
+       listings_beside(std::string(settings_.base_name.trimmed()), system_.folder_separators())) {
+    const std::optional<std::string> path = text_file_path(system_, name);
+    bool named = false;
+    for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
+      named |= same_text_file(system_, name, command_line_.names[at]);
+    }
+    const platform::OpenedFile probe =
+        path && !named ? system_.open_file(*path, platform::FileRole::regular_input)
+                       : platform::OpenedFile();
+    if (probe.opened) {
+      system_.close_file(probe.handle);
+      read_listing(name, lines.two_theta, lines.wavelength, listings);
+      listings_read.push_back(name);
+    }
+  }
+  return named_unused;
+}
+
+void ConversionRun::tell_checked_table(const CellCheck& check, const ConversionRecall& recall,
+                                       const ObservedLines& lines, const std::string& picture) {
+  if (command_line_.json) {
+    console_.write_line_for_reader(ranking_json(*check.ranking, check.displacement));
+  } else {
+    // The best rows, a row's super-cells folded under it; the file beside the peak file keeps
+    // them all.
+    constexpr std::size_t kShownRows = 20;
+    for (const std::string& line :
+         shown_table(*check.ranking, check.displacement, kShownRows, shown_name(check.kept))) {
+      console_.write_line_for_reader(line);
+    }
+    if (recall.wavelength || recall.lines) {
+      console_.write_line_for_reader(
+          terminal_safe(shown_input_name() + ": " + recalled_said(recall, lines)));
+    }
+    if (!picture.empty()) {
+      console_.write_line_for_reader(terminal_safe(
+          shown_name(picture) + ": the pattern, with the first row's lines under it"));
+    }
+  }
+}
+
+CellCheck ConversionRun::check_cells(bool shown) {
+  CellCheck check;
+  IndexingSettings settings = command_line_.settings;
+  ConversionRecall recall;
+  bool export_reading = false;
+  const std::optional<ObservedLines> read = read_checked_lines(settings, recall, export_reading);
+  if (!read) {
+    return check;
+  }
+  const ObservedLines& lines = *read;
   if (lines.two_theta.size() < 5) {
     tell_problem("fewer than 5 lines (" + std::to_string(lines.two_theta.size()) +
                  "): no cell can be checked");
@@ -194,52 +178,19 @@ CellCheck ConversionRun::check_cells(bool shown) {
     }
     return check;
   }
-  std::vector<CandidateCell> candidates;
+  ListingCells listings;
+  std::vector<CandidateCell>& candidates = listings.candidates;
   std::vector<std::string> listings_read;
-  // A listing named that cannot be used is a problem of the run, the rest still checked.
-  bool named_unused = false;
-  for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
-    named_unused |=
-        !read_listing(command_line_.names[at], lines.two_theta, lines.wavelength, candidates);
-    listings_read.push_back(command_line_.names[at]);
-  }
-  // The listings our files lead to, where they lie beside the peak file and were not named.
+  const bool named_unused = read_listings(lines, listings, listings_read);
   const std::string base(settings_.base_name.trimmed());
-  const std::string beside[] = {base + "dvo", base + "mcm.imp",
-                                conograph_folder(base) + "/" +
-                                    conograph_stem(base, system_.folder_separators()) +
-                                    ".index.xml"};
-  for (const std::string& name : beside) {
-    const std::optional<std::string> path = text_file_path(system_, name);
-    bool named = false;
-    for (std::size_t at = 1; at < command_line_.names.size(); ++at) {
-      named |= same_text_file(system_, name, command_line_.names[at]);
-    }
-    const platform::OpenedFile probe =
-        path && !named ? system_.open_file(*path, platform::FileRole::regular_input)
-                       : platform::OpenedFile();
-    if (probe.opened) {
-      system_.close_file(probe.handle);
-      read_listing(name, lines.two_theta, lines.wavelength, candidates);
-      listings_read.push_back(name);
-    }
-  }
   // The listings' cells, so many at most; the typed ones whatever their number.
   if (candidates.size() > kMostCandidates) {
     tell_problem(std::to_string(candidates.size()) + " candidate cells: the first " +
                  std::to_string(kMostCandidates) + " checked");
     candidates.resize(kMostCandidates);
   }
-  int typed_count = 0;
-  for (const std::string& typed : command_line_.typed_cells) {
-    const std::array<double, 6> v = *typed_cell(typed);
-    CandidateCell cell;
-    cell.program = "typed";
-    cell.line_number = ++typed_count;
-    cell.cell = {v[0], v[1], v[2], v[3], v[4], v[5]};
-    cell.system = system_of_metric(cell.cell);
-    candidates.push_back(cell);
-  }
+  const int typed_count = static_cast<int>(command_line_.typed_cells.size());
+  add_typed_cells(command_line_.typed_cells, candidates);
   if (candidates.empty()) {
     tell_problem("no candidate cells: name the listings, or give --cell");
     if (shown && command_line_.json) {
@@ -270,7 +221,7 @@ CellCheck ConversionRun::check_cells(bool shown) {
   }
   const std::string advice =
       advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
-                              recalled_options(recall, settings), dicvol_lines_);
+                              recalled_options(recall, settings), listings.dicvol_lines);
   if (!advice.empty()) {
     tell_problem(advice);
   }
@@ -296,19 +247,7 @@ CellCheck ConversionRun::check_cells(bool shown) {
   if (read_here != nullptr) {
     tell_problem("cannot write " + shown_name(kept) + ": " + read_here);
   } else {
-    // What was checked, so that the table says how it was made.
-    std::string what =
-        "checked at " + fixed_decimal(lines.wavelength, 5) + " A, zero " +
-        fixed_decimal(settings.zero_error, 3) + ", shift " +
-        fixed_decimal(settings.sample_shift, 3) + " mm, " + std::to_string(lines.two_theta.size()) +
-        " lines" +
-        (recall.lines || recall.wavelength ? " (" + recalled_said(recall, lines) + ")" : "") +
-        "; listings:";
-    for (const std::string& listing : listings_read) {
-      what += " " + shown_name(listing);
-    }
-    what += listings_read.empty() ? " none" : "";
-    what += "; cells typed: " + std::to_string(typed_count);
+    const std::string what = checked_said(lines, settings, recall, listings_read, typed_count);
     platform::SystemCode failure = platform::kSuccess;
     std::vector<std::string> kept_lines =
         kept_table_lines(ranking, table, lines.wavelength, displacement, what);
@@ -333,25 +272,7 @@ CellCheck ConversionRun::check_cells(bool shown) {
   if (!shown) {
     return check;
   }
-  if (command_line_.json) {
-    console_.write_line_for_reader(ranking_json(ranking, displacement));
-  } else {
-    // The best rows, a row's super-cells folded under it; the file beside the peak file keeps
-    // them all.
-    constexpr std::size_t kShownRows = 20;
-    for (const std::string& line :
-         shown_table(ranking, displacement, kShownRows, shown_name(kept))) {
-      console_.write_line_for_reader(line);
-    }
-    if (recall.wavelength || recall.lines) {
-      console_.write_line_for_reader(
-          terminal_safe(shown_input_name() + ": " + recalled_said(recall, lines)));
-    }
-    if (!picture.empty()) {
-      console_.write_line_for_reader(terminal_safe(
-          shown_name(picture) + ": the pattern, with the first row's lines under it"));
-    }
-  }
+  tell_checked_table(check, recall, lines, picture);
   // A script reading the kept table must not take an older one for this run's. A reader that
   // closed the output after the rows it wanted (`| head`) took what it asked for: the table is
   // kept whole, and the status is the check's own.

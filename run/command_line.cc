@@ -37,100 +37,9 @@ CommandLine usage_error(std::string message) {
   return line;
 }
 
-}  // namespace
-
-CommandLine read_command_line(platform::System& system) {
-  const std::vector<std::string> arguments = system.command_arguments();
-  CommandLine line;
-  bool options_ended = false;
-  bool wavelength_given = false;
-  bool anode_given = false;
-  std::optional<CommandLine> ending;  // set by the argument that ends the reading
-  std::size_t index = 0;
-  // Takes one option, its value from `inline_value` or the next argument; false when the
-  // reading ends with it.
-  const auto take = [&](const OptionName& option, std::string_view shown,
-                        std::optional<std::string_view> inline_value) {
-    if (option.option == Option::help || option.option == Option::version) {
-      ending = CommandLine();
-      ending->request = option.option == Option::help ? CommandLine::Request::help
-                                                      : CommandLine::Request::version;
-      return false;
-    }
-    std::string_view value;
-    if (option.takes_value) {
-      if (inline_value) {
-        value = *inline_value;
-      } else if (index + 1 < arguments.size()) {
-        value = arguments[++index];
-      } else {
-        ending = usage_error("option '" + std::string(shown) + "' needs a value");
-        return false;
-      }
-    } else if (inline_value) {
-      ending = usage_error("option '" + std::string(shown) + "' takes no value");
-      return false;
-    }
-    wavelength_given |= option.option == Option::wavelength;
-    anode_given |= option.option == Option::anode;
-    if (const std::optional<std::string> wrong = apply_option(option, value, line)) {
-      ending = usage_error(*wrong);
-      return false;
-    }
-    return true;
-  };
-  for (; index < arguments.size() && !ending; ++index) {
-    const std::string& argument = arguments[index];
-    if (!options_ended && system.takes_slash_options() && is_slash_help(argument)) {
-      ending = CommandLine();
-      ending->request = CommandLine::Request::help;
-      break;
-    }
-    if (options_ended || argument.empty() || argument.front() != '-') {
-      if (!all_blanks(argument)) {
-        const std::vector<std::string> names = system.matching_names(argument);
-        line.names.insert(line.names.end(), names.begin(), names.end());
-      }
-      continue;
-    }
-    if (argument == "--") {
-      options_ended = true;
-      continue;
-    }
-    if (argument.starts_with("--")) {
-      const std::size_t equals = argument.find('=');
-      const std::string_view name = std::string_view(argument).substr(2, equals - 2);
-      const OptionName* option = long_option(name);
-      if (option == nullptr) {
-        ending = usage_error("unrecognized option '" + argument + "'");
-        break;
-      }
-      std::optional<std::string_view> inline_value;
-      if (equals != std::string::npos) {
-        inline_value = std::string_view(argument).substr(equals + 1);
-      }
-      take(*option, "--" + std::string(name), inline_value);
-      continue;
-    }
-    // Short options, bundled: each letter a flag until one takes the rest as its value.
-    for (std::size_t at = 1; at < argument.size() || at == 1; ++at) {
-      const OptionName* option = at < argument.size() ? short_option(argument[at]) : nullptr;
-      if (option == nullptr) {
-        ending = usage_error("unrecognized option '" + argument + "'");
-        break;
-      }
-      std::optional<std::string_view> rest;
-      if (option->takes_value && at + 1 < argument.size()) {
-        rest = std::string_view(argument).substr(at + 1);
-      }
-      if (!take(*option, std::string("-") + argument[at], rest) || rest) {
-        break;
-      }
-    }
-  }
-  if (ending) {
-    return *ending;
-  }
+// The options read, taken together: a usage error where they do not go together (or ask what
+// no run can do); nothing otherwise, the columns settled as the run reads them.
+std::optional<CommandLine> refused_combination(CommandLine& line, bool wavelength_and_anode) {
   if (line.pattern && line.habits.export_file) {
     return usage_error("--pattern and --export read a file two ways; give one");
   }
@@ -150,7 +59,7 @@ CommandLine read_command_line(platform::System& system) {
   if (!line.habits.export_file && !line.pattern) {
     line.columns_text.reset();
   }
-  if (wavelength_given && anode_given) {
+  if (wavelength_and_anode) {
     return usage_error("--wavelength and --anode both give the wavelength; give one");
   }
   // The angle moves by cos θ times this offset; one that is not finite leaves no angle at all.
@@ -179,6 +88,131 @@ CommandLine read_command_line(platform::System& system) {
         "indexprep: one peak file at a time in the dialogue; several need --batch (see BATCH "
         "USE in the manual)"};
     return refused;
+  }
+  return std::nullopt;
+}
+
+// The reading of the arguments from left to right, one option or name at a time.
+class ArgumentReading {
+ public:
+  explicit ArgumentReading(platform::System& system)
+      : system_(system), arguments_(system.command_arguments()) {}
+
+  /// The command line the arguments give, before their combinations are checked; or the one
+  /// an argument ended the reading with (the help, the version, a usage error).
+  CommandLine read() {
+    for (; index_ < arguments_.size() && !ending_; ++index_) {
+      const std::string& argument = arguments_[index_];
+      if (!options_ended_ && system_.takes_slash_options() && is_slash_help(argument)) {
+        ending_ = CommandLine();
+        ending_->request = CommandLine::Request::help;
+      } else if (options_ended_ || argument.empty() || argument.front() != '-') {
+        if (!all_blanks(argument)) {
+          const std::vector<std::string> names = system_.matching_names(argument);
+          line_.names.insert(line_.names.end(), names.begin(), names.end());
+        }
+      } else if (argument == "--") {
+        options_ended_ = true;
+      } else if (argument.starts_with("--")) {
+        read_long(argument);
+      } else {
+        read_short(argument);
+      }
+    }
+    return ending_ ? *ending_ : line_;
+  }
+
+  /// Both -w and --anode were given.
+  bool wavelength_and_anode() const { return wavelength_given_ && anode_given_; }
+
+ private:
+  // "--name" or "--name=value".
+  void read_long(const std::string& argument) {
+    const std::size_t equals = argument.find('=');
+    const std::string_view name = std::string_view(argument).substr(2, equals - 2);
+    const OptionRow* option = long_option(name);
+    if (option == nullptr) {
+      ending_ = usage_error("unrecognized option '" + argument + "'");
+      return;
+    }
+    std::optional<std::string_view> inline_value;
+    if (equals != std::string::npos) {
+      inline_value = std::string_view(argument).substr(equals + 1);
+    }
+    take(*option, "--" + std::string(name), inline_value);
+  }
+
+  // Short options, bundled: each letter a flag until one takes the rest as its value.
+  void read_short(const std::string& argument) {
+    for (std::size_t at = 1; at < argument.size() || at == 1; ++at) {
+      const OptionRow* option = at < argument.size() ? short_option(argument[at]) : nullptr;
+      if (option == nullptr) {
+        ending_ = usage_error("unrecognized option '" + argument + "'");
+        return;
+      }
+      std::optional<std::string_view> rest;
+      if (option->takes_value() && at + 1 < argument.size()) {
+        rest = std::string_view(argument).substr(at + 1);
+      }
+      if (!take(*option, std::string("-") + argument[at], rest) || rest) {
+        return;
+      }
+    }
+  }
+
+  // Takes one option, its value from `inline_value` or the next argument; false when the
+  // reading ends with it.
+  bool take(const OptionRow& option, std::string_view shown,
+            std::optional<std::string_view> inline_value) {
+    if (option.ends != CommandLine::Request::run) {
+      ending_ = CommandLine();
+      ending_->request = option.ends;
+      return false;
+    }
+    std::string_view value;
+    if (option.takes_value()) {
+      if (inline_value) {
+        value = *inline_value;
+      } else if (index_ + 1 < arguments_.size()) {
+        value = arguments_[++index_];
+      } else {
+        ending_ = usage_error("option '" + std::string(shown) + "' needs a value");
+        return false;
+      }
+    } else if (inline_value) {
+      ending_ = usage_error("option '" + std::string(shown) + "' takes no value");
+      return false;
+    }
+    wavelength_given_ |= option.long_name == "wavelength";
+    anode_given_ |= option.long_name == "anode";
+    if (const std::optional<std::string> wrong = apply_option(option, value, line_)) {
+      ending_ = usage_error(*wrong);
+      return false;
+    }
+    return true;
+  }
+
+  platform::System& system_;
+  const std::vector<std::string> arguments_;
+  std::size_t index_ = 0;
+  CommandLine line_;
+  bool options_ended_ = false;
+  bool wavelength_given_ = false;
+  bool anode_given_ = false;
+  std::optional<CommandLine> ending_;  // set by the argument that ends the reading
+};
+
+}  // namespace
+
+CommandLine read_command_line(platform::System& system) {
+  ArgumentReading reading(system);
+  CommandLine line = reading.read();
+  if (line.request != CommandLine::Request::run) {
+    return line;
+  }
+  if (std::optional<CommandLine> refused =
+          refused_combination(line, reading.wavelength_and_anode())) {
+    return *refused;
   }
   return line;
 }

@@ -42,6 +42,13 @@ struct ConversionRecall {
   bool searched_radiation = false;
 };
 
+/// The cells the cell check read from the listings.
+struct ListingCells {
+  std::vector<CandidateCell> candidates;
+  /// The most lines a DICVOL91 listing echoes as given it.
+  std::size_t dicvol_lines = 0;
+};
+
 /// An indexing program found where the user has it.
 struct FoundProgram {
   const ProgramAdapter* adapter = nullptr;
@@ -101,11 +108,25 @@ class ConversionRun {
   /// The cell check as `run_cell_check` makes it, its table and first row's picture kept
   /// beside the peak file; where `shown`, its table (or JSON) written as that run writes it.
   CellCheck check_cells(bool shown);
-  /// The listing `name` read into `candidates`; false, told, when it cannot be.
+  /// The peaks of the cell check read as the conversion read them, with the wavelength, lines,
+  /// zero and shift `recall`ed from its files into `settings`: the lines as checked, or nothing
+  /// where the peaks cannot be read (told). `export_reading` says whether they were read as an
+  /// export.
+  std::optional<ObservedLines> read_checked_lines(IndexingSettings& settings,
+                                                  ConversionRecall& recall, bool& export_reading);
+  /// The cell check's table of `check` (or its JSON) on standard output, with what was
+  /// `recall`ed and the `picture` drawn.
+  void tell_checked_table(const CellCheck& check, const ConversionRecall& recall,
+                          const ObservedLines& lines, const std::string& picture);
+  /// The listings named, then those our files lead to beside the peak file, read into
+  /// `listings`, their names into `listings_read`; true where a named one could not be used.
+  bool read_listings(const ObservedLines& lines, ListingCells& listings,
+                     std::vector<std::string>& listings_read);
+  /// The listing `name` read into `cells`; false, told, when it cannot be.
   /// `observed` and `wavelength` are the lines as checked: a listing of other lines, or of
   /// lines at another wavelength, is told and left out.
   bool read_listing(const std::string& name, const std::vector<double>& observed, double wavelength,
-                    std::vector<CandidateCell>& candidates);
+                    ListingCells& cells);
   /// The conversion's `<base>dic`, where the conversion of this peak file wrote it, and its
   /// wavelength taken into `settings` unless -w or --anode gave one (where there is none of
   /// this peak file's, or it states no wavelength a run takes, `searched_radiation`): read
@@ -215,8 +236,6 @@ class ConversionRun {
   FieldValues values_;
   LongText line_;
   int peaks_read_ = 0;  ///< the peaks a reading took before it kept the 256 of lowest angle
-  /// The most lines a DICVOL91 listing of the cell check echoes as given it.
-  std::size_t dicvol_lines_ = 0;
 };
 
 }  // namespace indexprep

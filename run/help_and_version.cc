@@ -1,6 +1,10 @@
 #include "run/help_and_version.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+
+#include "run/command_line_options.h"
 
 #ifndef INDEXPREP_VERSION
 #define INDEXPREP_VERSION "unknown"
@@ -10,7 +14,8 @@ namespace indexprep {
 
 namespace {
 
-constexpr std::string_view kUsage[] = {
+// Before the options.
+constexpr std::string_view kUsageBeforeOptions[] = {
     "Usage: indexprep [PEAKFILE]",
     "  or:  indexprep [OPTION]... [PEAKFILE]",
     "  or:  indexprep --batch [OPTION]... PEAKFILE...",
@@ -47,61 +52,10 @@ constexpr std::string_view kUsage[] = {
     "The cell check (--cells) writes <base>cells.txt, its whole table, and draws the",
     "first row's lines into a pattern's <stem>.svg.",
     "",
-    "Answers (with PEAKFILE and both given, or with --batch, nothing is asked):",
-    "  -s, --shift=MM         sample displacement in mm, plain decimals (5 is 5 mm)",
-    "  -c, --columns=T[,I]    fields of 2theta and intensity, 1 to 9 (3,1; T alone: none)",
-    "  -b, --batch            ask nothing, unanswered questions take their defaults;",
-    "                         several PEAKFILEs, one summary line per converted file",
-    "  -q, --quiet            in a batch run, print only the problems",
-    "Instrument and reading:",
-    "  -w, --wavelength=A     wavelength in Angstrom, 0.1 to 9.99999 (Cu Ka1 1.54056)",
-    "      --anode=NAME       Ka1 of Cu, Co, Fe, Cr, Mo or Ag",
-    "  -d, --d-spacing        the 2theta column holds d in Angstrom",
-    "  -z, --zero=DEG         2theta zero error, taken from every angle first",
-    "      --radius=MM        goniometer radius, 10 to 10000 mm (250)",
-    "      --export           read a peak-search export by its column names",
-    "      --decimal-comma    28,442 is 28.442; fields split by blanks, tabs, semicolons",
-    "Files and search limits:",
-    "  -n, --lines=N          only the first N peaks, 1 to 256 (20 to 25 index best)",
-    "      --max-volume=A3    largest cell volume, TREOR and DICVOL (1500)",
-    "      --max-edge=A       largest cell edge, TREOR and DICVOL (25)",
-    "      --max-beta=DEG     largest monoclinic angle for DICVOL, 90 to 150 (130)",
-    "      --triclinic        DICVOL and McMaille search triclinic cells too",
-    "      --systems=LIST     the systems DICVOL and McMaille search, split by commas:",
-    "                         cubic, tetragonal, hexagonal, orthorhombic, monoclinic,",
-    "                         triclinic (all but triclinic)",
-    "      --tolerance=DEG    DICVOL's 2theta tolerance, below 1 (0.03)",
-    "      --mcmaille         write the McMaille file too",
-    "      --conograph        write Conograph's folder too",
-    "      --fwhm=DEG         each peak's width for Conograph, 0.001 to 5 (0.08)",
-    "Measured patterns (XRDML, BRML, RAW, RAS, RASX, GSAS, powder CIF, IGOR, columns):",
-    "      --pattern          read the file as a measured pattern, plain columns too",
-    "                         (-c T,I[,E]: fields of 2theta, intensity and esd); a file",
-    "                         of an instrument's format is read as one without it",
-    "      --xy               write the pattern as read to <stem>.xye (2theta, I, esd)",
-    "      --threshold=SIGMA  a peak stands this many sigma above the noise (3)",
-    "      --smoothing=N      points smoothed in the peak search (from the step)",
-    "      --range=FROM:TO    search only FROM to TO degrees 2theta",
-    "      --asymmetry        fit the lines' tails of axial divergence: Bragg angles",
-    "                         rather than maxima (broad or low-angle lines)",
-    "      --kalpha1-only     the beam is Ka1 alone (a monochromator): single lines",
-    "                         fitted, whatever the file states of Ka2",
-    "Checking the cells the programs found (no input file written):",
-    "      --cells            check and rank the cells of the listings named, and of",
-    "                         <base>dvo, <base>mcm.imp, <base>conograph/ where they lie",
-    "      --cell=\"A B C [AL BE GA]\"  a cell of one's own to check too (repeatable)",
-    "      --json             the ranked table as JSON",
-    "Indexing (convert, run the programs installed, check their cells, retry):",
-    "      --index            for each file: convert it, run TREOR, ITO, DICVOL91,",
-    "                         McMaille and Conograph where found, check the cells,",
-    "                         and retry where no cell answers the lines (status 1)",
-    "      --treor-program=PATH, --ito-program=PATH, --dicvol-program=PATH,",
-    "      --mcmaille-program=PATH, --conograph-program=PATH  the program to run",
-    "                         (else INDEXPREP_TREOR and the like, else PATH)",
-    "      --time-limit=S     the seconds each program may run, 1 to 86400 (60)",
-    "  -j, --jobs=N           programs run at once, 1 to 64 (one per core)",
-    "  -h, --help             show this text",
-    "      --version          show the version",
+};
+
+// After the options.
+constexpr std::string_view kUsageAfterOptions[] = {
     "  --                     every later argument is a file name",
     "",
     "Unattended: indexprep -b -s 0.05 *.pks",
@@ -122,8 +76,21 @@ constexpr std::string_view kCopyright[] = {
 
 }  // namespace
 
-std::span<const std::string_view> usage_lines() {
-  return kUsage;
+std::vector<std::string_view> usage_lines() {
+  std::vector<std::string_view> lines(std::begin(kUsageBeforeOptions),
+                                      std::end(kUsageBeforeOptions));
+  for (const OptionRow& option : every_option()) {
+    if (!option.heading.empty()) {
+      lines.push_back(option.heading);
+    }
+    for (std::size_t begin = 0; begin < option.help.size();) {
+      const std::size_t end = std::min(option.help.find('\n', begin), option.help.size());
+      lines.push_back(option.help.substr(begin, end - begin));
+      begin = end + 1;
+    }
+  }
+  lines.insert(lines.end(), std::begin(kUsageAfterOptions), std::end(kUsageAfterOptions));
+  return lines;
 }
 
 void answer_command_line(ConsoleDialogue& console, const CommandLine& command_line) {

@@ -1,8 +1,8 @@
 // What `indexprep --help` and `indexprep --version` print.
 #pragma once
 
-#include <span>
 #include <string_view>
+#include <vector>
 
 #include "records/console_dialogue.h"
 #include "run/command_line.h"
@@ -14,7 +14,7 @@ namespace indexprep {
 /// error and ends with status 2; nothing is created either way.
 void answer_command_line(ConsoleDialogue& console, const CommandLine& command_line);
 
-/// The lines `--help` prints, in order.
-std::span<const std::string_view> usage_lines();
+/// The lines `--help` prints, in order: the options' lines from their rows.
+std::vector<std::string_view> usage_lines();
 
 }  // namespace indexprep

@@ -61,7 +61,7 @@ std::optional<double> conograph_wavelength(platform::System& system, const std::
 }  // namespace
 
 bool ConversionRun::read_listing(const std::string& name, const std::vector<double>& observed,
-                                 double wavelength, std::vector<CandidateCell>& candidates) {
+                                 double wavelength, ListingCells& cells) {
   const std::optional<std::string> path = text_file_path(system_, name);
   const platform::OpenedFile opened =
       path ? system_.open_file(*path, platform::FileRole::regular_input) : platform::OpenedFile();
@@ -135,9 +135,9 @@ bool ConversionRun::read_listing(const std::string& name, const std::vector<doub
     }
   }
   if (dicvol) {
-    dicvol_lines_ = std::max(dicvol_lines_, read.lines.size());
+    cells.dicvol_lines = std::max(cells.dicvol_lines, read.lines.size());
   }
-  candidates.insert(candidates.end(), read.cells.begin(), read.cells.end());
+  cells.candidates.insert(cells.candidates.end(), read.cells.begin(), read.cells.end());
   return read.problem.empty();
 }
 

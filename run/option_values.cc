@@ -172,4 +172,55 @@ std::optional<PlainColumns> pattern_columns(std::string_view text) {
   return PlainColumns{fields[0], fields[1], fields[2]};
 }
 
+std::optional<IndexingSettings::SearchedSystems> typed_systems(std::string_view names) {
+  IndexingSettings::SearchedSystems systems{false, false, false, false, false, false};
+  struct SystemName {
+    std::string_view name;
+    bool IndexingSettings::SearchedSystems::*searched;
+  };
+  static constexpr SystemName kSystems[] = {
+      {"cubic", &IndexingSettings::SearchedSystems::cubic},
+      {"tetragonal", &IndexingSettings::SearchedSystems::tetragonal},
+      {"hexagonal", &IndexingSettings::SearchedSystems::hexagonal},
+      {"orthorhombic", &IndexingSettings::SearchedSystems::orthorhombic},
+      {"monoclinic", &IndexingSettings::SearchedSystems::monoclinic},
+      {"triclinic", &IndexingSettings::SearchedSystems::triclinic},
+  };
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t comma = names.find(',', from);
+    const std::string_view name = names.substr(from, comma - from);
+    const SystemName* named = nullptr;
+    for (const SystemName& system : kSystems) {
+      named = system.name == name ? &system : named;
+    }
+    if (named == nullptr) {
+      return std::nullopt;
+    }
+    systems.*(named->searched) = true;
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    from = comma + 1;
+  }
+  return systems;
+}
+
+std::optional<std::pair<double, double>> typed_range(std::string_view text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const auto degrees = [](std::string_view part) {
+    const std::optional<double> value = plain_decimal(part);
+    return value && *value >= 0 && *value <= 180 ? value : std::nullopt;
+  };
+  const std::optional<double> from = degrees(text.substr(0, colon));
+  const std::optional<double> to = degrees(text.substr(colon + 1));
+  if (!from || !to || *from >= *to) {
+    return std::nullopt;
+  }
+  return std::pair(*from, *to);
+}
+
 }  // namespace indexprep

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "indexing/indexing_settings.h"
 #include "patterns/pattern_readers.h"
 #include "peaks/peak_list_reader.h"
 
@@ -69,5 +71,12 @@ struct AnodeLine {
 
 /// The Kα1 line of the anode named `name` (Cu, Co, Fe, Cr, Mo or Ag, in any letter case).
 std::optional<AnodeLine> anode_line(std::string_view name);
+
+/// The systems named, each once or more, split by commas ("cubic,hexagonal"): those searched,
+/// the others not; nothing for an empty name or one of no system.
+std::optional<IndexingSettings::SearchedSystems> typed_systems(std::string_view names);
+
+/// A range "FROM:TO" in degrees 2θ, both plain decimals in [0, 180] and FROM below TO.
+std::optional<std::pair<double, double>> typed_range(std::string_view text);
 
 }  // namespace indexprep
