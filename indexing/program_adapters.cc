@@ -103,6 +103,11 @@ ProgramCall program_call(const ProgramAdapter& adapter, std::string_view base,
       break;
     }
   }
+  // The Fortran programs' usual builds are gfortran's, which hold a listing's lines in a
+  // buffer: a run ended at its time limit would lose the cells it had listed.
+  if (adapter.program != IndexingProgram::conograph) {
+    call.environment = {"GFORTRAN_UNBUFFERED_ALL=y"};
+  }
   return call;
 }
 

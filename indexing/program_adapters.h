@@ -29,10 +29,11 @@ struct ProgramAdapter {
 struct ProgramCall {
   /// Each file to copy in: its name beside the peak file, then its name in the folder.
   std::vector<std::pair<std::string, std::string>> inputs;
-  std::vector<std::string> arguments;  ///< after the program's path
-  std::string standard_input;          ///< the names the builds that ask for them are given
-  std::string listing;                 ///< the listing it leaves in the folder
-  std::string listing_beside;          ///< the name it is kept under beside the peak file
+  std::vector<std::string> arguments;    ///< after the program's path
+  std::string standard_input;            ///< the names the builds that ask for them are given
+  std::vector<std::string> environment;  ///< "NAME=value" entries its run's environment gains
+  std::string listing;                   ///< the listing it leaves in the folder
+  std::string listing_beside;            ///< the name it is kept under beside the peak file
 };
 
 /// Every program, in the order they are run and said.

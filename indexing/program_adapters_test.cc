@@ -75,6 +75,10 @@ TEST(ProgramAdapters, CallEachProgramOnTheConversionsFiles) {
     EXPECT_EQ(call.standard_input, expected.standard_input);
     EXPECT_EQ(call.listing, expected.listing);
     EXPECT_EQ(call.listing_beside, expected.listing_beside);
+    // The Fortran programs list each cell as they find it, so that one ended keeps them.
+    EXPECT_EQ(call.environment, expected.program == IndexingProgram::conograph
+                                    ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"GFORTRAN_UNBUFFERED_ALL=y"});
   }
 }
 

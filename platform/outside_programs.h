@@ -24,6 +24,9 @@ struct ProgramRun {
   /// The bytes the program reads on its standard input (the file names a program asks for),
   /// after which the input ends; empty for an input that ends at once.
   std::string standard_input;
+  /// "NAME=value" entries the program's environment gains (or takes in place of its own
+  /// NAME), the rest of this program's environment passed on as it is.
+  std::vector<std::string> environment;
   /// The bytes kept of standard output, and again of standard error; the rest is read and
   /// discarded, so that the program never waits on a full pipe, and counted.
   std::size_t output_bound = std::size_t{1} << 20;

@@ -8,8 +8,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 #include "platform/running_programs.h"
 
@@ -81,8 +84,27 @@ int spawn(pid_t& process, const std::string& program, const ProgramRun& run, int
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
+  // This program's environment, each NAME the run gives taken in place of its own.
+  std::vector<std::string> entries(run.environment.begin(), run.environment.end());
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view inherited(*entry);
+    const std::string_view name = inherited.substr(0, inherited.find('='));
+    const bool replaced =
+        std::any_of(run.environment.begin(), run.environment.end(), [&](const std::string& given) {
+          return std::string_view(given).substr(0, given.find('=')) == name;
+        });
+    if (!replaced) {
+      entries.emplace_back(inherited);
+    }
+  }
+  std::vector<char*> envp;
+  envp.reserve(entries.size() + 1);
+  for (std::string& entry : entries) {
+    envp.push_back(entry.data());
+  }
+  envp.push_back(nullptr);
   const int spawned =
-      ::posix_spawn(&process, program.c_str(), &actions, &attributes, argv.data(), environ);
+      ::posix_spawn(&process, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
   return spawned;

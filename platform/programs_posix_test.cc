@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,21 @@ TEST_F(ProgramsOnPosix, RunsInItsFolderWithItsInputAndKeepsBothStreams) {
   EXPECT_EQ(outcome.status, 3);
   EXPECT_EQ(outcome.standard_output, "read lab6.dat in " + folder_.string() + "\n");
   EXPECT_EQ(outcome.standard_error, "no cell\n");
+}
+
+// The environment passes on as it is but for the names the run gives, which take the place of
+// this program's own.
+TEST_F(ProgramsOnPosix, TheEnvironmentGainsWhatTheRunGives) {
+  ::setenv("INDEXPREP_TEST_KEPT", "kept", 1);
+  ::setenv("INDEXPREP_TEST_GIVEN", "own", 1);
+  ProgramRun run =
+      script("echo \"$INDEXPREP_TEST_KEPT $INDEXPREP_TEST_GIVEN $INDEXPREP_TEST_NEW\"");
+  run.environment = {"INDEXPREP_TEST_GIVEN=given", "INDEXPREP_TEST_NEW=new"};
+  const ProgramOutcome outcome = outcome_of(run);
+  ::unsetenv("INDEXPREP_TEST_KEPT");
+  ::unsetenv("INDEXPREP_TEST_GIVEN");
+  EXPECT_EQ(outcome.ending, ProgramEnding::exited);
+  EXPECT_EQ(outcome.standard_output, "kept given new\n");
 }
 
 TEST_F(ProgramsOnPosix, SaysTheSignalThatEndedIt) {

@@ -6,8 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cwchar>
 #include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/running_programs.h"
 #include "platform/win32_system.h"
@@ -134,10 +138,52 @@ HANDLE empty_input() {
                        OPEN_EXISTING, 0, nullptr);
 }
 
+// This program's environment with each NAME of `given` taken in place of its own (names are
+// told apart whatever their case), as the block CreateProcessW takes: each "NAME=value" ended
+// by a NUL, the block by another. Empty where nothing is given: the environment passed on.
+std::wstring environment_block(const std::vector<std::string>& given) {
+  std::wstring block;
+  if (given.empty()) {
+    return block;
+  }
+  std::vector<std::wstring> entries;
+  for (const std::string& entry : given) {
+    entries.push_back(wide_text(entry));
+  }
+  const std::size_t given_count = entries.size();
+  const auto name_of = [](std::wstring_view entry) {
+    return entry.substr(0, entry.find(L'=', 1));  // a drive's "=C:=C:\\" begins with '='
+  };
+  if (wchar_t* inherited = ::GetEnvironmentStringsW()) {
+    for (const wchar_t* at = inherited; *at != L'\0'; at += std::wcslen(at) + 1) {
+      const std::wstring_view entry(at);
+      const std::wstring_view name = name_of(entry);
+      bool replaced = false;
+      for (std::size_t index = 0; index < given_count && !replaced; ++index) {
+        const std::wstring_view own = name_of(entries[index]);
+        replaced = own.size() == name.size() &&
+                   ::CompareStringOrdinal(own.data(), static_cast<int>(own.size()), name.data(),
+                                          static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+      }
+      if (!replaced) {
+        entries.emplace_back(entry);
+      }
+    }
+    ::FreeEnvironmentStringsW(inherited);
+  }
+  for (const std::wstring& entry : entries) {
+    block += entry;
+    block += L'\0';
+  }
+  block += L'\0';
+  return block;
+}
+
 // Started suspended and put in its job before it runs, so nothing it starts is outside the
 // job; in a process group of its own, so that control-C at the console is the run's alone.
 DWORD create_process(const std::string& program, const std::string& line, const std::string& folder,
-                     HANDLE job, HANDLE input, HANDLE output, HANDLE error, HANDLE& process) {
+                     const std::vector<std::string>& environment, HANDLE job, HANDLE input,
+                     HANDLE output, HANDLE error, HANDLE& process) {
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -147,8 +193,10 @@ DWORD create_process(const std::string& program, const std::string& line, const 
   PROCESS_INFORMATION created = {};
   std::wstring wide_line = wide_text(line);
   const std::wstring wide_folder = wide_text(folder);
+  std::wstring block = environment_block(environment);
   if (!::CreateProcessW(wide_text(program).c_str(), wide_line.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP, nullptr,
+                        CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT,
+                        block.empty() ? nullptr : block.data(),
                         folder.empty() ? nullptr : wide_folder.c_str(), &startup, &created)) {
     return ::GetLastError();
   }
@@ -263,8 +311,8 @@ ProgramId Win32System::start_program(const ProgramRun& run) {
     failure = ::GetLastError();
   } else {
     started.started = Clock::now();
-    failure = create_process(program, *line, run.working_folder, started.job, their_input,
-                             their_output, their_error, started.process);
+    failure = create_process(program, *line, run.working_folder, run.environment, started.job,
+                             their_input, their_output, their_error, started.process);
   }
   for (HANDLE* theirs : {&their_input, &their_output, &their_error}) {
     close_handle(*theirs);

@@ -9,6 +9,7 @@
 #include "run/command_line.h"
 #include "run/conversion_run.h"
 #include "tests/support/process_ending.h"
+#include "tests/support/synthetic_patterns.h"
 
 namespace indexprep {
 namespace {
@@ -65,6 +66,7 @@ TEST(IndexRun, CallsEachProgramFoundInAFolderOfItsOwn) {
   const platform::ProgramRun& dicvol = system.program_runs[2];
   EXPECT_EQ(dicvol.arguments,
             (std::vector<std::string>{"/opt/bin/dicvol91", "peaks.dic", "peaks.dvo"}));
+  EXPECT_EQ(dicvol.environment, std::vector<std::string>{"GFORTRAN_UNBUFFERED_ALL=y"});
   EXPECT_EQ(system.files["/lab/p.tre.lst"].content, "TREOR listing");
   EXPECT_EQ(system.files["/lab/p.ito.lst"].content, "ITO listing");
   EXPECT_TRUE(
@@ -141,6 +143,31 @@ TEST(IndexRun, WritesOneJsonObjectPerFile) {
   EXPECT_TRUE(holds(system.output, "\"rows\": []}"));
   EXPECT_TRUE(holds(system.error, "p.pks: 8 peaks"));
   EXPECT_TRUE(holds(system.error, "p.pks: DICVOL91 ran 0.0 s, 0 cells"));
+}
+
+// A pattern's conversion says what it found on standard error too, where --json keeps standard
+// output for the JSON.
+TEST(IndexRun, WritesOnlyJsonForAPatternToo) {
+  SyntheticScan scan;
+  scan.cell = {"cubic", 4.1569, 4.1569, 4.1569, 90, 90, 90};
+  scan.from = 20;
+  scan.to = 60;
+  scan.step = 0.02;
+  const Pattern drawn = synthetic_pattern(scan).pattern;
+  std::string columns;
+  for (std::size_t point = 0; point < drawn.two_theta.size(); ++point) {
+    columns += std::to_string(drawn.two_theta[point]) + " " +
+               std::to_string(drawn.intensity[point]) + "\n";
+  }
+  platform::FakeSystem system;
+  system.arguments = {"--index", "--json", "--pattern", "-w", "1.540598", "-j", "1", "p.xy"};
+  system.program_folders = {"/opt/bin"};
+  system.files["/lab/p.xy"].content = columns;
+  system.programs["/opt/bin/dicvol91"].writes = {{"peaks.dvo", "no cell"}};
+  index_on(system);
+  EXPECT_EQ(system.output.rfind("{\"file\": \"p.xy\", ", 0), 0u) << system.output;
+  EXPECT_EQ(system.output.find('\n'), system.output.size() - 1);
+  EXPECT_TRUE(holds(system.error, "p.xy: 2,001 points")) << system.error;
 }
 
 // No program anywhere: said, status 1; a program named that is not there is said as named.

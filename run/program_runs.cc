@@ -87,6 +87,7 @@ ProgramRuns run_side_by_side(platform::System& system, const std::vector<Program
                              job.call.arguments.end());
         run.working_folder = *folder;
         run.standard_input = job.call.standard_input;
+        run.environment = job.call.environment;
         run.time_limit = time_limit;
         running.push_back({next, system.start_program(run), *folder, now});
       }
