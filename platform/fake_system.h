@@ -72,6 +72,7 @@ class FakeSystem final : public System {
   std::string control_c_report;                    ///< as `handle_control_events` was given it
   std::map<std::string, std::string> environment;  ///< the environment's variables, by name
   unsigned processors = 2;                         ///< what `processor_count` gives
+  bool error_is_terminal = false;                  ///< what `is_terminal` gives standard error
 
   /// The full path of `name`: the names of this fake live in "/lab".
   static std::string path_of(const std::string& name) { return "/lab/" + name; }
@@ -126,6 +127,9 @@ class FakeSystem final : public System {
                                                                : std::optional(found->second);
   }
   unsigned processor_count() override { return processors; }
+  bool is_terminal(ConsoleStream stream) override {
+    return stream == ConsoleStream::error && error_is_terminal;
+  }
 
  private:
   void end_process(std::uint32_t status) override { throw ProcessEnded{status}; }

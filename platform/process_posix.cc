@@ -81,6 +81,13 @@ SystemCode PosixSystem::write_console(ConsoleStream stream, std::string_view byt
   return write_all(stream == ConsoleStream::error ? STDERR_FILENO : STDOUT_FILENO, bytes);
 }
 
+bool PosixSystem::is_terminal(ConsoleStream stream) {
+  const int descriptor = stream == ConsoleStream::input    ? STDIN_FILENO
+                         : stream == ConsoleStream::output ? STDOUT_FILENO
+                                                           : STDERR_FILENO;
+  return ::isatty(descriptor) == 1;
+}
+
 bool PosixSystem::is_closed_pipe(SystemCode code) const {
   return code == EPIPE;
 }

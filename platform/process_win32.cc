@@ -152,6 +152,10 @@ ConsoleByte Win32System::read_console_byte() {
   return {ConsoleByte::Outcome::failed, 0, static_cast<SystemCode>(code)};
 }
 
+bool Win32System::is_terminal(ConsoleStream stream) {
+  return is_console(standard_handle(stream));
+}
+
 SystemCode Win32System::write_console(ConsoleStream stream, std::string_view bytes) {
   const HANDLE output = standard_handle(stream);
   if (has_letters_beyond_ascii(bytes) && is_console(output)) {

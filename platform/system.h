@@ -211,6 +211,10 @@ class System {
   /// The processors this process may use, at least 1.
   virtual unsigned processor_count() = 0;
 
+  /// True where `stream` is a terminal (a console on Windows) that a person reads, not a file
+  /// or a pipe: a progress line is shown there only.
+  virtual bool is_terminal(ConsoleStream stream) = 0;
+
   /// Ends the process with `status` (the platform keeps what it can of it).
   [[noreturn]] void exit_process(std::uint32_t status) {
     end_process(status);

@@ -54,6 +54,7 @@ class Win32System final : public System {
                        std::uint64_t largest) override;
   std::optional<std::string> environment_value(const std::string& name) override;
   unsigned processor_count() override;
+  bool is_terminal(ConsoleStream stream) override;
 
  private:
   [[noreturn]] void end_process(std::uint32_t status) override;

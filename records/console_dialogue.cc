@@ -146,6 +146,20 @@ void ConsoleDialogue::write_line_for_reader(std::string_view text) {
   }
 }
 
+void ConsoleDialogue::show_progress(std::string_view text) {
+  if (!system_.is_terminal(platform::ConsoleStream::error)) {
+    return;
+  }
+  // The line written over the last, its longer end blanked, the cursor back at its start.
+  std::string line = "\r" + std::string(text);
+  if (text.size() < progress_shown_) {
+    line.append(progress_shown_ - text.size(), ' ');
+  }
+  line += '\r';
+  static_cast<void>(system_.write_console(platform::ConsoleStream::error, line));
+  progress_shown_ = text.size();
+}
+
 void ConsoleDialogue::end_run(std::uint32_t status) {
   system_.close_all_files();
   system_.exit_process(status);

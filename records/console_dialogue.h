@@ -52,6 +52,12 @@ class ConsoleDialogue final : public RecordDestination {
   /// this line and those after it are left unwritten, and nothing is reported.
   void write_line_for_reader(std::string_view text);
 
+  /// Shows `text` on standard error in place of the progress shown before it (a line that a
+  /// carriage return takes back), where standard error is a terminal; nothing elsewhere, so
+  /// that no file or pipe holds it. An empty `text` takes the progress away. A failed write is
+  /// left unreported: the progress is the run's courtesy, not its output.
+  void show_progress(std::string_view text);
+
   /// Closes every open file and ends the process with `status`.
   [[noreturn]] void end_run(std::uint32_t status);
 
@@ -78,6 +84,7 @@ class ConsoleDialogue final : public RecordDestination {
   std::string control_reports_[3];
   std::string record_bytes_;         ///< the console line being written, kept from line to line
   bool output_reader_gone_ = false;  ///< standard output's pipe closed by its reader
+  std::size_t progress_shown_ = 0;   ///< the characters of the progress line now shown
 };
 
 }  // namespace indexprep

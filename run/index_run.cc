@@ -161,7 +161,10 @@ bool ConversionRun::index_file(const std::string& name, const std::vector<FoundP
     const unsigned cores = system_.processor_count();
     const ProgramRuns runs = run_side_by_side(
         system_, jobs, command_line_.jobs.value_or(static_cast<int>(std::min(cores, 64u))), bound,
-        parent);
+        parent, [&](std::string_view text) {
+          console_.show_progress(text.empty() ? std::string()
+                                              : terminal_safe(shown + ": " + std::string(text)));
+        });
     left -= runs.elapsed;
     for (std::size_t at = 0; at < runs.results.size(); ++at) {
       const ProgramResult& result = runs.results[at];

@@ -118,6 +118,23 @@ TEST(IndexRun, BoundsEachProgram) {
   EXPECT_LE(system.program_clock, std::chrono::milliseconds(6 * 2000 + 1000));
 }
 
+// On a terminal a progress line says which programs run and for how long, each written over
+// the last and taken away when they end; a file or a pipe never holds it.
+TEST(IndexRun, ShowsWhichProgramsRunOnATerminalOnly) {
+  for (const bool terminal : {true, false}) {
+    platform::FakeSystem system = lab_with({"--index", "-j", "2", "p.pks"});
+    system.error_is_terminal = terminal;
+    system.programs["/opt/bin/dicvol91"].duration = std::chrono::milliseconds(1500);
+    system.programs["/opt/bin/conograph"].duration = std::chrono::milliseconds(500);
+    index_on(system);
+    const std::string both = "\rp.pks: DICVOL91, Conograph running, 0 s\r";
+    const std::string one = "p.pks: DICVOL91 running, 1 s";
+    EXPECT_EQ(holds(system.error, both), terminal) << system.error;
+    EXPECT_EQ(holds(system.error, "\r" + one + "\r"), terminal) << system.error;
+    EXPECT_EQ(holds(system.error, "\r" + std::string(one.size(), ' ') + "\r"), terminal);
+  }
+}
+
 // Control-C while the programs run ends them all and the run, leaving no listing beside the
 // peak file.
 TEST(IndexRun, EndsEveryProgramAtAnInterrupt) {

@@ -67,7 +67,8 @@ void keep_listing(platform::System& system, const ProgramJob& job, const std::st
 
 ProgramRuns run_side_by_side(platform::System& system, const std::vector<ProgramJob>& jobs,
                              int at_once, std::chrono::milliseconds time_limit,
-                             const std::string& parent) {
+                             const std::string& parent,
+                             const std::function<void(std::string_view)>& progress) {
   ProgramRuns runs;
   runs.results.resize(jobs.size());
   std::vector<Started> running;
@@ -75,6 +76,7 @@ ProgramRuns run_side_by_side(platform::System& system, const std::vector<Program
   // the one before it in its place ends.
   std::chrono::milliseconds now{0};
   std::size_t next = 0;
+  std::chrono::milliseconds waited{0};
   while (next < jobs.size() || !running.empty()) {
     while (next < jobs.size() && running.size() < static_cast<std::size_t>(std::max(1, at_once))) {
       const ProgramJob& job = jobs[next];
@@ -96,9 +98,21 @@ ProgramRuns run_side_by_side(platform::System& system, const std::vector<Program
     if (running.empty()) {
       continue;
     }
-    const std::optional<platform::FinishedProgram> finished =
-        system.wait_for_program(std::chrono::milliseconds(200));
+    constexpr std::chrono::milliseconds kWait{200};
+    const std::optional<platform::FinishedProgram> finished = system.wait_for_program(kWait);
     if (!finished) {
+      // No clock is read: the waits that passed tell the time well enough for a person.
+      waited += kWait;
+      if (progress) {
+        std::string running_said;
+        for (const Started& started : running) {
+          running_said +=
+              (running_said.empty() ? "" : ", ") + std::string(jobs[started.job].adapter->said);
+        }
+        progress(running_said + " running, " +
+                 std::to_string(std::chrono::duration_cast<std::chrono::seconds>(waited).count()) +
+                 " s");
+      }
       continue;
     }
     const auto ended = std::find_if(running.begin(), running.end(), [&](const Started& started) {
@@ -117,6 +131,9 @@ ProgramRuns run_side_by_side(platform::System& system, const std::vector<Program
     }
     system.remove_folder(ended->folder);
     running.erase(ended);
+  }
+  if (progress) {
+    progress({});
   }
   runs.elapsed = now;
   return runs;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "indexing/program_adapters.h"
@@ -37,8 +39,11 @@ constexpr std::uint64_t kLargestKeptListing = std::uint64_t{64} << 20;
 /// Runs `jobs`, at most `at_once` at a time, each bounded by `time_limit` and in a private
 /// folder made in `parent` and removed after. A listing is copied back over the one a run
 /// before left, which is removed first, so that no listing stands for a run that left none.
+/// While they run, `progress` is told, some five times a second, which are running and for how
+/// long ("DICVOL91, Conograph running, 12 s"), and an empty text once the last has ended.
 ProgramRuns run_side_by_side(platform::System& system, const std::vector<ProgramJob>& jobs,
                              int at_once, std::chrono::milliseconds time_limit,
-                             const std::string& parent);
+                             const std::string& parent,
+                             const std::function<void(std::string_view)>& progress = {});
 
 }  // namespace indexprep
