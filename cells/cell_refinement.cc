@@ -5,6 +5,8 @@
 #include <numbers>
 #include <utility>
 
+#include "cells/crystal_systems.h"
+
 namespace indexprep {
 
 namespace {
@@ -18,31 +20,8 @@ using Matrix3 = ReciprocalMetric;
 
 // The reciprocal metric as a sum of the system's parameters times fixed matrices.
 std::vector<Matrix3> metric_basis(CrystalSystem system) {
-  const auto diagonal = [](double x, double y, double z) {
-    return Matrix3{{{x, 0, 0}, {0, y, 0}, {0, 0, z}}};
-  };
-  const auto off = [](std::size_t i, std::size_t j) {
-    Matrix3 m{};
-    m[i][j] = 1;
-    m[j][i] = 1;
-    return m;
-  };
-  switch (system) {
-    case CrystalSystem::cubic:
-      return {diagonal(1, 1, 1)};
-    case CrystalSystem::tetragonal:
-      return {diagonal(1, 1, 0), diagonal(0, 0, 1)};
-    case CrystalSystem::hexagonal:
-    case CrystalSystem::rhombohedral:  // in hexagonal axes: a*·b* = a*²/2
-      return {Matrix3{{{1, 0.5, 0}, {0.5, 1, 0}, {0, 0, 0}}}, diagonal(0, 0, 1)};
-    case CrystalSystem::orthorhombic:
-      return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1)};
-    case CrystalSystem::monoclinic:  // b unique
-      return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1), off(0, 2)};
-    case CrystalSystem::triclinic:
-      break;
-  }
-  return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1), off(1, 2), off(0, 2), off(0, 1)};
+  const auto& basis = facts_of(system).metric_basis;
+  return {basis.begin(), basis.end()};
 }
 
 // The parameters of `metric` in the basis: each basis matrix has one entry of its own.

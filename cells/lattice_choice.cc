@@ -7,6 +7,7 @@
 
 #include "cells/cell_reduction.h"
 #include "cells/closest_assignment.h"
+#include "cells/crystal_systems.h"
 #include "cells/metric_symmetry.h"
 #include "cells/row_order.h"
 
@@ -19,22 +20,8 @@ namespace {
 // Monoclinic C, A and I are one type in three settings of the same axes; hexagonal obverse and
 // reverse give the same powder lines.
 std::vector<Centring> hidden_centrings(CrystalSystem system) {
-  switch (system) {
-    case CrystalSystem::cubic:
-      return {Centring::F, Centring::I};
-    case CrystalSystem::hexagonal:
-      return {Centring::R};
-    case CrystalSystem::tetragonal:
-      return {Centring::I};
-    case CrystalSystem::orthorhombic:
-      return {Centring::F, Centring::I, Centring::C, Centring::A, Centring::B};
-    case CrystalSystem::monoclinic:
-      return {Centring::C, Centring::A, Centring::I};
-    case CrystalSystem::rhombohedral:
-    case CrystalSystem::triclinic:
-      break;
-  }
-  return {};
+  const auto& hidden = facts_of(system).hidden_centrings;
+  return {hidden.begin(), hidden.end()};
 }
 
 // The cell of a monoclinic lattice with `centring` in the axes of `cell` (b unique), given in

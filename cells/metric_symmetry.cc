@@ -1,5 +1,6 @@
 #include "cells/metric_symmetry.h"
 
+#include "cells/crystal_systems.h"
 #include "cells/lattice_centring.h"
 #include "cells/metric_deviation.h"
 
@@ -36,21 +37,30 @@ LatticeVector negated(const LatticeVector& u) {
   return {-u[0], -u[1], -u[2]};
 }
 
-// The types in the order they are given, highest symmetry first: within a system the
-// centred lattice before the primitive one.
+// The 14 types in the order they are given: the systems' rows in order, highest symmetry
+// first, each with its Bravais centrings.
 struct TypeName {
   CrystalSystem system;
   Centring centring;
 };
-constexpr TypeName kTypes[] = {
-    {CrystalSystem::cubic, Centring::P},        {CrystalSystem::cubic, Centring::I},
-    {CrystalSystem::cubic, Centring::F},        {CrystalSystem::hexagonal, Centring::P},
-    {CrystalSystem::rhombohedral, Centring::R}, {CrystalSystem::tetragonal, Centring::P},
-    {CrystalSystem::tetragonal, Centring::I},   {CrystalSystem::orthorhombic, Centring::P},
-    {CrystalSystem::orthorhombic, Centring::C}, {CrystalSystem::orthorhombic, Centring::I},
-    {CrystalSystem::orthorhombic, Centring::F}, {CrystalSystem::monoclinic, Centring::P},
-    {CrystalSystem::monoclinic, Centring::C},   {CrystalSystem::triclinic, Centring::P}};
-constexpr std::size_t kTypeCount = std::size(kTypes);
+constexpr std::size_t kTypeCount = [] {
+  std::size_t count = 0;
+  for (const SystemFacts& facts : kCrystalSystems) {
+    count += facts.bravais_centrings.size();
+  }
+  return count;
+}();
+constexpr std::array<TypeName, kTypeCount> kTypes = [] {
+  std::array<TypeName, kTypeCount> types{};
+  std::size_t at = 0;
+  for (const SystemFacts& facts : kCrystalSystems) {
+    for (const Centring centring : facts.bravais_centrings) {
+      types[at++] = {facts.system, centring};
+    }
+  }
+  return types;
+}();
+static_assert(kTypeCount == 14);
 
 std::size_t type_at(CrystalSystem system, Centring centring) {
   for (std::size_t at = 0; at < kTypeCount; ++at) {
