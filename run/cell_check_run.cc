@@ -247,7 +247,7 @@ std::optional<TwoPhases> ConversionRun::tell_check_advice(
     tell_problem(advice);
   }
   // Where no lattice answers the lines, two may together, or one most of them.
-  const std::optional<TwoPhases> phases = two_phases(lines, ranking, model);
+  std::optional<TwoPhases> phases = two_phases(lines, ranking, model);
   if (phases) {
     tell_problem(two_phases_said(ranking, *phases, shown_name(kept)));
   } else if (advice.empty() && !answers_the_lines(ranking.rows.front())) {
