@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "cells/crystal_systems.h"
+
 namespace indexprep {
 
 const char* system_name(CrystalSystem system) {
-  static constexpr const char* kNames[] = {"cubic",      "hexagonal",    "rhombohedral",
-                                           "tetragonal", "orthorhombic", "monoclinic",
-                                           "triclinic"};
-  return kNames[static_cast<int>(system)];
+  return facts_of(system).name;
 }
 
 std::string with_line_feeds(std::string_view listing) {

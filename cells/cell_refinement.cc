@@ -5,6 +5,9 @@
 #include <numbers>
 #include <utility>
 
+#include "base/dense_solve.h"
+#include "cells/crystal_systems.h"
+
 namespace indexprep {
 
 namespace {
@@ -18,31 +21,8 @@ using Matrix3 = ReciprocalMetric;
 
 // The reciprocal metric as a sum of the system's parameters times fixed matrices.
 std::vector<Matrix3> metric_basis(CrystalSystem system) {
-  const auto diagonal = [](double x, double y, double z) {
-    return Matrix3{{{x, 0, 0}, {0, y, 0}, {0, 0, z}}};
-  };
-  const auto off = [](std::size_t i, std::size_t j) {
-    Matrix3 m{};
-    m[i][j] = 1;
-    m[j][i] = 1;
-    return m;
-  };
-  switch (system) {
-    case CrystalSystem::cubic:
-      return {diagonal(1, 1, 1)};
-    case CrystalSystem::tetragonal:
-      return {diagonal(1, 1, 0), diagonal(0, 0, 1)};
-    case CrystalSystem::hexagonal:
-    case CrystalSystem::rhombohedral:  // in hexagonal axes: a*·b* = a*²/2
-      return {Matrix3{{{1, 0.5, 0}, {0.5, 1, 0}, {0, 0, 0}}}, diagonal(0, 0, 1)};
-    case CrystalSystem::orthorhombic:
-      return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1)};
-    case CrystalSystem::monoclinic:  // b unique
-      return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1), off(0, 2)};
-    case CrystalSystem::triclinic:
-      break;
-  }
-  return {diagonal(1, 0, 0), diagonal(0, 1, 0), diagonal(0, 0, 1), off(1, 2), off(0, 2), off(0, 1)};
+  const auto& basis = facts_of(system).metric_basis;
+  return {basis.begin(), basis.end()};
 }
 
 // The parameters of `metric` in the basis: each basis matrix has one entry of its own.
@@ -97,183 +77,118 @@ std::optional<std::array<double, 7>> cell_numbers(const Matrix3& reciprocal) {
                                cell->beta, cell->gamma, *volume};
 }
 
-// Solves the symmetric system in place (Gauss-Jordan with partial pivoting), leaving the
-// inverse in `inverse`; false when it is singular.
-bool solve(std::vector<std::vector<double>> a, std::vector<double>& b,
-           std::vector<std::vector<double>>& inverse) {
-  const std::size_t n = b.size();
-  inverse.assign(n, std::vector<double>(n, 0));
-  for (std::size_t i = 0; i < n; ++i) {
-    inverse[i][i] = 1;
-  }
-  double scale = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    scale = std::max(scale, std::abs(a[i][i]));
-  }
-  for (std::size_t column = 0; column < n; ++column) {
-    std::size_t pivot = column;
-    for (std::size_t row = column + 1; row < n; ++row) {
-      if (std::abs(a[row][column]) > std::abs(a[pivot][column])) {
-        pivot = row;
-      }
-    }
-    if (!(std::abs(a[pivot][column]) > 1e-13 * scale)) {
-      return false;
-    }
-    std::swap(a[pivot], a[column]);
-    std::swap(b[pivot], b[column]);
-    std::swap(inverse[pivot], inverse[column]);
-    const double divisor = a[column][column];
-    for (std::size_t j = 0; j < n; ++j) {
-      a[column][j] /= divisor;
-      inverse[column][j] /= divisor;
-    }
-    b[column] /= divisor;
-    for (std::size_t row = 0; row < n; ++row) {
-      if (row != column && a[row][column] != 0) {
-        const double factor = a[row][column];
-        for (std::size_t j = 0; j < n; ++j) {
-          a[row][j] -= factor * a[column][j];
-          inverse[row][j] -= factor * inverse[column][j];
-        }
-        b[row] -= factor * b[column];
-      }
-    }
-  }
-  return true;
+// The offset moves a line by this times it, in degrees 2θ.
+double offset_shape(const OffsetModel& model, double two_theta) {
+  return model.radius ? std::cos(two_theta * kDegree / 2) * kDisplacementAt250 * 250 / *model.radius
+                      : 1.0;
 }
 
-}  // namespace
+// The observed angles corrected by `offset`.
+ObservedLines corrected_by(const ObservedLines& lines, double offset, const OffsetModel& model) {
+  ObservedLines corrected = lines;
+  for (double& two_theta : corrected.two_theta) {
+    two_theta -= offset * offset_shape(model, two_theta);
+  }
+  return corrected;
+}
 
-std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const CandidateCell& candidate,
-                                       const OffsetModel& model, std::string& why) {
-  const std::vector<Matrix3> basis = metric_basis(candidate.system);
-  std::vector<double> p = parameters_of(reciprocal_metric(candidate.cell), basis);
+constexpr double kWindows[] = {0.2, 0.1, 0.045};
+
+// The reflections are found once, a little beyond the widest reach of the rounds (the first
+// window, and a metric that may still move by a few per cent): each round takes their Q anew.
+std::vector<Reflection> reflections_in_reach(const ObservedLines& lines,
+                                             const CandidateCell& candidate,
+                                             const Matrix3& metric) {
+  if (lines.two_theta.empty()) {
+    return {};
+  }
+  const double reach = std::min(
+      lines.two_theta.back() + line_window(lines, lines.two_theta.size() - 1, kWindows[0]) + 0.01,
+      179.9);
+  return allowed_reflections(candidate, metric, 1.05 * q_of_two_theta(reach, lines.wavelength));
+}
+
+using Assignment = std::vector<std::optional<std::array<int, 3>>>;
+
+Assignment assignment_of(const std::vector<IndexedLine>& indexed) {
+  Assignment assigned;
+  assigned.reserve(indexed.size());
+  for (const IndexedLine& line : indexed) {
+    assigned.push_back(line.reflection ? std::optional(line.reflection->hkl) : std::nullopt);
+  }
+  return assigned;
+}
+
+struct FitRow {
+  std::vector<double> terms;
+  double q;
+  double slope;
+};
+
+// The weighed normal equations of one round over the lines indexed, and each line's row.
+struct NormalEquations {
+  std::vector<std::vector<double>> normal;
+  std::vector<double> right;
+  std::vector<FitRow> rows;
+};
+
+NormalEquations normal_equations(const ObservedLines& lines,
+                                 const std::vector<IndexedLine>& indexed,
+                                 const std::vector<Matrix3>& basis, double offset,
+                                 const OffsetModel& model) {
   const std::size_t count = basis.size() + 1;  // and the offset
-  double offset = 0;
-  std::vector<std::vector<double>> covariance;
-  double variance = 0;
-  // The offset moves a line by `shape` times it, in degrees 2θ.
-  const auto shape = [&](double two_theta) {
-    return model.radius
-               ? std::cos(two_theta * kDegree / 2) * kDisplacementAt250 * 250 / *model.radius
-               : 1.0;
-  };
-  constexpr double kWindows[] = {0.2, 0.1, 0.045};
-  // After the wider rounds, the last window until the offset settles (each round takes the
-  // offset's change from the line's slope at the angle so far: a few rounds more).
-  // The last window's rounds go on until the indices given the lines no longer change and the
-  // offset has settled: the cell then depends on the lines alone, not on how near the start
-  // was. An assignment that keeps moving between two states ends at the bound.
-  constexpr std::size_t kMostRounds = 24;
-  double change = 1;
-  std::vector<std::optional<std::array<int, 3>>> assigned;
-  // The reflections are found once, a little beyond the widest reach of the rounds (the first
-  // window, and a metric that may still move by a few per cent): each round takes their Q anew.
-  std::vector<Reflection> reflections;
-  if (!lines.two_theta.empty()) {
-    const double reach = std::min(
-        lines.two_theta.back() + line_window(lines, lines.two_theta.size() - 1, kWindows[0]) + 0.01,
-        179.9);
-    reflections = allowed_reflections(candidate, metric_of(p, basis),
-                                      1.05 * q_of_two_theta(reach, lines.wavelength));
-  }
-  for (std::size_t round = 0; round < kMostRounds; ++round) {
-    const double window = kWindows[std::min(round, std::size(kWindows) - 1)];
-    const Matrix3 metric = metric_of(p, basis);
-    std::vector<IndexedLine> indexed;
-    {
-      // Index with the observed angles corrected by the offset so far.
-      ObservedLines corrected = lines;
-      for (double& two_theta : corrected.two_theta) {
-        two_theta -= offset * shape(two_theta);
-      }
-      // The first rounds, before the offset is known, look wider: a program that fitted a
-      // zero shift of its own gives a cell some 0.1° off the lines as read.
-      indexed = index_lines_among(corrected, reflections, metric, 0, window);
+  NormalEquations equations{std::vector<std::vector<double>>(count, std::vector<double>(count, 0)),
+                            std::vector<double>(count, 0),
+                            {}};
+  for (std::size_t at = 0; at < indexed.size(); ++at) {
+    if (!indexed[at].reflection) {
+      continue;
     }
-    std::vector<std::optional<std::array<int, 3>>> now;
-    now.reserve(indexed.size());
-    for (const IndexedLine& line : indexed) {
-      now.push_back(line.reflection ? std::optional(line.reflection->hkl) : std::nullopt);
+    // Gauss-Newton on the offset: Q at the angle corrected so far, and the change of the
+    // offset from there, so that the fit is exact however large the offset.
+    const double shape = offset_shape(model, lines.two_theta[at]);
+    const double two_theta = lines.two_theta[at] - offset * shape;
+    const double theta = two_theta * kDegree / 2;
+    const double slope = 4 * std::sin(theta) * std::cos(theta) /
+                         (lines.wavelength * lines.wavelength) * kDegree;  // dQ/d2θ
+    std::vector<double> row;
+    row.reserve(count);
+    for (const Matrix3& b : basis) {
+      row.push_back(q_of(b, indexed[at].reflection->hkl));
     }
-    if (round >= std::size(kWindows) && now == assigned && std::abs(change) < 1e-10) {
-      break;
-    }
-    assigned = std::move(now);
-    struct FitRow {
-      std::vector<double> terms;
-      double q;
-      double slope;
-    };
-    std::vector<FitRow> rows;
-    std::vector<std::vector<double>> normal(count, std::vector<double>(count, 0));
-    std::vector<double> right(count, 0);
-    std::size_t used = 0;
-    for (std::size_t at = 0; at < indexed.size(); ++at) {
-      if (!indexed[at].reflection) {
-        continue;
-      }
-      ++used;
-      // Gauss-Newton on the offset: Q at the angle corrected so far, and the change of the
-      // offset from there, so that the fit is exact however large the offset.
-      const double two_theta = lines.two_theta[at] - offset * shape(lines.two_theta[at]);
-      const double theta = two_theta * kDegree / 2;
-      const double slope = 4 * std::sin(theta) * std::cos(theta) /
-                           (lines.wavelength * lines.wavelength) * kDegree;  // dQ/d2θ
-      std::vector<double> row;
-      row.reserve(count);
-      for (const Matrix3& b : basis) {
-        row.push_back(q_of(b, indexed[at].reflection->hkl));
-      }
-      row.push_back(slope * shape(lines.two_theta[at]));
-      const double weight = 1 / (slope * slope);  // residuals in degrees 2θ
-      const double q = q_of_two_theta(two_theta, lines.wavelength);
-      for (std::size_t i = 0; i < count; ++i) {
-        for (std::size_t j = 0; j < count; ++j) {
-          normal[i][j] += weight * row[i] * row[j];
-        }
-        right[i] += weight * row[i] * q;
-      }
-      rows.push_back({row, q, slope});
-    }
-    if (used <= count) {
-      why = std::to_string(used) + " lines indexed for " + std::to_string(count) + " parameters";
-      return std::nullopt;
-    }
-    std::vector<double> solution = right;
-    if (!solve(normal, solution, covariance)) {
-      why = "the equations of the fit are singular";
-      return std::nullopt;
-    }
-    p.assign(solution.begin(), solution.end() - 1);
-    // The residuals' variance, in degrees² of 2θ, for the uncertainties.
-    double sum = 0;
-    for (const FitRow& row : rows) {
-      double model_q = 0;
+    row.push_back(slope * shape);
+    const double weight = 1 / (slope * slope);  // residuals in degrees 2θ
+    const double q = q_of_two_theta(two_theta, lines.wavelength);
+    for (std::size_t i = 0; i < count; ++i) {
       for (std::size_t j = 0; j < count; ++j) {
-        model_q += solution[j] * row.terms[j];
+        equations.normal[i][j] += weight * row[i] * row[j];
       }
-      const double residual = (row.q - model_q) / row.slope;
-      sum += residual * residual;
+      equations.right[i] += weight * row[i] * q;
     }
-    change = solution.back();
-    offset += change;
-    variance = sum / static_cast<double>(used - count);
+    equations.rows.push_back({row, q, slope});
   }
-  const std::optional<std::array<double, 7>> numbers = cell_numbers(metric_of(p, basis));
-  if (!numbers) {
-    why = "the refined parameters close no cell";
-    return std::nullopt;
+  return equations;
+}
+
+// The residuals' variance, in degrees² of 2θ, for the uncertainties.
+double residual_variance(const std::vector<FitRow>& rows, const std::vector<double>& solution) {
+  double sum = 0;
+  for (const FitRow& row : rows) {
+    double model_q = 0;
+    for (std::size_t j = 0; j < solution.size(); ++j) {
+      model_q += solution[j] * row.terms[j];
+    }
+    const double residual = (row.q - model_q) / row.slope;
+    sum += residual * residual;
   }
-  RefinedCell refined;
-  refined.cell = {(*numbers)[0], (*numbers)[1], (*numbers)[2],
-                  (*numbers)[3], (*numbers)[4], (*numbers)[5]};
-  refined.volume = (*numbers)[6];
-  refined.offset = offset;
-  refined.offset_esd = std::sqrt(variance * covariance.back().back());
-  refined.residual_sigma = std::sqrt(variance);
-  // Each number's uncertainty from the parameters' covariance, through central differences.
+  return sum / static_cast<double>(rows.size() - solution.size());
+}
+
+// Each of the cell's seven numbers' variance from the parameters' covariance, through central
+// differences.
+std::array<double, 7> numbers_variance(const std::vector<double>& p,
+                                       const std::vector<Matrix3>& basis, double variance,
+                                       const std::vector<std::vector<double>>& covariance) {
   std::array<double, 7> spread{};
   for (std::size_t i = 0; i < basis.size(); ++i) {
     for (std::size_t j = 0; j < basis.size(); ++j) {
@@ -296,23 +211,90 @@ std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const Candida
       }
     }
   }
-  for (std::size_t k = 0; k < 6; ++k) {
-    refined.esd[k] = std::sqrt(std::max(0.0, spread[k]));
-  }
-  refined.volume_esd = std::sqrt(std::max(0.0, spread[6]));
+  return spread;
+}
+
+// The lines indexed by the refined cell at the refined offset, each on the observed scale.
+void index_refined(const ObservedLines& lines, const CandidateCell& candidate,
+                   const OffsetModel& model, RefinedCell& refined) {
   CandidateCell final_cell = candidate;
   final_cell.cell = refined.cell;
-  ObservedLines corrected = lines;
-  for (double& two_theta : corrected.two_theta) {
-    two_theta -= offset * shape(two_theta);
-  }
+  const ObservedLines corrected = corrected_by(lines, refined.offset, model);
   refined.lines = index_lines(corrected, final_cell, reciprocal_metric(refined.cell));
   refined.corrected_two_theta = corrected.two_theta;
   // Back on the observed scale: the calculated angle with the offset added again.
   for (std::size_t at = 0; at < refined.lines.size(); ++at) {
     refined.lines[at].two_theta_obs = lines.two_theta[at];
-    refined.lines[at].two_theta_calc += offset * shape(lines.two_theta[at]);
+    refined.lines[at].two_theta_calc += refined.offset * offset_shape(model, lines.two_theta[at]);
   }
+}
+
+}  // namespace
+
+std::optional<RefinedCell> refine_cell(const ObservedLines& lines, const CandidateCell& candidate,
+                                       const OffsetModel& model, std::string& why) {
+  const std::vector<Matrix3> basis = metric_basis(candidate.system);
+  std::vector<double> p = parameters_of(reciprocal_metric(candidate.cell), basis);
+  const std::size_t count = basis.size() + 1;  // and the offset
+  double offset = 0;
+  std::vector<std::vector<double>> covariance;
+  double variance = 0;
+  // After the wider rounds, the last window until the offset settles (each round takes the
+  // offset's change from the line's slope at the angle so far: a few rounds more).
+  // The last window's rounds go on until the indices given the lines no longer change and the
+  // offset has settled: the cell then depends on the lines alone, not on how near the start
+  // was. An assignment that keeps moving between two states ends at the bound.
+  constexpr std::size_t kMostRounds = 24;
+  double change = 1;
+  Assignment assigned;
+  const std::vector<Reflection> reflections =
+      reflections_in_reach(lines, candidate, metric_of(p, basis));
+  for (std::size_t round = 0; round < kMostRounds; ++round) {
+    const double window = kWindows[std::min(round, std::size(kWindows) - 1)];
+    // Index with the observed angles corrected by the offset so far. The first rounds, before
+    // the offset is known, look wider: a program that fitted a zero shift of its own gives a
+    // cell some 0.1° off the lines as read.
+    const std::vector<IndexedLine> indexed = index_lines_among(
+        corrected_by(lines, offset, model), reflections, metric_of(p, basis), 0, window);
+    Assignment now = assignment_of(indexed);
+    if (round >= std::size(kWindows) && now == assigned && std::abs(change) < 1e-10) {
+      break;
+    }
+    assigned = std::move(now);
+    NormalEquations equations = normal_equations(lines, indexed, basis, offset, model);
+    const std::size_t used = equations.rows.size();
+    if (used <= count) {
+      why = std::to_string(used) + " lines indexed for " + std::to_string(count) + " parameters";
+      return std::nullopt;
+    }
+    std::vector<double> solution = equations.right;
+    if (!solve_dense(std::move(equations.normal), solution, covariance)) {
+      why = "the equations of the fit are singular";
+      return std::nullopt;
+    }
+    p.assign(solution.begin(), solution.end() - 1);
+    change = solution.back();
+    offset += change;
+    variance = residual_variance(equations.rows, solution);
+  }
+  const std::optional<std::array<double, 7>> numbers = cell_numbers(metric_of(p, basis));
+  if (!numbers) {
+    why = "the refined parameters close no cell";
+    return std::nullopt;
+  }
+  RefinedCell refined;
+  refined.cell = {(*numbers)[0], (*numbers)[1], (*numbers)[2],
+                  (*numbers)[3], (*numbers)[4], (*numbers)[5]};
+  refined.volume = (*numbers)[6];
+  refined.offset = offset;
+  refined.offset_esd = std::sqrt(variance * covariance.back().back());
+  refined.residual_sigma = std::sqrt(variance);
+  const std::array<double, 7> spread = numbers_variance(p, basis, variance, covariance);
+  for (std::size_t k = 0; k < 6; ++k) {
+    refined.esd[k] = std::sqrt(std::max(0.0, spread[k]));
+  }
+  refined.volume_esd = std::sqrt(std::max(0.0, spread[6]));
+  index_refined(lines, candidate, model, refined);
   return refined;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 
 #include "base/utf8_text.h"
+#include "cells/crystal_systems.h"
 
 namespace indexprep {
 
@@ -80,12 +80,7 @@ std::string json_text(const std::string& text) {
 }  // namespace
 
 std::string lattice_symbol(const CandidateCell& cell) {
-  static const std::map<CrystalSystem, char> kLetters = {
-      {CrystalSystem::cubic, 'c'},        {CrystalSystem::hexagonal, 'h'},
-      {CrystalSystem::rhombohedral, 'h'}, {CrystalSystem::tetragonal, 't'},
-      {CrystalSystem::orthorhombic, 'o'}, {CrystalSystem::monoclinic, 'm'},
-      {CrystalSystem::triclinic, 'a'}};
-  return std::string(1, kLetters.at(cell.system)) +
+  return std::string(1, facts_of(cell.system).letter) +
          kCentringLetters[static_cast<int>(cell.centring)];
 }
 

@@ -13,39 +13,33 @@
 #include <string>
 #include <vector>
 
+#include "cells/crystal_systems.h"
+
 namespace indexprep {
 
 namespace {
 
 constexpr double kEdgeStep = 5e-4;  // relative
+constexpr double UnitCell::*kEdges[] = {&UnitCell::a, &UnitCell::b, &UnitCell::c};
 
 // The cells `cell` moved by ±kEdgeStep along each edge the system leaves free, the system's
 // equal edges moved together.
 std::vector<UnitCell> moved_cells(const UnitCell& cell, CrystalSystem system) {
   std::vector<UnitCell> moved;
   for (const double factor : {1 - kEdgeStep, 1 + kEdgeStep}) {
-    UnitCell one = cell;
-    switch (system) {
-      case CrystalSystem::cubic:
-        one.a = one.b = one.c = cell.a * factor;
-        moved.push_back(one);
-        break;
-      case CrystalSystem::hexagonal:
-      case CrystalSystem::rhombohedral:
-      case CrystalSystem::tetragonal:
-        one.a = one.b = cell.a * factor;
-        moved.push_back(one);
-        one = cell;
-        one.c = cell.c * factor;
-        moved.push_back(one);
-        break;
-      default:
-        for (double UnitCell::*edge : {&UnitCell::a, &UnitCell::b, &UnitCell::c}) {
-          one = cell;
-          one.*edge = cell.*edge * factor;
-          moved.push_back(one);
+    const SystemFacts& facts = facts_of(system);
+    for (std::size_t first = 0; first < 3; ++first) {
+      if (!first_of_equal_edges(facts, first)) {
+        continue;  // moved with an earlier edge
+      }
+      UnitCell one = cell;
+      const double edge = cell.*kEdges[first] * factor;
+      for (std::size_t at = first; at < 3; ++at) {
+        if (facts.edge_group[at] == facts.edge_group[first]) {
+          one.*kEdges[at] = edge;
         }
-        break;
+      }
+      moved.push_back(one);
     }
   }
   return moved;

@@ -7,6 +7,7 @@
 
 #include "cells/cell_reduction.h"
 #include "cells/closest_assignment.h"
+#include "cells/crystal_systems.h"
 #include "cells/metric_symmetry.h"
 #include "cells/row_order.h"
 
@@ -19,22 +20,8 @@ namespace {
 // Monoclinic C, A and I are one type in three settings of the same axes; hexagonal obverse and
 // reverse give the same powder lines.
 std::vector<Centring> hidden_centrings(CrystalSystem system) {
-  switch (system) {
-    case CrystalSystem::cubic:
-      return {Centring::F, Centring::I};
-    case CrystalSystem::hexagonal:
-      return {Centring::R};
-    case CrystalSystem::tetragonal:
-      return {Centring::I};
-    case CrystalSystem::orthorhombic:
-      return {Centring::F, Centring::I, Centring::C, Centring::A, Centring::B};
-    case CrystalSystem::monoclinic:
-      return {Centring::C, Centring::A, Centring::I};
-    case CrystalSystem::rhombohedral:
-    case CrystalSystem::triclinic:
-      break;
-  }
-  return {};
+  const auto& hidden = facts_of(system).hidden_centrings;
+  return {hidden.begin(), hidden.end()};
 }
 
 // The cell of a monoclinic lattice with `centring` in the axes of `cell` (b unique), given in
@@ -201,52 +188,8 @@ std::optional<CheckedLattice> typed_lattice(const ObservedLines& lines, const Gr
 
 }  // namespace
 
-bool is_an_answer(const CheckedLattice& checked) {
-  constexpr double kAnswerM20 = 10;
-  return 2 * checked.indexed >= static_cast<int>(checked.refined.lines.size()) &&
-         checked.merits.m >= kAnswerM20;
-}
-
-double mean_deviation(const CheckedLattice& checked) {
-  double sum = 0;
-  int count = 0;
-  for (const IndexedLine& line : checked.refined.lines) {
-    if (line.reflection) {
-      sum += std::abs(line.two_theta_obs - line.two_theta_calc);
-      ++count;
-    }
-  }
-  return count == 0 ? 0 : sum / count;
-}
-
 int symmetry_rank(CrystalSystem system) {
   return static_cast<int>(system);
-}
-
-std::optional<CheckedLattice> checked_lattice(const ObservedLines& lines,
-                                              const CandidateCell& candidate,
-                                              const OffsetModel& model, std::string& why) {
-  std::optional<RefinedCell> refined = refine_cell(lines, candidate, model, why);
-  if (!refined) {
-    return std::nullopt;
-  }
-  CheckedLattice checked;
-  checked.chosen = candidate;
-  checked.refined = *refined;
-  checked.indexed = static_cast<int>(
-      std::count_if(refined->lines.begin(), refined->lines.end(),
-                    [](const IndexedLine& line) { return line.reflection.has_value(); }));
-  ObservedLines corrected = lines;
-  corrected.two_theta = refined->corrected_two_theta;
-  CandidateCell final_cell = candidate;
-  final_cell.cell = refined->cell;
-  const std::optional<Merits> merits =
-      figures_of_merit(corrected, final_cell, reciprocal_metric(refined->cell));
-  if (!merits) {
-    return std::nullopt;
-  }
-  checked.merits = *merits;
-  return checked;
 }
 
 std::optional<CheckedLattice> chosen_lattice(const ObservedLines& lines,

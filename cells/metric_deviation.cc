@@ -1,10 +1,12 @@
 #include "cells/metric_deviation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 #include <optional>
+
+#include "cells/crystal_systems.h"
 
 namespace indexprep {
 
@@ -39,7 +41,7 @@ double metric_deviation(CrystalSystem system, UnitCell& cell) {
   const auto tilted = [&](double opposite_angle) {
     off = std::max(off, axis_tilt(cell, opposite_angle));
   };
-  const auto edges_equal = [&](std::initializer_list<double*> edges) {
+  const auto edges_equal = [&](const RowList<double*, 3>& edges) {
     double sum = 0;
     for (const double* edge : edges) {
       sum += *edge;
@@ -50,34 +52,33 @@ double metric_deviation(CrystalSystem system, UnitCell& cell) {
       *edge = mean;
     }
   };
-  switch (system) {
-    case CrystalSystem::cubic:
-    case CrystalSystem::tetragonal:
-    case CrystalSystem::orthorhombic:
-      tilted(cell.alpha);
-      tilted(cell.beta);
-      tilted(cell.gamma);
-      if (system == CrystalSystem::cubic) {
-        edges_equal({&cell.a, &cell.b, &cell.c});
-      } else if (system == CrystalSystem::tetragonal) {
-        edges_equal({&cell.a, &cell.b});
+  const SystemFacts& facts = facts_of(system);
+  const std::array<double*, 3> angles = {&cell.alpha, &cell.beta, &cell.gamma};
+  for (const CellAngle axis : facts.twofold_axes) {
+    tilted(*angles[static_cast<std::size_t>(axis)]);
+  }
+  for (std::size_t at = 0; at < 3; ++at) {
+    // An angle fixed at other than 90° (the hexagonal γ) is measured off its own value.
+    if (facts.fixed_angles[at] != 0 && facts.fixed_angles[at] != 90) {
+      off = std::max(off, std::abs(*angles[at] - facts.fixed_angles[at]));
+    }
+  }
+  const std::array<double*, 3> edges = {&cell.a, &cell.b, &cell.c};
+  for (std::size_t first = 0; first < 3; ++first) {
+    RowList<double*, 3> equal;
+    for (std::size_t at = first; at < 3 && first_of_equal_edges(facts, first); ++at) {
+      if (facts.edge_group[at] == facts.edge_group[first]) {
+        equal.items[equal.count++] = edges[at];
       }
-      cell.alpha = cell.beta = cell.gamma = 90;
-      break;
-    case CrystalSystem::monoclinic:
-      tilted(cell.beta);
-      cell.alpha = cell.gamma = 90;
-      break;
-    case CrystalSystem::hexagonal:
-    case CrystalSystem::rhombohedral:
-      tilted(cell.gamma);
-      off = std::max(off, std::abs(cell.gamma - 120));
-      edges_equal({&cell.a, &cell.b});
-      cell.alpha = cell.beta = 90;
-      cell.gamma = 120;
-      break;
-    case CrystalSystem::triclinic:
-      break;
+    }
+    if (equal.size() > 1) {
+      edges_equal(equal);
+    }
+  }
+  for (std::size_t at = 0; at < 3; ++at) {
+    if (facts.fixed_angles[at] != 0) {
+      *angles[at] = facts.fixed_angles[at];
+    }
   }
   return off;
 }

@@ -1,5 +1,6 @@
 #include "cells/metric_symmetry.h"
 
+#include "cells/crystal_systems.h"
 #include "cells/lattice_centring.h"
 #include "cells/metric_deviation.h"
 
@@ -36,21 +37,30 @@ LatticeVector negated(const LatticeVector& u) {
   return {-u[0], -u[1], -u[2]};
 }
 
-// The types in the order they are given, highest symmetry first: within a system the
-// centred lattice before the primitive one.
+// The 14 types in the order they are given: the systems' rows in order, highest symmetry
+// first, each with its Bravais centrings.
 struct TypeName {
   CrystalSystem system;
   Centring centring;
 };
-constexpr TypeName kTypes[] = {
-    {CrystalSystem::cubic, Centring::P},        {CrystalSystem::cubic, Centring::I},
-    {CrystalSystem::cubic, Centring::F},        {CrystalSystem::hexagonal, Centring::P},
-    {CrystalSystem::rhombohedral, Centring::R}, {CrystalSystem::tetragonal, Centring::P},
-    {CrystalSystem::tetragonal, Centring::I},   {CrystalSystem::orthorhombic, Centring::P},
-    {CrystalSystem::orthorhombic, Centring::C}, {CrystalSystem::orthorhombic, Centring::I},
-    {CrystalSystem::orthorhombic, Centring::F}, {CrystalSystem::monoclinic, Centring::P},
-    {CrystalSystem::monoclinic, Centring::C},   {CrystalSystem::triclinic, Centring::P}};
-constexpr std::size_t kTypeCount = std::size(kTypes);
+constexpr std::size_t kTypeCount = [] {
+  std::size_t count = 0;
+  for (const SystemFacts& facts : kCrystalSystems) {
+    count += facts.bravais_centrings.size();
+  }
+  return count;
+}();
+constexpr std::array<TypeName, kTypeCount> kTypes = [] {
+  std::array<TypeName, kTypeCount> types{};
+  std::size_t at = 0;
+  for (const SystemFacts& facts : kCrystalSystems) {
+    for (const Centring centring : facts.bravais_centrings) {
+      types[at++] = {facts.system, centring};
+    }
+  }
+  return types;
+}();
+static_assert(kTypeCount == 14);
 
 std::size_t type_at(CrystalSystem system, Centring centring) {
   for (std::size_t at = 0; at < kTypeCount; ++at) {
@@ -106,15 +116,8 @@ void order_axes(Found& found, Centring centring) {
   found.cell.c = lengths[order[2]];
 }
 
-}  // namespace
-
-std::vector<BravaisType> bravais_types(const GruberVector& reduced) {
-  std::vector<BravaisType> types;
-  const std::optional<UnitCell> reduced_cell = cell_of(reduced);
-  if (!reduced_cell) {
-    return types;
-  }
-  // One of each ±pair of primitive vectors.
+// One of each ±pair of primitive vectors n·(a, b, c) with |n_i| ≤ kReach.
+std::vector<LatticeVector> short_vectors() {
   std::vector<LatticeVector> vectors;
   for (int i = -kReach; i <= kReach; ++i) {
     for (int j = -kReach; j <= kReach; ++j) {
@@ -127,80 +130,108 @@ std::vector<BravaisType> bravais_types(const GruberVector& reduced) {
       }
     }
   }
-  // Lengths and cosines once: the angle tests below compare cosines with those of the
-  // tolerance's bounds.
-  const std::size_t count = vectors.size();
-  std::vector<double> lengths(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    lengths[i] = std::sqrt(lattice_dot(reduced, vectors[i], vectors[i]));
-  }
-  std::vector<double> cosines(count * count);
-  for (std::size_t i = 0; i < count; ++i) {
-    for (std::size_t j = 0; j < count; ++j) {
-      cosines[i * count + j] =
-          lattice_dot(reduced, vectors[i], vectors[j]) / (lengths[i] * lengths[j]);
+  return vectors;
+}
+
+// The short vectors' lengths and cosines in the reduced metric, worked out once: the angle
+// tests compare cosines with those of the tolerance's bounds.
+class VectorGeometry {
+ public:
+  VectorGeometry(const GruberVector& reduced, const std::vector<LatticeVector>& vectors)
+      : count_(vectors.size()), lengths_(count_), cosines_(count_ * count_) {
+    for (std::size_t i = 0; i < count_; ++i) {
+      lengths_[i] = std::sqrt(lattice_dot(reduced, vectors[i], vectors[i]));
     }
-  }
-  const auto cosine = [&](std::size_t i, std::size_t j) { return cosines[i * count + j]; };
-  const double degree = std::numbers::pi / 180;
-  const double right_bound = std::sin(kAngleTolerance * degree);  // |cos| at 90° ± tolerance
-  const double above_120 = std::cos((120 + kAngleTolerance) * degree);
-  const double below_120 = std::cos((120 - kAngleTolerance) * degree);
-  const auto right = [&](std::size_t i, std::size_t j) {
-    return std::abs(cosine(i, j)) <= right_bound;
-  };
-  const auto equal = [&](std::size_t i, std::size_t j) {
-    return std::abs(lengths[i] - lengths[j]) <= kEdgeTolerance * std::max(lengths[i], lengths[j]);
-  };
-  std::array<std::optional<Found>, kTypeCount> best;
-  const auto consider = [&](CrystalSystem system, Transformation m, int largest_points) {
-    int d = lattice_determinant(m);
-    if (d < 0) {  // a right-handed cell: the unique axis (c, or b when monoclinic) turned
-      LatticeVector& axis = system == CrystalSystem::monoclinic ? m[1] : m[2];
-      axis = negated(axis);
-      d = -d;
-    }
-    if (d == 0 || d > largest_points) {
-      return;
-    }
-    const std::optional<Centring> found = centring_of(m, d);
-    if (!found) {
-      return;
-    }
-    Centring centring = *found;
-    if (centring == Centring::A || centring == Centring::B) {
-      if (system != CrystalSystem::orthorhombic) {
-        return;
+    for (std::size_t i = 0; i < count_; ++i) {
+      for (std::size_t j = 0; j < count_; ++j) {
+        cosines_[i * count_ + j] =
+            lattice_dot(reduced, vectors[i], vectors[j]) / (lengths_[i] * lengths_[j]);
       }
-      // Axes taken round so that the centred face is (a, b).
-      m = centring == Centring::A ? Transformation{m[1], m[2], m[0]}
-                                  : Transformation{m[2], m[0], m[1]};
-      centring = Centring::C;
     }
-    const std::size_t type = type_at(system, centring);
-    if (type == kTypeCount) {
+  }
+
+  double cosine(std::size_t i, std::size_t j) const { return cosines_[i * count_ + j]; }
+  bool right(std::size_t i, std::size_t j) const { return std::abs(cosine(i, j)) <= right_bound_; }
+  bool equal(std::size_t i, std::size_t j) const {
+    return std::abs(lengths_[i] - lengths_[j]) <=
+           kEdgeTolerance * std::max(lengths_[i], lengths_[j]);
+  }
+  // γ = 120° between u and v or between u and −v, whose cosine is −|cos(u, v)|.
+  bool hexagonal_pair(std::size_t i, std::size_t j) const {
+    const double gamma_cosine = -std::abs(cosine(i, j));
+    return equal(i, j) && gamma_cosine >= above_120_ && gamma_cosine <= below_120_;
+  }
+
+ private:
+  static constexpr double kDegree = std::numbers::pi / 180;
+  std::size_t count_;
+  std::vector<double> lengths_;
+  std::vector<double> cosines_;
+  double right_bound_ = std::sin(kAngleTolerance * kDegree);  // |cos| at 90° ± tolerance
+  double above_120_ = std::cos((120 + kAngleTolerance) * kDegree);
+  double below_120_ = std::cos((120 - kAngleTolerance) * kDegree);
+};
+
+using BestOfEachType = std::array<std::optional<Found>, kTypeCount>;
+
+// The cell of `system` whose vectors in the reduced cell's are `m`, kept as the type's best
+// where it is one of the 14 within the tolerance and better than the one kept.
+void consider(const GruberVector& reduced, CrystalSystem system, Transformation m,
+              int largest_points, BestOfEachType& best) {
+  int d = lattice_determinant(m);
+  if (d < 0) {  // a right-handed cell: the unique axis (c, or b when monoclinic) turned
+    LatticeVector& axis = system == CrystalSystem::monoclinic ? m[1] : m[2];
+    axis = negated(axis);
+    d = -d;
+  }
+  if (d == 0 || d > largest_points) {
+    return;
+  }
+  const std::optional<Centring> found = centring_of(m, d);
+  if (!found) {
+    return;
+  }
+  Centring centring = *found;
+  if (centring == Centring::A || centring == Centring::B) {
+    if (system != CrystalSystem::orthorhombic) {
       return;
     }
-    const std::optional<UnitCell> cell = cell_of(metric_of_edges(reduced, m));
-    if (!cell) {
-      return;
-    }
-    Found candidate{m, *cell, 0, cell->a + cell->b + cell->c};
-    UnitCell exact = *cell;
-    candidate.deviation = metric_deviation(system, exact);
-    if (candidate.deviation > kMetricDeviation) {
-      return;
-    }
-    std::optional<Found>& kept = best[type];
-    if (!kept || preferred(candidate, *kept)) {
-      kept = candidate;
-    }
-  };
+    // Axes taken round so that the centred face is (a, b).
+    m = centring == Centring::A ? Transformation{m[1], m[2], m[0]}
+                                : Transformation{m[2], m[0], m[1]};
+    centring = Centring::C;
+  }
+  const std::size_t type = type_at(system, centring);
+  if (type == kTypeCount) {
+    return;
+  }
+  const std::optional<UnitCell> cell = cell_of(metric_of_edges(reduced, m));
+  if (!cell) {
+    return;
+  }
+  Found candidate{m, *cell, 0, cell->a + cell->b + cell->c};
+  UnitCell exact = *cell;
+  candidate.deviation = metric_deviation(system, exact);
+  if (candidate.deviation > kMetricDeviation) {
+    return;
+  }
+  std::optional<Found>& kept = best[type];
+  if (!kept || preferred(candidate, *kept)) {
+    kept = candidate;
+  }
+}
+
+// Each short vector tried as the axis perpendicular to two edges, and each pair of short
+// vectors perpendicular to it as those edges.
+void search_types(const GruberVector& reduced, BestOfEachType& best) {
+  const std::vector<LatticeVector> vectors = short_vectors();
+  const VectorGeometry geometry(reduced, vectors);
+  const std::size_t count = vectors.size();
   for (std::size_t axis_at = 0; axis_at < count; ++axis_at) {
     const LatticeVector& axis = vectors[axis_at];
     std::vector<std::size_t> across;
     for (std::size_t v = 0; v < count; ++v) {
-      if (v != axis_at && right(axis_at, v)) {
+      if (v != axis_at && geometry.right(axis_at, v)) {
         across.push_back(v);
       }
     }
@@ -212,27 +243,37 @@ std::vector<BravaisType> bravais_types(const GruberVector& reduced) {
         const LatticeVector& u = vectors[i];
         const LatticeVector& v = vectors[j];
         // Monoclinic: b the axis, β of (u, ±v) the obtuse one.
-        const bool obtuse = cosine(i, j) <= 0;
-        consider(CrystalSystem::monoclinic, {u, axis, obtuse ? v : negated(v)}, 2);
-        if (right(i, j)) {
-          consider(CrystalSystem::orthorhombic, {u, v, axis}, 4);
-          if (equal(i, j)) {
-            consider(CrystalSystem::tetragonal, {u, v, axis}, 2);
-            if (equal(i, axis_at)) {
-              consider(CrystalSystem::cubic, {u, v, axis}, 4);
+        const bool obtuse = geometry.cosine(i, j) <= 0;
+        consider(reduced, CrystalSystem::monoclinic, {u, axis, obtuse ? v : negated(v)}, 2, best);
+        if (geometry.right(i, j)) {
+          consider(reduced, CrystalSystem::orthorhombic, {u, v, axis}, 4, best);
+          if (geometry.equal(i, j)) {
+            consider(reduced, CrystalSystem::tetragonal, {u, v, axis}, 2, best);
+            if (geometry.equal(i, axis_at)) {
+              consider(reduced, CrystalSystem::cubic, {u, v, axis}, 4, best);
             }
           }
         }
-        // γ = 120° between u and v or between u and −v, whose cosine is −|cos(u, v)|.
-        const double gamma_cosine = -std::abs(cosine(i, j));
-        if (equal(i, j) && gamma_cosine >= above_120 && gamma_cosine <= below_120) {
-          const LatticeVector w = cosine(i, j) > 0 ? negated(v) : v;
-          consider(CrystalSystem::hexagonal, {u, w, axis}, 1);
-          consider(CrystalSystem::rhombohedral, {u, w, axis}, 3);
+        if (geometry.hexagonal_pair(i, j)) {
+          const LatticeVector w = geometry.cosine(i, j) > 0 ? negated(v) : v;
+          consider(reduced, CrystalSystem::hexagonal, {u, w, axis}, 1, best);
+          consider(reduced, CrystalSystem::rhombohedral, {u, w, axis}, 3, best);
         }
       }
     }
   }
+}
+
+}  // namespace
+
+std::vector<BravaisType> bravais_types(const GruberVector& reduced) {
+  std::vector<BravaisType> types;
+  const std::optional<UnitCell> reduced_cell = cell_of(reduced);
+  if (!reduced_cell) {
+    return types;
+  }
+  BestOfEachType best;
+  search_types(reduced, best);
   best[kTypeCount - 1] = Found{{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, *reduced_cell, 0, 0};
   for (std::size_t type = 0; type < kTypeCount; ++type) {
     if (!best[type]) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cells/crystal_systems.h"
+
 namespace indexprep {
 
 namespace {
@@ -37,32 +39,8 @@ Operation product(const Operation& a, const Operation& b) {
 std::vector<Operation> laue_group(CrystalSystem system) {
   const Operation inversion = {{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
   std::vector<Operation> generators = {inversion};
-  switch (system) {
-    case CrystalSystem::triclinic:
-      break;
-    case CrystalSystem::monoclinic:  // b unique
-      generators.push_back({{{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}});
-      break;
-    case CrystalSystem::orthorhombic:
-      generators.push_back({{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}});
-      generators.push_back({{{1, 0, 0}, {0, -1, 0}, {0, 0, 1}}});
-      break;
-    case CrystalSystem::tetragonal:
-      generators.push_back({{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}});
-      generators.push_back({{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}});
-      break;
-    case CrystalSystem::cubic:
-      generators.push_back({{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}});
-      generators.push_back({{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}});
-      break;
-    case CrystalSystem::hexagonal:  // 6/mmm: (h, k) → (−k, h + k), and (k, h)
-      generators.push_back({{{0, 1, 0}, {-1, 1, 0}, {0, 0, 1}}});
-      generators.push_back({{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}});
-      break;
-    case CrystalSystem::rhombohedral:  // −3m1 in hexagonal axes: (h, k, l) → (k, i, l), (k, h, −l)
-      generators.push_back({{{0, -1, 0}, {1, -1, 0}, {0, 0, 1}}});
-      generators.push_back({{{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}});
-      break;
+  for (const Operation& generator : facts_of(system).laue_generators) {
+    generators.push_back(generator);
   }
   std::vector<Operation> group = {{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}};
   for (std::size_t at = 0; at < group.size(); ++at) {

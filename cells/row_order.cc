@@ -53,24 +53,6 @@ std::array<double, 6> cell_numbers(const CheckedLattice& row) {
 
 }  // namespace
 
-int cell_parameters(CrystalSystem system) {
-  switch (system) {
-    case CrystalSystem::cubic:
-      return 1;
-    case CrystalSystem::hexagonal:
-    case CrystalSystem::rhombohedral:
-    case CrystalSystem::tetragonal:
-      return 2;
-    case CrystalSystem::orthorhombic:
-      return 3;
-    case CrystalSystem::monoclinic:
-      return 4;
-    case CrystalSystem::triclinic:
-      break;
-  }
-  return 6;
-}
-
 double ranking_score(const CheckedLattice& row) {
   const double share =
       row.refined.lines.empty()

@@ -3,12 +3,10 @@
 
 #include <vector>
 
+#include "cells/crystal_systems.h"
 #include "cells/lattice_choice.h"
 
 namespace indexprep {
-
-/// The cell parameters a lattice of the system refines: 1 for cubic up to 6 for triclinic.
-int cell_parameters(CrystalSystem system);
 
 /// The figure a row is ranked by within its class: M20 × (lines indexed / lines)⁸ / 2^p, p its
 /// cell parameters.

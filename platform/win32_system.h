@@ -1,6 +1,8 @@
 // The Win32 implementation of `System`, split by subject over process_win32.cc (the process: its
-// arguments, console streams, control events and end), files_win32.cc and
-// command_processor_win32.cc.
+// arguments, console streams, control events and end), files_win32.cc (open files),
+// paths_win32.cc (names and folders), command_processor_win32.cc, programs_win32.cc (outside
+// programs while they run, started by program_spawn_win32.cc), program_files_win32.cc (the
+// program found) and program_folder_win32.cc (the folder it runs in, a file copied back).
 #pragma once
 
 #include <string>

@@ -201,14 +201,8 @@ CellCheck ConversionRun::check_cells(bool shown) {
   const OffsetModel model = {command_line_.radius_given ? std::optional(settings.radius)
                                                         : std::nullopt};
   const Ranking ranking = rank_lattices(lines, candidates, model);
-  // A listing of hundreds of candidates holds many that fit nothing: the first few are named.
-  constexpr std::size_t kNamedProblems = 5;
-  for (std::size_t at = 0; at < ranking.problems.size() && at < kNamedProblems; ++at) {
-    tell_problem(ranking.problems[at]);
-  }
-  if (ranking.problems.size() > kNamedProblems) {
-    tell_problem(std::to_string(ranking.problems.size() - kNamedProblems) +
-                 " more candidates could not be checked");
+  for (const std::string& problem : ranking_problems_said(ranking)) {
+    tell_problem(problem);
   }
   const bool displacement = command_line_.radius_given;
   // Where nothing could be checked there is no table to show or keep, as where there was no
@@ -219,50 +213,13 @@ CellCheck ConversionRun::check_cells(bool shown) {
     }
     return check;
   }
-  const std::string advice =
-      advice_to_convert_again(ranking.rows.front(), displacement, settings.zero_error,
-                              recalled_options(recall, settings), listings.dicvol_lines);
-  if (!advice.empty()) {
-    tell_problem(advice);
-  }
   const std::string kept = base + "cells.txt";
-  // Where no lattice answers the lines, two may together, or one most of them.
-  const std::optional<TwoPhases> phases = two_phases(lines, ranking, model);
-  if (phases) {
-    tell_problem(two_phases_said(ranking, *phases, shown_name(kept)));
-  } else if (advice.empty() && !answers_the_lines(ranking.rows.front())) {
-    tell_problem(no_answer_said(ranking.rows.front()));
-  }
-  const std::vector<std::string> table = ranking_table(ranking, displacement);
-  // The table and the first row's indexing kept beside the peak file before any of it is shown
-  // (a reader of the output may close it after a few rows), never over what this run read (a
-  // link or another spelling may make it the peak file or a listing).
-  const auto is_kept = [&](std::string_view name) { return same_text_file(system_, kept, name); };
-  const char* const read_here =
-      is_kept(settings_.input_name.trimmed()) ? "it is the peak file itself"
-      : std::any_of(listings_read.begin(), listings_read.end(), is_kept) ? "it is a listing read"
-                                                                         : nullptr;
-  bool unwritten = read_here != nullptr;
+  const std::optional<TwoPhases> phases = tell_check_advice(
+      lines, ranking, model, settings, recalled_options(recall, settings), listings, kept);
   std::string picture;
-  if (read_here != nullptr) {
-    tell_problem("cannot write " + shown_name(kept) + ": " + read_here);
-  } else {
-    const std::string what = checked_said(lines, settings, recall, listings_read, typed_count);
-    platform::SystemCode failure = platform::kSuccess;
-    std::vector<std::string> kept_lines =
-        kept_table_lines(ranking, table, lines.wavelength, displacement, what);
-    if (phases) {
-      const std::vector<std::string> details =
-          two_phases_details(ranking, *phases, lines.wavelength, displacement);
-      kept_lines.emplace_back("");
-      kept_lines.insert(kept_lines.end(), details.begin(), details.end());
-    }
-    unwritten = !write_kept_table(system_, kept, kept_lines, failure);
-    if (unwritten) {
-      tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
-    }
-    picture = write_indexed_picture(ranking.rows.front(), lines.wavelength, settings.zero_error);
-  }
+  const bool unwritten = !keep_checked_table(
+      kept, ranking, phases, lines, settings,
+      checked_said(lines, settings, recall, listings_read, typed_count), listings_read, picture);
   check.ranking = ranking;
   check.displacement = displacement;
   check.zero_error = settings.zero_error;
@@ -277,6 +234,63 @@ CellCheck ConversionRun::check_cells(bool shown) {
   // closed the output after the rows it wanted (`| head`) took what it asked for: the table is
   // kept whole, and the status is the check's own.
   return check;
+}
+
+std::optional<TwoPhases> ConversionRun::tell_check_advice(
+    const ObservedLines& lines, const Ranking& ranking, const OffsetModel& model,
+    const IndexingSettings& settings, const std::vector<std::string>& recalled,
+    const ListingCells& listings, const std::string& kept) {
+  const bool displacement = command_line_.radius_given;
+  const std::string advice = advice_to_convert_again(
+      ranking.rows.front(), displacement, settings.zero_error, recalled, listings.dicvol_lines);
+  if (!advice.empty()) {
+    tell_problem(advice);
+  }
+  // Where no lattice answers the lines, two may together, or one most of them.
+  std::optional<TwoPhases> phases = two_phases(lines, ranking, model);
+  if (phases) {
+    tell_problem(two_phases_said(ranking, *phases, shown_name(kept)));
+  } else if (advice.empty() && !answers_the_lines(ranking.rows.front())) {
+    tell_problem(no_answer_said(ranking.rows.front()));
+  }
+  return phases;
+}
+
+bool ConversionRun::keep_checked_table(const std::string& kept, const Ranking& ranking,
+                                       const std::optional<TwoPhases>& phases,
+                                       const ObservedLines& lines, const IndexingSettings& settings,
+                                       const std::string& what,
+                                       const std::vector<std::string>& listings_read,
+                                       std::string& picture) {
+  const bool displacement = command_line_.radius_given;
+  // The table and the first row's indexing kept beside the peak file before any of it is shown
+  // (a reader of the output may close it after a few rows), never over what this run read (a
+  // link or another spelling may make it the peak file or a listing).
+  const auto is_kept = [&](std::string_view name) { return same_text_file(system_, kept, name); };
+  const char* const read_here =
+      is_kept(settings_.input_name.trimmed()) ? "it is the peak file itself"
+      : std::any_of(listings_read.begin(), listings_read.end(), is_kept) ? "it is a listing read"
+                                                                         : nullptr;
+  bool unwritten = read_here != nullptr;
+  if (read_here != nullptr) {
+    tell_problem("cannot write " + shown_name(kept) + ": " + read_here);
+  } else {
+    platform::SystemCode failure = platform::kSuccess;
+    std::vector<std::string> kept_lines = kept_table_lines(
+        ranking, ranking_table(ranking, displacement), lines.wavelength, displacement, what);
+    if (phases) {
+      const std::vector<std::string> details =
+          two_phases_details(ranking, *phases, lines.wavelength, displacement);
+      kept_lines.emplace_back("");
+      kept_lines.insert(kept_lines.end(), details.begin(), details.end());
+    }
+    unwritten = !write_kept_table(system_, kept, kept_lines, failure);
+    if (unwritten) {
+      tell_problem(unwritten_output(system_, shown_name(kept), {false, failure}));
+    }
+    picture = write_indexed_picture(ranking.rows.front(), lines.wavelength, settings.zero_error);
+  }
+  return !unwritten;
 }
 
 }  // namespace indexprep

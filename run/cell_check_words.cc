@@ -53,4 +53,18 @@ std::string checked_said(const ObservedLines& lines, const IndexingSettings& set
   return what;
 }
 
+// A listing of hundreds of candidates holds many that fit nothing: the first few are named.
+std::vector<std::string> ranking_problems_said(const Ranking& ranking) {
+  constexpr std::size_t kNamedProblems = 5;
+  std::vector<std::string> said;
+  for (std::size_t at = 0; at < ranking.problems.size() && at < kNamedProblems; ++at) {
+    said.push_back(ranking.problems[at]);
+  }
+  if (ranking.problems.size() > kNamedProblems) {
+    said.push_back(std::to_string(ranking.problems.size() - kNamedProblems) +
+                   " more candidates could not be checked");
+  }
+  return said;
+}
+
 }  // namespace indexprep

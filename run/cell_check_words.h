@@ -28,4 +28,8 @@ std::string checked_said(const ObservedLines& lines, const IndexingSettings& set
                          const ConversionRecall& recall,
                          const std::vector<std::string>& listings_read, int typed_count);
 
+/// The candidates `ranking` could not check, as the check tells them: the first five by
+/// their problem, then how many more.
+std::vector<std::string> ranking_problems_said(const Ranking& ranking);
+
 }  // namespace indexprep

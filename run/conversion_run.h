@@ -14,6 +14,7 @@
 #include "cells/candidate_cell.h"
 #include "cells/lattice_choice.h"
 #include "cells/lattice_ranking.h"
+#include "cells/two_phases.h"
 #include "indexing/dicvol_file_reader.h"
 #include "indexing/file_title.h"
 #include "indexing/indexing_settings.h"
@@ -118,6 +119,21 @@ class ConversionRun {
   /// `recall`ed and the `picture` drawn.
   void tell_checked_table(const CellCheck& check, const ConversionRecall& recall,
                           const ObservedLines& lines, const std::string& picture);
+  /// The check's advice on the first row of `ranking` told (a zero, fewer lines, two phases,
+  /// no answer), the `recalled` options the conversion was given; the two phases found, where
+  /// two lattices together answer the lines.
+  std::optional<TwoPhases> tell_check_advice(const ObservedLines& lines, const Ranking& ranking,
+                                             const OffsetModel& model,
+                                             const IndexingSettings& settings,
+                                             const std::vector<std::string>& recalled,
+                                             const ListingCells& listings, const std::string& kept);
+  /// The table of `ranking` (and of `phases`), with `what` was checked, kept as `kept` beside
+  /// the peak file, never over a file this run read, and the first row's `picture` drawn;
+  /// false, told, where the table could not be kept.
+  bool keep_checked_table(const std::string& kept, const Ranking& ranking,
+                          const std::optional<TwoPhases>& phases, const ObservedLines& lines,
+                          const IndexingSettings& settings, const std::string& what,
+                          const std::vector<std::string>& listings_read, std::string& picture);
   /// The listings named, then those our files lead to beside the peak file, read into
   /// `listings`, their names into `listings_read`; true where a named one could not be used.
   bool read_listings(const ObservedLines& lines, ListingCells& listings,

@@ -45,6 +45,68 @@ std::size_t listed_cells(platform::System& system, const ProgramAdapter& adapter
   return 0;
 }
 
+// The programs of `found` that `rung` runs, each called on the files of `base` with `seconds`
+// to take.
+std::vector<ProgramJob> rung_jobs(const std::vector<FoundProgram>& found, const Rung& rung,
+                                  const std::string& base, const std::string& stem, int seconds) {
+  std::vector<ProgramJob> jobs;
+  for (const FoundProgram& program : found) {
+    if (std::find(rung.programs.begin(), rung.programs.end(), program.adapter->program) !=
+        rung.programs.end()) {
+      jobs.push_back(
+          {program.adapter, program.path, program_call(*program.adapter, base, stem, seconds)});
+    }
+  }
+  return jobs;
+}
+
+// How one program's run went, as the line `--index` says of it.
+std::string result_said(const std::string& shown, const ProgramResult& result,
+                        const ProgramJob& job, std::size_t cells, int seconds) {
+  const ProgramAdapter& adapter = *result.adapter;
+  std::string said =
+      shown + ": " + std::string(adapter.said) + " " +
+      (result.problem.empty() || result.outcome.ending != platform::ProgramEnding::not_started
+           ? ending_said(result, seconds)
+           : result.problem);
+  if (!result.listing_kept) {
+    said += ", no listing";
+  } else if (!adapter.checked) {
+    said += ", listing kept as " + shown_name(job.call.listing_beside) + " (not checked)";
+  } else {
+    said += ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells");
+  }
+  if (!result.problem.empty() && result.outcome.ending != platform::ProgramEnding::not_started) {
+    said += "; " + result.problem;
+  }
+  return said;
+}
+
+// How one program's run went, as an object of the JSON's "runs".
+std::string result_json(const ProgramResult& result, int tried, std::size_t cells) {
+  return "{\"program\": " + json_string(result.adapter->said) +
+         ", \"rung\": " + std::to_string(tried) + ", \"seconds\": " +
+         fixed_decimal(static_cast<double>(result.outcome.elapsed.count()) / 1000, 1) +
+         ", \"listing\": " + (result.listing_kept ? "true" : "false") +
+         ", \"cells\": " + std::to_string(cells) + "}";
+}
+
+// The cell check of the peaks the programs were given: a pattern's are those its search
+// listed.
+CommandLine check_line_of(const CommandLine& rung_line, const std::string& name,
+                          const std::string& base, bool pattern) {
+  CommandLine check_line = rung_line;
+  check_line.index = false;
+  check_line.cells = true;
+  check_line.names = {pattern ? base + "pks" : name};
+  if (pattern) {
+    check_line.pattern = false;
+    check_line.columns.reset();
+    check_line.columns_text.reset();
+  }
+  return check_line;
+}
+
 }  // namespace
 
 std::vector<FoundProgram> ConversionRun::find_indexing_programs() {
@@ -145,15 +207,8 @@ bool ConversionRun::index_file(const std::string& name, const std::vector<FoundP
     const std::string base(conversion.settings_.base_name.trimmed());
     const std::string stem = conograph_stem(base, system_.folder_separators());
     const std::chrono::milliseconds bound = std::min(limit, left);
-    std::vector<ProgramJob> jobs;
-    for (const FoundProgram& program : found) {
-      if (std::find(rung.programs.begin(), rung.programs.end(), program.adapter->program) !=
-          rung.programs.end()) {
-        jobs.push_back(
-            {program.adapter, program.path,
-             program_call(*program.adapter, base, stem, static_cast<int>(bound.count() / 1000))});
-      }
-    }
+    const int seconds = static_cast<int>(bound.count() / 1000);
+    const std::vector<ProgramJob> jobs = rung_jobs(found, rung, base, stem, seconds);
     const std::optional<std::string> dicvol_path = text_file_path(system_, base + "dic");
     const std::string parent =
         dicvol_path ? dicvol_path->substr(0, dicvol_path->find_last_of(system_.folder_separators()))
@@ -168,44 +223,14 @@ bool ConversionRun::index_file(const std::string& name, const std::vector<FoundP
     left -= runs.elapsed;
     for (std::size_t at = 0; at < runs.results.size(); ++at) {
       const ProgramResult& result = runs.results[at];
-      const ProgramAdapter& adapter = *result.adapter;
       const std::size_t cells =
-          result.listing_kept ? listed_cells(system_, adapter, jobs[at].call.listing_beside) : 0;
-      std::string said =
-          shown + ": " + std::string(adapter.said) + " " +
-          (result.problem.empty() || result.outcome.ending != platform::ProgramEnding::not_started
-               ? ending_said(result, static_cast<int>(bound.count() / 1000))
-               : result.problem);
-      if (!result.listing_kept) {
-        said += ", no listing";
-      } else if (!adapter.checked) {
-        said += ", listing kept as " + shown_name(jobs[at].call.listing_beside) + " (not checked)";
-      } else {
-        said += ", " + std::to_string(cells) + (cells == 1 ? " cell" : " cells");
-      }
-      if (!result.problem.empty() &&
-          result.outcome.ending != platform::ProgramEnding::not_started) {
-        said += "; " + result.problem;
-      }
-      say_index_line(said);
+          result.listing_kept ? listed_cells(system_, *result.adapter, jobs[at].call.listing_beside)
+                              : 0;
+      say_index_line(result_said(shown, result, jobs[at], cells, seconds));
       programs_json +=
-          std::string(programs_json.empty() ? "" : ", ") +
-          "{\"program\": " + json_string(adapter.said) + ", \"rung\": " + std::to_string(tried) +
-          ", \"seconds\": " +
-          fixed_decimal(static_cast<double>(result.outcome.elapsed.count()) / 1000, 1) +
-          ", \"listing\": " + (result.listing_kept ? "true" : "false") +
-          ", \"cells\": " + std::to_string(cells) + "}";
+          std::string(programs_json.empty() ? "" : ", ") + result_json(result, tried, cells);
     }
-    // The check of the peaks the programs were given: a pattern's are those its search listed.
-    CommandLine check_line = rung.line;
-    check_line.index = false;
-    check_line.cells = true;
-    check_line.names = {conversion.pattern_file_ ? base + "pks" : name};
-    if (conversion.pattern_file_) {
-      check_line.pattern = false;
-      check_line.columns.reset();
-      check_line.columns_text.reset();
-    }
+    const CommandLine check_line = check_line_of(rung.line, name, base, conversion.pattern_file_);
     ConversionRun checker(system_, console_, check_line);
     checker.hushed_ = true;
     check = checker.check_cells(false);

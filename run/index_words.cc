@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cells/cell_report.h"
+#include "cells/crystal_systems.h"
 #include "records/output_fields.h"
 
 namespace indexprep {
@@ -69,22 +70,21 @@ std::string answer_said(const CheckedLattice& row, bool displacement) {
   const UnitCell& cell = refined.cell;
   std::string said = std::string(system_name(row.chosen.system)) + " " +
                      lattice_symbol(row.chosen) + ", " + with_esd("a", cell.a, refined.esd[0], 4);
-  const CrystalSystem system = row.chosen.system;
-  if (system == CrystalSystem::orthorhombic || system == CrystalSystem::monoclinic ||
-      system == CrystalSystem::triclinic) {
-    said += " " + with_esd("b", cell.b, refined.esd[1], 4);
+  // The edges and angles the system leaves apart and free: a cubic cell says a alone.
+  const SystemFacts& facts = facts_of(row.chosen.system);
+  const char* const edge_names[] = {"b", "c"};
+  const double edges[] = {cell.b, cell.c};
+  for (std::size_t at = 1; at < 3; ++at) {
+    if (first_of_equal_edges(facts, at)) {
+      said += " " + with_esd(edge_names[at - 1], edges[at - 1], refined.esd[at], 4);
+    }
   }
-  if (system != CrystalSystem::cubic) {
-    said += " " + with_esd("c", cell.c, refined.esd[2], 4);
-  }
-  if (system == CrystalSystem::triclinic) {
-    said += " " + with_esd("alpha", cell.alpha, refined.esd[3], 3);
-  }
-  if (system == CrystalSystem::monoclinic || system == CrystalSystem::triclinic) {
-    said += " " + with_esd("beta", cell.beta, refined.esd[4], 3);
-  }
-  if (system == CrystalSystem::triclinic) {
-    said += " " + with_esd("gamma", cell.gamma, refined.esd[5], 3);
+  const char* const angle_names[] = {"alpha", "beta", "gamma"};
+  const double angles[] = {cell.alpha, cell.beta, cell.gamma};
+  for (std::size_t at = 0; at < 3; ++at) {
+    if (facts.fixed_angles[at] == 0) {
+      said += " " + with_esd(angle_names[at], angles[at], refined.esd[3 + at], 3);
+    }
   }
   said += " A, V " + fixed_decimal(refined.volume, 2) + ", " +
           with_esd(displacement ? "displacement" : "zero", refined.offset, refined.offset_esd, 3) +
