@@ -27,6 +27,7 @@
 #include "run/batch_plan.h"
 #include "run/command_line.h"
 #include "run/run_settings.h"
+#include "search/peak_search.h"
 
 namespace indexprep {
 
@@ -209,6 +210,8 @@ class ConversionRun {
   /// A pattern's problem: in the dialogue shown (where `shown`) and the run ended at the file
   /// error; in a batch run told, the file failed.
   Outcome pattern_refused(bool dialogue, const std::string& problem, bool shown);
+  /// The search as the options ask it: threshold, smoothing, tails and range.
+  SearchSettings pattern_search_settings() const;
   /// Searches `pattern`'s peaks, writes them as `<stem>.pks` and, from that list read back,
   /// the program files; `said` and `written` hold what the run says and wrote so far.
   Outcome convert_found_peaks(bool dialogue, const Pattern& pattern,

@@ -63,6 +63,12 @@ std::vector<std::string> artefacts_said(const FoundPeaks& found) {
   return said;
 }
 
+std::string doublets_recognised_said(const AnodeLines& anode, int doublets, int resolved) {
+  return "wavelength " + std::string(anode.named_text) + " (" + std::string(anode.name) +
+         " Ka1/Ka2 recognised from " + std::to_string(doublets) + " doublets of " +
+         std::to_string(resolved) + " strong lines; the file states none)";
+}
+
 std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings,
                                     std::string_view source) {
   if (!pattern.wavelengths.any()) {
