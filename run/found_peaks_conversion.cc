@@ -144,7 +144,7 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
   }
   if (!command_line_.quiet) {
     console_.write_text_line(
-        platform::ConsoleStream::output,
+        summary_stream_,
         terminal_safe(shown_input_name() + ": " + said + ", shift " +
                       std::string(strip_blanks(format_real(settings_.sample_shift, 16, 3))) +
                       " mm ->" + written));
@@ -164,7 +164,7 @@ ConversionRun::Outcome ConversionRun::pattern_without_peaks(const Pattern& patte
   tell_problem("no peaks");
   if (!command_line_.quiet) {
     console_.write_text_line(
-        platform::ConsoleStream::output,
+        summary_stream_,
         terminal_safe(shown_input_name() + ": " + said + ", shift " +
                       std::string(strip_blanks(format_real(settings_.sample_shift, 16, 3))) +
                       " mm ->" + (written.empty() ? std::string(" nothing written") : written)));

@@ -2,6 +2,7 @@
 // folder, bounded, its listing kept, and the ladder said rung by rung.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/fake_system.h"
@@ -141,6 +142,26 @@ TEST(IndexRun, WritesOneJsonObjectPerFile) {
   EXPECT_TRUE(holds(system.output, "\"rows\": []}"));
   EXPECT_TRUE(holds(system.error, "p.pks: 8 peaks"));
   EXPECT_TRUE(holds(system.error, "p.pks: DICVOL91 ran 0.0 s, 0 cells"));
+}
+
+// A measured pattern too: its search's summary goes to standard error with the rest.
+TEST(IndexRun, WritesOnlyJsonForAMeasuredPatternToo) {
+  platform::FakeSystem system = lab_with({"--index", "--json", "-j", "1", "--pattern", "s.xy"});
+  std::string scan;
+  for (int point = 0; point <= 1000; ++point) {
+    const double two_theta = 20 + 0.02 * point;
+    double counts = 100;
+    for (const double line : {24.0, 28.0, 31.0, 35.0}) {
+      counts += 5000 * std::exp(-4 * std::log(2.0) * std::pow((two_theta - line) / 0.1, 2));
+    }
+    scan += std::to_string(two_theta) + " " + std::to_string(std::round(counts)) + "\n";
+  }
+  system.files["/lab/s.xy"].content = scan;
+  system.programs["/opt/bin/dicvol91"].writes = {{"peaks.dvo", "no cell"}};
+  index_on(system);
+  EXPECT_EQ(system.output.rfind("{\"file\": \"s.xy\", ", 0), 0u) << system.output;
+  EXPECT_EQ(system.output.find('\n'), system.output.size() - 1);
+  EXPECT_TRUE(holds(system.error, "s.xy: 1,001 points")) << system.error;
 }
 
 // No program anywhere: said, status 1; a program named that is not there is said as named.

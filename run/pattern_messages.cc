@@ -42,6 +42,9 @@ std::string found_peaks_said(const FoundPeaks& found, int listed) {
   if (!found.kbeta_set_apart.empty()) {
     notes += ", " + std::to_string(found.kbeta_set_apart.size()) + " Kb set apart";
   }
+  if (!found.edges_set_apart.empty()) {
+    notes += ", " + counted(found.edges_set_apart.size(), "filter edge") + " set apart";
+  }
   if (!found.spikes_set_apart.empty()) {
     notes += (notes.empty() ? "" : ", ") + counted(found.spikes_set_apart.size(), "spike") +
              " set apart";

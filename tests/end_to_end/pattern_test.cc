@@ -561,8 +561,8 @@ TEST_F(Patterns, TheSharedRealPatternsAreRead) {
        "1.5406 from the file"},
       {"lab6_cu_std.gsas",
        "8,378 points 15.01-125.00 deg, no wavelength stated (GSAS CONST STD); wavelength 1.54056 "
-       "(Cu Ka1/Ka2 recognised from 15 doublets of 16 strong lines; the file states none); 23 "
-       "peaks (19 Ka2 set apart)"},
+       "(Cu Ka1/Ka2 recognised from 15 doublets of 16 strong lines; the file states none); 20 "
+       "peaks (19 Ka2 set apart, 1 Kb set apart, 2 filter edges set apart)"},
       {"hctz_sr.xye",
        "9,751 points 5.00-44.00 deg, 1.1294 A (plain columns); wavelength 1.1294 from the file"},
       {"znmof_neutron.cif",
