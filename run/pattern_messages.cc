@@ -63,6 +63,11 @@ std::vector<std::string> artefacts_said(const FoundPeaks& found) {
     said.push_back("# set apart: a spike at " + fixed_decimal(spike.two_theta, 4) +
                    " deg, one point above its neighbours, narrower than a line");
   }
+  for (const SetApartCompanion& edge : found.edges_set_apart) {
+    said.push_back("# set apart: a step at " + fixed_decimal(edge.two_theta, 4) +
+                   " deg, where the line at " + fixed_decimal(found.peaks[edge.line].two_theta, 4) +
+                   " deg meets the K edge of the tube's filter");
+  }
   return said;
 }
 

@@ -22,7 +22,8 @@ std::string pattern_summary(const Pattern& pattern);
 /// fit failed (kept at the search's position) are counted.
 std::string found_peaks_said(const FoundPeaks& found, int listed);
 
-/// The comment lines of a found list that say each spike set apart, with why.
+/// The comment lines of a found list that say each spike and each step at the filter's edge
+/// set apart, with why.
 std::vector<std::string> artefacts_said(const FoundPeaks& found);
 
 /// The file's own Kα1 (or single) wavelength taken into `settings` unless the command line

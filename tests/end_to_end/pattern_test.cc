@@ -602,6 +602,15 @@ TEST_F(Patterns, ATubesDoubletsInAFileStatingNoWavelengthAreSearchedAsItsAnodes)
   EXPECT_EQ(files_in(work()), by_anode);
   EXPECT_NE(recognised.output.find("; wavelength 1.54056 (Cu Ka1/Ka2 recognised from "),
             std::string::npos);
+  // The nickel filter's K edge (1.48791 A) of the 210 and 211 lines, in the list's comments.
+  const std::string list = read_file(work() / "lab6_cu_std.pks");
+  for (const char* const step :
+       {"# set apart: a step at 47.1424 deg, where the line at 48.8824 deg meets the K edge of "
+        "the tube's filter",
+        "# set apart: a step at 51.9220 deg, where the line at 53.9162 deg meets the K edge of "
+        "the tube's filter"}) {
+    EXPECT_NE(list.find(step), std::string::npos) << list;
+  }
   // Told it is Kα1 alone, the run believes it, as it did before it looked at doublets.
   renew({{"lab6_cu_std.gsas", read_file(shared / "lab6_cu_std.gsas")}});
   const RunResult alone = run({"-b", "--kalpha1-only", "lab6_cu_std.gsas"}, "");
