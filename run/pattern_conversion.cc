@@ -136,6 +136,23 @@ std::optional<std::string> ConversionRun::unwritable_pattern_output(const std::s
   return std::nullopt;
 }
 
+std::string ConversionRun::recognised_radiation(const Pattern& pattern, IndexingSettings& settings,
+                                                double& anode_alpha2) const {
+  if (pattern.wavelengths.any() || command_line_.wavelength_given || command_line_.kalpha1_only) {
+    return "";
+  }
+  const RecognisedDoublet recognised = recognised_doublet(pattern, pattern_search_settings());
+  if (recognised.anode == nullptr) {
+    return "";
+  }
+  const AnodeLines& anode = *recognised.anode;
+  settings.wavelength = anode.named_alpha1;
+  settings.wavelength_text = std::string(anode.named_text);
+  settings.ito_wavelength_text = std::string(anode.named_ito_text);
+  anode_alpha2 = anode.named_alpha2;
+  return doublets_recognised_said(anode, recognised.doublets, recognised.resolved);
+}
+
 ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSettings& settings) {
   const PatternLock lock(system_, settings_.input_name.view());
   const WholeFile file = read_whole_file(system_, settings_.input_name.view(), kLargestPattern);
@@ -207,22 +224,8 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
         true);
   }
   pattern.esd = std::move(noise.esd);
-  // Where nothing states the radiation, the lines' doublets may show a tube's anode: it is
-  // then searched and written as --anode would have it.
   double anode_alpha2 = command_line_.anode_alpha2;
-  std::string recognised_said;
-  if (!pattern.wavelengths.any() && !command_line_.wavelength_given &&
-      !command_line_.kalpha1_only) {
-    const RecognisedDoublet recognised = recognised_doublet(pattern, pattern_search_settings());
-    if (recognised.anode != nullptr) {
-      const AnodeLines& anode = *recognised.anode;
-      settings.wavelength = anode.named_alpha1;
-      settings.wavelength_text = std::string(anode.named_text);
-      settings.ito_wavelength_text = std::string(anode.named_ito_text);
-      anode_alpha2 = anode.named_alpha2;
-      recognised_said = doublets_recognised_said(anode, recognised.doublets, recognised.resolved);
-    }
-  }
+  const std::string recognised_said = recognised_radiation(pattern, settings, anode_alpha2);
   said += !recognised_said.empty()
               ? recognised_said
               : take_pattern_wavelength(pattern, command_line_.wavelength_given, settings,
