@@ -28,6 +28,7 @@
 #include "run/batch_plan.h"
 #include "run/command_line.h"
 #include "run/run_settings.h"
+#include "search/peak_search.h"
 
 namespace indexprep {
 
@@ -225,6 +226,14 @@ class ConversionRun {
   /// A pattern's problem: in the dialogue shown (where `shown`) and the run ended at the file
   /// error; in a batch run told, the file failed.
   Outcome pattern_refused(bool dialogue, const std::string& problem, bool shown);
+  /// Where nothing states `pattern`'s radiation (no wavelength in the file or beside it, no -w,
+  /// --anode or --kalpha1-only) and its lines' doublets show a tube's anode: that anode's Kα1
+  /// put in `settings` and its Kα2 in `anode_alpha2`, as --anode puts them, and what the run
+  /// says of it; "" and nothing changed otherwise. `pattern` holds its points' σ.
+  std::string recognised_radiation(const Pattern& pattern, IndexingSettings& settings,
+                                   double& anode_alpha2) const;
+  /// The search as the options ask it: threshold, smoothing, tails and range.
+  SearchSettings pattern_search_settings() const;
   /// Searches `pattern`'s peaks, writes them as `<stem>.pks` and, from that list read back,
   /// the program files; `said` and `written` hold what the run says and wrote so far.
   Outcome convert_found_peaks(bool dialogue, const Pattern& pattern,

@@ -29,9 +29,7 @@ constexpr int kPatternIndexingLines = 25;
 
 }  // namespace
 
-ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const Pattern& pattern,
-                                                          const IndexingSettings& settings,
-                                                          std::string said, std::string written) {
+SearchSettings ConversionRun::pattern_search_settings() const {
   SearchSettings search;
   search.threshold = command_line_.threshold;
   search.smoothing_points = command_line_.smoothing_points.value_or(0);
@@ -40,7 +38,13 @@ ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const P
     search.from = command_line_.search_range->first;
     search.to = command_line_.search_range->second;
   }
-  const FoundPeaks found = find_peaks(pattern, search);
+  return search;
+}
+
+ConversionRun::Outcome ConversionRun::convert_found_peaks(bool dialogue, const Pattern& pattern,
+                                                          const IndexingSettings& settings,
+                                                          std::string said, std::string written) {
+  const FoundPeaks found = find_peaks(pattern, pattern_search_settings());
   if (!found.problem.empty()) {
     const std::string problem = "no peaks searched: " + found.problem;
     return pattern_refused(dialogue, problem, true);

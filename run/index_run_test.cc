@@ -2,6 +2,7 @@
 // folder, bounded, its listing kept, and the ladder said rung by rung.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/fake_system.h"

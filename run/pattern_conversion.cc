@@ -19,6 +19,7 @@
 #include "run/pattern_messages.h"
 #include "search/found_peak_list.h"
 #include "search/point_noise.h"
+#include "search/recognised_doublet.h"
 
 namespace indexprep {
 
@@ -135,6 +136,23 @@ std::optional<std::string> ConversionRun::unwritable_pattern_output(const std::s
   return std::nullopt;
 }
 
+std::string ConversionRun::recognised_radiation(const Pattern& pattern, IndexingSettings& settings,
+                                                double& anode_alpha2) const {
+  if (pattern.wavelengths.any() || command_line_.wavelength_given || command_line_.kalpha1_only) {
+    return "";
+  }
+  const RecognisedDoublet recognised = recognised_doublet(pattern, pattern_search_settings());
+  if (recognised.anode == nullptr) {
+    return "";
+  }
+  const AnodeLines& anode = *recognised.anode;
+  settings.wavelength = anode.named_alpha1;
+  settings.wavelength_text = std::string(anode.named_text);
+  settings.ito_wavelength_text = std::string(anode.named_ito_text);
+  anode_alpha2 = anode.named_alpha2;
+  return doublets_recognised_said(anode, recognised.doublets, recognised.resolved);
+}
+
 ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSettings& settings) {
   const PatternLock lock(system_, settings_.input_name.view());
   const WholeFile file = read_whole_file(system_, settings_.input_name.view(), kLargestPattern);
@@ -193,8 +211,6 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
       wavelength_source = found.source;
     }
   }
-  said +=
-      take_pattern_wavelength(pattern, command_line_.wavelength_given, settings, wavelength_source);
   // The σ the search weighs the points by, written back with them by --xy so that the
   // columns read again are searched alike.
   PointNoise noise = point_noise(pattern);
@@ -208,6 +224,12 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
         true);
   }
   pattern.esd = std::move(noise.esd);
+  double anode_alpha2 = command_line_.anode_alpha2;
+  const std::string recognised_said = recognised_radiation(pattern, settings, anode_alpha2);
+  said += !recognised_said.empty()
+              ? recognised_said
+              : take_pattern_wavelength(pattern, command_line_.wavelength_given, settings,
+                                        wavelength_source);
   if (!noise.said.empty()) {
     said += "; " + noise.said;
   }
@@ -242,10 +264,11 @@ ConversionRun::Outcome ConversionRun::convert_pattern(bool dialogue, IndexingSet
     }
     written.append(" ").append(shown_name(xye));
   }
-  // A file that states no radiation is searched with the anode's two lines where one is named.
-  if (!pattern.wavelengths.any() && command_line_.anode_alpha2 > 0) {
+  // A file that states no radiation is searched with the anode's two lines where one is named
+  // or its doublets showed one.
+  if (!pattern.wavelengths.any() && anode_alpha2 > 0) {
     pattern.wavelengths.alpha1 = settings.wavelength;
-    pattern.wavelengths.alpha2 = command_line_.anode_alpha2;
+    pattern.wavelengths.alpha2 = anode_alpha2;
   }
   // Where Kα2 is named, the summary says when its lines are fitted without it; elsewhere what
   // was fitted is what the radiation said shows.

@@ -42,6 +42,9 @@ std::string found_peaks_said(const FoundPeaks& found, int listed) {
   if (!found.kbeta_set_apart.empty()) {
     notes += ", " + std::to_string(found.kbeta_set_apart.size()) + " Kb set apart";
   }
+  if (!found.edges_set_apart.empty()) {
+    notes += ", " + counted(found.edges_set_apart.size(), "filter edge") + " set apart";
+  }
   if (!found.spikes_set_apart.empty()) {
     notes += (notes.empty() ? "" : ", ") + counted(found.spikes_set_apart.size(), "spike") +
              " set apart";
@@ -60,7 +63,18 @@ std::vector<std::string> artefacts_said(const FoundPeaks& found) {
     said.push_back("# set apart: a spike at " + fixed_decimal(spike.two_theta, 4) +
                    " deg, one point above its neighbours, narrower than a line");
   }
+  for (const SetApartCompanion& edge : found.edges_set_apart) {
+    said.push_back("# set apart: a step at " + fixed_decimal(edge.two_theta, 4) +
+                   " deg, where the line at " + fixed_decimal(found.peaks[edge.line].two_theta, 4) +
+                   " deg meets the K edge of the tube's filter");
+  }
   return said;
+}
+
+std::string doublets_recognised_said(const AnodeLines& anode, int doublets, int resolved) {
+  return "wavelength " + std::string(anode.named_text) + " (" + std::string(anode.name) +
+         " Ka1/Ka2 recognised from " + std::to_string(doublets) + " doublets of " +
+         std::to_string(resolved) + " strong lines; the file states none)";
 }
 
 std::string take_pattern_wavelength(const Pattern& pattern, bool given, IndexingSettings& settings,

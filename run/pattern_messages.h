@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/anode_lines.h"
 #include "indexing/indexing_settings.h"
 #include "patterns/pattern.h"
 #include "patterns/unread_files.h"
@@ -21,11 +22,16 @@ std::string pattern_summary(const Pattern& pattern);
 /// fit failed (kept at the search's position) are counted.
 std::string found_peaks_said(const FoundPeaks& found, int listed);
 
-/// The comment lines of a found list that say each spike set apart, with why.
+/// The comment lines of a found list that say each spike and each step at the filter's edge
+/// set apart, with why.
 std::vector<std::string> artefacts_said(const FoundPeaks& found);
 
 /// The file's own Kα1 (or single) wavelength taken into `settings` unless the command line
 /// gave one (`given`), and how the run says it: "wavelength 1.540598 from the file",
+/// "wavelength 1.54056 (Cu Ka1/Ka2 recognised from 14 doublets of 15 strong lines; the file
+/// states none)": the radiation a file that states none was searched with, `anode`'s.
+std::string doublets_recognised_said(const AnodeLines& anode, int doublets, int resolved);
+
 /// "wavelength 1.54056 given, not the file's 1.540598", "wavelength 1.54056 (Cu Ka1,
 /// assumed); ... give it with -w". Where `source` names it, the wavelength is not the file's
 /// own but the one found there ("wavelength 0.413263 from hctz.instprm").

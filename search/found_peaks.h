@@ -40,6 +40,9 @@ struct FoundPeaks {
   std::vector<SetApartCompanion> set_apart;
   /// Lines taken as the Kβ of a stronger line, which a tube's filter lets through.
   std::vector<SetApartCompanion> kbeta_set_apart;
+  /// Lines at the angle where a stronger line's white radiation steps at the K edge of the
+  /// tube's filter.
+  std::vector<SetApartCompanion> edges_set_apart;
   /// Peaks narrower than the step allows a line: spikes.
   std::vector<SetApartArtefact> spikes_set_apart;
   /// At every point of the pattern: the background, and it with every fitted line added.

@@ -239,6 +239,7 @@ std::string pattern_picture(const Pattern& pattern, const FoundPeaks& found,
   }
   std::vector<SetApartCompanion> apart = found.set_apart;
   apart.insert(apart.end(), found.kbeta_set_apart.begin(), found.kbeta_set_apart.end());
+  apart.insert(apart.end(), found.edges_set_apart.begin(), found.edges_set_apart.end());
   for (const SetApartCompanion& twin : apart) {
     if (twin.two_theta >= x.from && twin.two_theta <= x.to) {
       const double above = top_at(twin.two_theta) - 6;

@@ -30,9 +30,10 @@ pattern_rows=(
   "real:lab6_cu.raw         dicvol91 yes"
   "real:lab6_cu.raw         index yes"
   "real:hctz_sr.xye         index yes --pattern"
-  # Its file states no wavelength: with none given, its Kα2 lines are lines of their own, and
-  # the programs' cells of them are not LaB6's (with --anode Cu its rows above find it).
-  "real:lab6_cu_std.gsas    index no"
+  # Its file states no wavelength: its doublets show a copper tube, and with its Kα2 lines,
+  # its Kβ and the two steps at the nickel filter's edge set apart the programs find LaB6 on
+  # the 20 lines left.
+  "real:lab6_cu_std.gsas    index yes"
   "real:lab6_cu.raw         conograph no"
   "real:lab6_cu_std.gsas    conograph 1 --anode Cu --threshold 10"
   "real:lab6_cu_std.gsas    dicvol91 yes --anode Cu --threshold 10 +again"

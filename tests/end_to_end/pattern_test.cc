@@ -561,7 +561,8 @@ TEST_F(Patterns, TheSharedRealPatternsAreRead) {
        "1.5406 from the file"},
       {"lab6_cu_std.gsas",
        "8,378 points 15.01-125.00 deg, no wavelength stated (GSAS CONST STD); wavelength 1.54056 "
-       "(Cu Ka1, assumed)"},
+       "(Cu Ka1/Ka2 recognised from 15 doublets of 16 strong lines; the file states none); 20 "
+       "peaks (19 Ka2 set apart, 1 Kb set apart, 2 filter edges set apart)"},
       {"hctz_sr.xye",
        "9,751 points 5.00-44.00 deg, 1.1294 A (plain columns); wavelength 1.1294 from the file"},
       {"znmof_neutron.cif",
@@ -581,6 +582,40 @@ TEST_F(Patterns, TheSharedRealPatternsAreRead) {
     EXPECT_EQ(result.output.substr(0, c.name.size() + 2 + c.said.size()), c.name + ": " + c.said);
     EXPECT_EQ(result.status, 0) << c.name << ": " << result.error;
   }
+}
+
+// A lab pattern whose file states no wavelength shows its tube by its doublets: it is searched
+// and written as --anode Cu has it, its Kα2 lines set apart, and says what it recognised.
+TEST_F(Patterns, ATubesDoubletsInAFileStatingNoWavelengthAreSearchedAsItsAnodes) {
+  const std::filesystem::path shared = std::filesystem::path(SHARED_PATTERNS);
+  if (!std::filesystem::exists(shared / "lab6_cu_std.gsas")) {
+    GTEST_SKIP() << "no shared patterns beside the checkout";
+  }
+  renew({{"lab6_cu_std.gsas", read_file(shared / "lab6_cu_std.gsas")}});
+  const RunResult named = run({"-b", "--anode", "Cu", "lab6_cu_std.gsas"}, "");
+  ASSERT_EQ(named.status, 0) << named.error;
+  const Files by_anode = files_in(work());
+  renew({{"lab6_cu_std.gsas", read_file(shared / "lab6_cu_std.gsas")}});
+  const RunResult recognised = run({"-b", "lab6_cu_std.gsas"}, "");
+  EXPECT_EQ(recognised.status, 0) << recognised.error;
+  EXPECT_EQ(recognised.error, named.error);
+  EXPECT_EQ(files_in(work()), by_anode);
+  EXPECT_NE(recognised.output.find("; wavelength 1.54056 (Cu Ka1/Ka2 recognised from "),
+            std::string::npos);
+  // The nickel filter's K edge (1.48791 A) of the 210 and 211 lines, in the list's comments.
+  const std::string list = read_file(work() / "lab6_cu_std.pks");
+  for (const char* const step :
+       {"# set apart: a step at 47.1424 deg, where the line at 48.8824 deg meets the K edge of "
+        "the tube's filter",
+        "# set apart: a step at 51.9220 deg, where the line at 53.9162 deg meets the K edge of "
+        "the tube's filter"}) {
+    EXPECT_NE(list.find(step), std::string::npos) << list;
+  }
+  // Told it is Kα1 alone, the run believes it, as it did before it looked at doublets.
+  renew({{"lab6_cu_std.gsas", read_file(shared / "lab6_cu_std.gsas")}});
+  const RunResult alone = run({"-b", "--kalpha1-only", "lab6_cu_std.gsas"}, "");
+  EXPECT_NE(alone.output.find("; wavelength 1.54056 (Cu Ka1, assumed); "), std::string::npos);
+  EXPECT_NE(alone.output.find("; 41 peaks, "), std::string::npos);
 }
 
 }  // namespace
