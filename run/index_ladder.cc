@@ -39,14 +39,24 @@ constexpr const char* kSystems[] = {"cubic", "tetragonal", "hexagonal", "orthorh
 }  // namespace
 
 std::optional<Rung> next_rung(const CommandLine& first, const CommandLine& last, int& step,
-                              const CellCheck& check) {
+                              const CellCheck& check, bool measured_pattern) {
   // The rungs in order; one that would change nothing is passed over.
   while (step < kMostRungs - 1) {
     const int rung = step++;
     Rung next{{}, last, every_program()};
     IndexingSettings& settings = next.line.settings;
     switch (rung) {
-      case 0: {
+      case 0:
+        // A measured pattern's lines with tails stand below their Bragg angles, by a tenth of
+        // a degree on broad low-angle lines: every program then fits a zero and a false cell
+        // (the Zn-MOF's neutron lines), so the tails come before the zero.
+        if (!measured_pattern || last.asymmetry) {
+          continue;
+        }
+        next.line.asymmetry = true;
+        next.said = "the lines' tails fitted: --asymmetry";
+        return next;
+      case 1: {
         const std::optional<double> zero = refined_zero(last, check);
         if (!zero) {
           continue;
@@ -56,7 +66,7 @@ std::optional<Rung> next_rung(const CommandLine& first, const CommandLine& last,
         next.said = "the zero the check refined: -z " + fixed_decimal(settings.zero_error, 3);
         return next;
       }
-      case 1:
+      case 2:
         if (settings.tolerance * 2 > 0.999) {
           continue;
         }
@@ -65,7 +75,7 @@ std::optional<Rung> next_rung(const CommandLine& first, const CommandLine& last,
             "a wider tolerance for DICVOL91: --tolerance " + fixed_decimal(settings.tolerance, 3);
         next.programs = {IndexingProgram::dicvol};
         return next;
-      case 2:
+      case 3:
         if (check.lines <= 20 || last.line_cap <= 20) {
           continue;
         }
@@ -73,7 +83,7 @@ std::optional<Rung> next_rung(const CommandLine& first, const CommandLine& last,
         next.line.line_cap_given = true;
         next.said = "the first 20 lines: -n 20";
         return next;
-      case 3:
+      case 4:
         if (settings.max_volume * 4 > 1e6 || settings.max_edge * 2 > 1000) {
           continue;
         }
@@ -85,24 +95,24 @@ std::optional<Rung> next_rung(const CommandLine& first, const CommandLine& last,
         next.programs = {IndexingProgram::dicvol, IndexingProgram::mcmaille,
                          IndexingProgram::conograph};
         return next;
-      case 4:
       case 5:
       case 6:
       case 7:
-      case 8: {
-        const char* system = kSystems[rung - 4];
+      case 8:
+      case 9: {
+        const char* system = kSystems[rung - 5];
         IndexingSettings::SearchedSystems one{false, false, false, false, false, false};
-        (rung == 4   ? one.cubic
-         : rung == 5 ? one.tetragonal
-         : rung == 6 ? one.hexagonal
-         : rung == 7 ? one.orthorhombic
+        (rung == 5   ? one.cubic
+         : rung == 6 ? one.tetragonal
+         : rung == 7 ? one.hexagonal
+         : rung == 8 ? one.orthorhombic
                      : one.monoclinic) = true;
         settings.systems = one;
         next.said = std::string("DICVOL91 on one system: --systems ") + system;
         next.programs = {IndexingProgram::dicvol};
         return next;
       }
-      case 9:
+      case 10:
         if (settings.triclinic) {
           continue;
         }

@@ -238,7 +238,8 @@ bool ConversionRun::index_file(const std::string& name, const std::vector<FoundP
     if (answered || left < std::chrono::milliseconds(1000)) {
       break;
     }
-    std::optional<Rung> next = next_rung(command_line_, rung.line, step, check);
+    std::optional<Rung> next =
+        next_rung(command_line_, rung.line, step, check, conversion.pattern_file_);
     if (!next) {
       break;
     }

@@ -186,6 +186,10 @@ TEST(IndexRun, WritesOnlyJsonForAPatternToo) {
   EXPECT_EQ(system.output.rfind("{\"file\": \"p.xy\", ", 0), 0u) << system.output;
   EXPECT_EQ(system.output.find('\n'), system.output.size() - 1);
   EXPECT_TRUE(holds(system.error, "p.xy: 2,001 points")) << system.error;
+  // A measured pattern's ladder fits its lines' tails before it takes a zero from them.
+  EXPECT_TRUE(
+      holds(system.error, "p.xy: no answer yet; trying the lines' tails fitted: --asymmetry"))
+      << system.error;
 }
 
 // No program anywhere: said, status 1; a program named that is not there is said as named.

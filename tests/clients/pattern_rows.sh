@@ -49,6 +49,9 @@ pattern_rows=(
   "real:znmof_neutron.cif   dicvol91 yes --asymmetry --range 8:170 --max-volume 4500 --max-edge 30 --tolerance 0.04 --systems hexagonal"
   "real:znmof_neutron.cif   conograph no --asymmetry --range 8:170 --max-volume 4500 --max-edge 30"
   "real:znmof_neutron.cif   cells yes --asymmetry --range 8:170 --max-volume 4500 --max-edge 30 --tolerance 0.04 --systems hexagonal"
+  # With no option: no cell of the lines as searched stands clearly ahead, and the ladder's
+  # first rung fits the tails, on whose lines Conograph proposes the rhombohedral cell.
+  "real:znmof_neutron.cif   index yes"
   # A German HighScore export of a Pd-Au alloy's 8 lines (made here from its cubic F cell,
   # with 0.004 degree of noise), through the three programs and then the cell check: on so
   # short a list the programs also propose monoclinic cells of a third of the volume with an
