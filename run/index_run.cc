@@ -11,6 +11,7 @@
 #include "cells/row_order.h"
 #include "indexing/conograph_files.h"
 #include "indexing/title_record.h"
+#include "patterns/unread_files.h"
 #include "records/output_fields.h"
 #include "records/text_file.h"
 #include "records/whole_file.h"
@@ -18,6 +19,7 @@
 #include "run/conversion_run.h"
 #include "run/index_ladder.h"
 #include "run/index_words.h"
+#include "run/pattern_messages.h"
 #include "run/program_runs.h"
 
 namespace indexprep {
@@ -184,6 +186,21 @@ bool ConversionRun::index_file(const std::string& name, const std::vector<FoundP
   const std::chrono::milliseconds limit(std::int64_t{command_line_.time_limit} * 1000);
   std::chrono::milliseconds left = 6 * limit;
   Rung rung{"the options given", command_line_, {}};
+  // To index a file is to find the cell of its lines: plain columns of a measured pattern's
+  // points (hundreds of rows a constant step apart), which a conversion refuses as a peak list,
+  // are searched as the pattern they are, and said to be.
+  const std::optional<std::string> path = text_file_path(system_, name);
+  if (!rung.line.pattern && !rung.line.habits.export_file && !rung.line.columns &&
+      !rung.line.columns_text && path && system_.is_regular_file(*path)) {
+    const WholeFile head = read_whole_file(system_, name, std::size_t{64} << 10);
+    const std::optional<EvenRows> rows =
+        head.opened && head.failure == platform::kSuccess ? pattern_rows(head.bytes) : std::nullopt;
+    if (rows) {
+      rung.line.pattern = true;
+      say_index_line(shown + ": read as a measured pattern: " + pattern_rows_said(*rows) +
+                     " are its points");
+    }
+  }
   for (const FoundProgram& program : found) {
     rung.programs.push_back(program.adapter->program);
   }

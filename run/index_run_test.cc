@@ -177,19 +177,31 @@ TEST(IndexRun, WritesOnlyJsonForAPatternToo) {
     columns += std::to_string(drawn.two_theta[point]) + " " +
                std::to_string(drawn.intensity[point]) + "\n";
   }
-  platform::FakeSystem system;
-  system.arguments = {"--index", "--json", "--pattern", "-w", "1.540598", "-j", "1", "p.xy"};
-  system.program_folders = {"/opt/bin"};
-  system.files["/lab/p.xy"].content = columns;
-  system.programs["/opt/bin/dicvol91"].writes = {{"peaks.dvo", "no cell"}};
-  index_on(system);
-  EXPECT_EQ(system.output.rfind("{\"file\": \"p.xy\", ", 0), 0u) << system.output;
-  EXPECT_EQ(system.output.find('\n'), system.output.size() - 1);
-  EXPECT_TRUE(holds(system.error, "p.xy: 2,001 points")) << system.error;
-  // A measured pattern's ladder fits its lines' tails before it takes a zero from them.
-  EXPECT_TRUE(
-      holds(system.error, "p.xy: no answer yet; trying the lines' tails fitted: --asymmetry"))
-      << system.error;
+  // Named a pattern, or told one by its rows: to index plain columns of a pattern's points is
+  // to search them.
+  for (const bool named : {true, false}) {
+    platform::FakeSystem system;
+    system.arguments = {"--index", "--json", "-w", "1.540598", "-j", "1", "p.xy"};
+    if (named) {
+      system.arguments.insert(system.arguments.begin() + 1, "--pattern");
+    }
+    system.program_folders = {"/opt/bin"};
+    system.files["/lab/p.xy"].content = columns;
+    system.programs["/opt/bin/dicvol91"].writes = {{"peaks.dvo", "no cell"}};
+    index_on(system);
+    EXPECT_EQ(system.output.rfind("{\"file\": \"p.xy\", ", 0), 0u) << system.output;
+    EXPECT_EQ(system.output.find('\n'), system.output.size() - 1);
+    EXPECT_TRUE(holds(system.error, "p.xy: 2,001 points")) << system.error;
+    EXPECT_EQ(holds(system.error,
+                    "p.xy: read as a measured pattern: rows from 20.00 deg a constant 0.02 deg "
+                    "apart are its points"),
+              !named)
+        << system.error;
+    // A measured pattern's ladder fits its lines' tails before it takes a zero from them.
+    EXPECT_TRUE(
+        holds(system.error, "p.xy: no answer yet; trying the lines' tails fitted: --asymmetry"))
+        << system.error;
+  }
 }
 
 // No program anywhere: said, status 1; a program named that is not there is said as named.

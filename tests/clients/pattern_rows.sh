@@ -29,7 +29,8 @@ pattern_rows=(
   # DICVOL91 then finds it.
   "real:lab6_cu.raw         dicvol91 yes"
   "real:lab6_cu.raw         index yes"
-  "real:hctz_sr.xye         index yes --pattern"
+  # Plain columns, read as the pattern their rows show: no --pattern needed to index them.
+  "real:hctz_sr.xye         index yes"
   # Its file states no wavelength: its doublets show a copper tube, and with its Kα2 lines,
   # its Kβ and the two steps at the nickel filter's edge set apart the programs find LaB6 on
   # the 20 lines left.
