@@ -212,24 +212,27 @@ for row in "${rows[@]}" "${pattern_rows[@]}"; do
     read -ra advice_words <<<"$advice"
     option_words+=("${advice_words[@]}")
   fi
-  (
-    cd "$work" || exit 1
-    extra=()
-    [ "$client" = mcmaille ] && extra=(--mcmaille)
-    [ "$client" = conograph ] && extra=(--conograph)
-    "$program" -b -q "${extra[@]}" "${option_words[@]}" "$input"
-  ) || mismatch+=("the conversion failed")
-  peak_file=$list.pks
-  [ "$source_kind" = export ] && peak_file=$input
-  meant_settings "$work/$peak_file" "${option_words[@]}"
-  if [ "$source_kind" = export ]; then
-    # The export's rows, its header line aside.
-    lines=$(($(grep -c . "$work/$input") - 1))
-    wave=$(pattern_wavelength "$input" "${option_words[@]}")
-  elif [ "$source_kind" != list ]; then
-    # The lines the search listed, before the list's end; the wavelength the file states.
-    lines=$(found_lines "$work/$list.pks" "${option_words[@]}")
-    wave=$(pattern_wavelength "$input" "${option_words[@]}")
+  # An index row converts the file itself, as its user would, with no conversion before it.
+  if [ "$client" != index ]; then
+    (
+      cd "$work" || exit 1
+      extra=()
+      [ "$client" = mcmaille ] && extra=(--mcmaille)
+      [ "$client" = conograph ] && extra=(--conograph)
+      "$program" -b -q "${extra[@]}" "${option_words[@]}" "$input"
+    ) || mismatch+=("the conversion failed")
+    peak_file=$list.pks
+    [ "$source_kind" = export ] && peak_file=$input
+    meant_settings "$work/$peak_file" "${option_words[@]}"
+    if [ "$source_kind" = export ]; then
+      # The export's rows, its header line aside.
+      lines=$(($(grep -c . "$work/$input") - 1))
+      wave=$(pattern_wavelength "$input" "${option_words[@]}")
+    elif [ "$source_kind" != list ]; then
+      # The lines the search listed, before the list's end; the wavelength the file states.
+      lines=$(found_lines "$work/$list.pks" "${option_words[@]}")
+      wave=$(pattern_wavelength "$input" "${option_words[@]}")
+    fi
   fi
   row_folders["$list|$client|$options"]=$work
   if [ ${#mismatch[@]} -eq 0 ]; then
