@@ -15,21 +15,6 @@
 namespace indexprep {
 namespace {
 
-SyntheticScan lanthanum_hexaboride(bool lines) {
-  SyntheticScan scan;
-  scan.cell = {"LaB6", 4.15689, 4.15689, 4.15689, 90, 90, 90};
-  scan.from = 10;
-  scan.to = 70;
-  scan.step = 0.02;
-  scan.strongest = 3000;
-  scan.background = 60;
-  scan.slope = -0.4;
-  scan.hump = 30;
-  scan.seed = 41;
-  scan.lines = lines;
-  return scan;
-}
-
 // The background the synthetic pattern draws under its lines.
 double drawn_background(const SyntheticScan& scan, double x) {
   const double u = (x - scan.hump_centre) / scan.hump_fwhm;
@@ -57,7 +42,7 @@ FoundPeaks searched(Pattern pattern) {
 }
 
 TEST(PointNoise, EveryScaleOfTheSameCountsGivesTheCountsPeaks) {
-  const SyntheticScan scan = lanthanum_hexaboride(true);
+  const SyntheticScan scan = lanthanum_hexaboride_counts(true);
   const Pattern counts = synthetic_pattern(scan).pattern;
   const FoundPeaks reference = searched(counts);
   ASSERT_GE(reference.peaks.size(), 8u);
@@ -90,7 +75,7 @@ TEST(PointNoise, EveryScaleOfTheSameCountsGivesTheCountsPeaks) {
 }
 
 TEST(PointNoise, NoiseAloneGivesNoPeakAtAnyScale) {
-  const Pattern noise = synthetic_pattern(lanthanum_hexaboride(false)).pattern;
+  const Pattern noise = synthetic_pattern(lanthanum_hexaboride_counts(false)).pattern;
   // Some 60 counts a step under no line, as counts, a hundred times over, and normalised.
   for (const double scale : {1.0, 100.0, 1e-4}) {
     SCOPED_TRACE(scale);
@@ -101,7 +86,7 @@ TEST(PointNoise, NoiseAloneGivesNoPeakAtAnyScale) {
 }
 
 TEST(PointNoise, AFilesEsdsAreTakenAndNoneMayBeZero) {
-  Pattern pattern = synthetic_pattern(lanthanum_hexaboride(true)).pattern;
+  Pattern pattern = synthetic_pattern(lanthanum_hexaboride_counts(true)).pattern;
   pattern.esd_from_file = true;
   pattern.counts = false;
   for (double& esd : pattern.esd) {
@@ -119,7 +104,7 @@ TEST(PointNoise, AFilesEsdsAreTakenAndNoneMayBeZero) {
 // The scatter of counts is their own: the variance measured is the level's, for counts and for
 // counts of another scale, however the background runs.
 TEST(PointNoise, TheScatterOfCountsIsMeasuredAsTheirLevel) {
-  const Pattern counts = synthetic_pattern(lanthanum_hexaboride(true)).pattern;
+  const Pattern counts = synthetic_pattern(lanthanum_hexaboride_counts(true)).pattern;
   const MeasuredNoise own = measured_noise(counts.intensity);
   EXPECT_NEAR(own.against_counts, 1, 0.15);
   EXPECT_NEAR(own.level_part, 1, 0.15);

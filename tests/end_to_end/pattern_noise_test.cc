@@ -17,20 +17,6 @@ namespace {
 
 class PatternNoise : public ScratchRun {};
 
-SyntheticScan lanthanum_hexaboride() {
-  SyntheticScan scan;
-  scan.cell = {"LaB6", 4.15689, 4.15689, 4.15689, 90, 90, 90};
-  scan.from = 10;
-  scan.to = 70;
-  scan.step = 0.02;
-  scan.strongest = 3000;
-  scan.background = 60;
-  scan.slope = -0.4;
-  scan.hump = 30;
-  scan.seed = 41;
-  return scan;
-}
-
 // The pattern as plain columns under its Cu Kα1 and Kα2: each point's 2theta and what `value`
 // makes of its counts, in `format`.
 std::string columns(const Pattern& pattern, const std::function<double(double, double)>& value,
@@ -58,7 +44,7 @@ std::vector<double> listed_angles(const std::string& list) {
 }
 
 TEST_F(PatternNoise, TheSameCountsAtAnyScaleGiveTheSamePeaks) {
-  const SyntheticScan scan = lanthanum_hexaboride();
+  const SyntheticScan scan = lanthanum_hexaboride_counts();
   const Pattern counts = synthetic_pattern(scan).pattern;
   const auto background = [&scan](double x) {
     const double u = (x - scan.hump_centre) / scan.hump_fwhm;
@@ -106,7 +92,7 @@ TEST_F(PatternNoise, TheSameCountsAtAnyScaleGiveTheSamePeaks) {
 }
 
 TEST_F(PatternNoise, AnEsdOfZeroIsRefusedAndNothingWritten) {
-  const Pattern counts = synthetic_pattern(lanthanum_hexaboride()).pattern;
+  const Pattern counts = synthetic_pattern(lanthanum_hexaboride_counts()).pattern;
   std::string file = "1.540598\n";
   for (std::size_t i = 0; i < counts.two_theta.size(); ++i) {
     char row[64];

@@ -204,4 +204,19 @@ SyntheticPattern synthetic_pattern(const SyntheticScan& scan) {
   return out;
 }
 
+SyntheticScan lanthanum_hexaboride_counts(bool lines) {
+  SyntheticScan scan;
+  scan.cell = {"LaB6", 4.15689, 4.15689, 4.15689, 90, 90, 90};
+  scan.from = 10;
+  scan.to = 70;
+  scan.step = 0.02;
+  scan.strongest = 3000;
+  scan.background = 60;
+  scan.slope = -0.4;
+  scan.hump = 30;
+  scan.seed = 41;
+  scan.lines = lines;
+  return scan;
+}
+
 }  // namespace indexprep

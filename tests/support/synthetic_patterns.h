@@ -75,4 +75,9 @@ struct SyntheticPattern {
 
 SyntheticPattern synthetic_pattern(const SyntheticScan& scan);
 
+/// LaB6 measured as counts with Cu Kα1 and Kα2, 10 to 70° by 0.02°, its strongest line 3000
+/// over a background of 60: the pattern whose scalings the noise tests compare; without its
+/// lines where `lines` is false.
+SyntheticScan lanthanum_hexaboride_counts(bool lines = true);
+
 }  // namespace indexprep
